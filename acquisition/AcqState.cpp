@@ -1,0 +1,15 @@
+#include "acquisition/AcqState.h"
+
+static_assert(std::atomic<double>::is_always_lock_free, "no torn reads of the volts");
+
+std::atomic<TAcqState> AcqState{asWaiting};
+std::atomic<std::uint32_t> TriggerTimestamp{0};
+std::atomic<std::uint32_t> DurationMicros{0};
+std::atomic<bool> StopRequested{false};
+std::atomic<std::uint32_t> LastTimestamp{0};
+std::atomic<std::uint32_t> LiveTimestamp{0};
+std::atomic<double> LastADC0{0.0};
+std::atomic<double> LastADC1{0.0};
+std::atomic<std::int32_t> PrevDigital{0};
+std::atomic<std::int32_t> QuadCount{0};
+std::array<std::atomic<std::uint8_t>, 2> RangeCodes{};

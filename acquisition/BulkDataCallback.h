@@ -1,0 +1,23 @@
+// The device library's data callback: cuts delivered buffers into whole records
+// for the parse worker and watches the device time against the duration.
+#pragma once
+
+#include <cstdint>
+
+#include "device/KorvelApi.h"
+
+class TParseThread;
+
+// The running parse worker; set before acquisition starts, cleared after it ended.
+extern TParseThread* ParseThread;
+
+// The 0 to 7 bytes of a record cut off at the end of the previous buffer.
+struct TPendingBytes {
+  std::uint8_t Bytes[7];
+  std::uint8_t Count = 0;
+};
+extern TPendingBytes PendingBytes;
+
+inline constexpr std::uint32_t StopMarginMicros = 2048;
+
+void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount);

@@ -1,0 +1,46 @@
+// The parse worker: finds the trigger, turns records into CSV lines, ends the burst.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <span>
+#include <string>
+#include <thread>
+
+class TLogThread;
+
+struct TBufLink {
+  TBufLink* Next = nullptr;
+  std::uint32_t ByteCount = 0;
+  std::unique_ptr<std::byte[]> Data;
+};
+
+class TParseThread {
+ public:
+  explicit TParseThread(TLogThread* LogThread);
+  // Handles every block queued before it, then ends the thread.
+  ~TParseThread();
+  TParseThread(const TParseThread&) = delete;
+  TParseThread& operator=(const TParseThread&) = delete;
+
+  // Queues one private copy of Head followed by Tail (whole records in all);
+  // the split spares the data callback a copy of its own when joining.
+  void Enqueue(std::span<const std::byte> Head, std::span<const std::byte> Tail = {});
+  void Enqueue(const void* Buffer, std::uint32_t ByteCount);
+
+  // Worker thread only; public so that tests and benchmarks drive it directly.
+  void ParseBatch(const std::byte* Records, std::uint32_t Count);
+
+ private:
+  void Execute();
+
+  TBufLink* FHead = nullptr;
+  TBufLink* FTail = nullptr;
+  std::counting_semaphore<0xFFFFFF> FSemaphore{0};
+  std::mutex FMutex;
+  TLogThread* FLogThread;
+  std::thread FThread;
+};
