@@ -3,22 +3,36 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <thread>
+
 namespace {
 // Threads inherit the nice value of their creator, so "normal" is the value the
 // process started with.
 const int NormalNice = getpriority(PRIO_PROCESS, 0);
+
+int NiceOf(TThreadPriority Priority) {
+  return Priority == TThreadPriority::Normal ? NormalNice : NormalNice + 1;
+}
+
+// Privileges vary with user, capabilities and limits; asking the kernel on a
+// throwaway thread is the only reliable answer.
+bool ProbeRestore() {
+  bool Restored = false;
+  std::thread([&] {
+    SetCurrentThreadPriority(TThreadPriority::BelowNormal);
+    SetCurrentThreadPriority(TThreadPriority::Normal);
+    Restored = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())) == NormalNice;
+  }).join();
+  return Restored;
+}
 }  // namespace
 
 void SetCurrentThreadPriority(TThreadPriority Priority) {
-  const int Nice = Priority == TThreadPriority::Normal ? NormalNice : NormalNice + 1;
   // On Linux PRIO_PROCESS with a thread id sets that thread's nice value alone.
-  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Nice);
+  setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), NiceOf(Priority));
 }
 
 bool CanRestoreThreadPriority() {
-  if (geteuid() == 0) return true;
-  rlimit Limit{};
-  // RLIMIT_NICE allows nice values down to 20 - rlim_cur without privileges.
-  return getrlimit(RLIMIT_NICE, &Limit) == 0 &&
-         (Limit.rlim_cur == RLIM_INFINITY || 20 - static_cast<long>(Limit.rlim_cur) <= NormalNice);
+  static const bool Answer = ProbeRestore();
+  return Answer;
 }
