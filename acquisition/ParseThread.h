@@ -34,6 +34,10 @@ class TParseThread {
   // Worker thread only; public so that tests and benchmarks drive it directly.
   void ParseBatch(const std::byte* Records, std::uint32_t Count);
 
+  // Returns once the thread has started and has handled every block queued so far,
+  // or has ended. Lets a feeder hand over one block at a time.
+  void WaitUntilIdle();
+
  private:
   void Execute();
 

@@ -1,0 +1,17 @@
+// The acquisition pipeline driven from a raw record stream instead of a device:
+// the same writer, header, parse worker and data callback, fed one chunk at a time
+// so that the output never depends on thread timing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TReplayOptions {
+  std::uint32_t DurationMicros = 4000000;
+  std::uint32_t ChunkBytes = 1048576;
+};
+
+// Reads InputFd to its end or to the chunk in which a stop was requested, and writes
+// the CSV to OutputPath (created or replaced). Raises an Exception whose message
+// names what failed: the output, the input or a worker's error.
+void RunReplay(int InputFd, const std::string& OutputPath, const TReplayOptions& Options);

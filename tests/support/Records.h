@@ -1,0 +1,26 @@
+// Builds raw device records for tests.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+inline std::uint32_t MakeStatus(std::uint32_t Digital, std::uint32_t Timestamp) {
+  return (Timestamp << 5) | ((Digital & 0xF) << 1);
+}
+
+inline void AppendRecord(std::vector<std::uint8_t>& Out, std::uint16_t ADC0, std::uint16_t ADC1,
+                         std::uint32_t Digital, std::uint32_t Timestamp) {
+  const std::uint32_t Status = MakeStatus(Digital, Timestamp);
+  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0), std::uint8_t(ADC0 >> 8), std::uint8_t(ADC1),
+                                 std::uint8_t(ADC1 >> 8), std::uint8_t(Status),
+                                 std::uint8_t(Status >> 8), std::uint8_t(Status >> 16),
+                                 std::uint8_t(Status >> 24)};
+  Out.insert(Out.end(), Bytes, Bytes + 8);
+}
+
+inline std::vector<std::uint8_t> Record(std::uint32_t Digital, std::uint32_t Timestamp,
+                                        std::uint16_t ADC0 = 0, std::uint16_t ADC1 = 0) {
+  std::vector<std::uint8_t> Out;
+  AppendRecord(Out, ADC0, ADC1, Digital, Timestamp);
+  return Out;
+}

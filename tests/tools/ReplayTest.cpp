@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "acquisition/Replay.h"
+#include "support/Records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A stream whose expected log is written out here with nothing but the rules of the
+// format: counts whose volt texts are known, a Gray-code encoder, one double step.
+struct TStream {
+  std::vector<std::uint8_t> Bytes;
+  std::string ExpectedCsv;
+};
+
+TStream MakeStream(std::uint32_t PreTrigger, std::uint32_t Logged, std::uint32_t After,
+                   std::uint32_t FirstTimestamp) {
+  static const std::uint16_t Counts[] = {0, 32768, 1, 65535, 7};
+  static const char* Texts[] = {"0", "0.5", "1.52587890625E-5", "0.999984741210938", "0.0001068115234375"};
+  static const std::uint32_t Gray[] = {0b00, 0b01, 0b11, 0b10};  // A leads B: counting up
+
+  TStream S;
+  S.ExpectedCsv = "\"\xB5s\",\"A/D 0\",\"A/D 1\",\"Quad\",\"D0\",\"D1\",\"D2\",\"D3\"\r\n";
+  int Phase = 0, Quad = 0;
+  const std::uint32_t Total = PreTrigger + Logged + After;
+  for (std::uint32_t I = 0; I < Total; ++I) {
+    bool Double = false;
+    if (I % 3 == 0) {
+      const int Step = I == PreTrigger + 40 ? 2 : 1;  // one simultaneous A/B change
+      Phase = (Phase + Step) % 4;
+      Double = Step == 2;
+      if (I >= PreTrigger) Quad += Step == 1 ? 1 : 0;
+    }
+    const std::uint32_t D2 = I >= PreTrigger ? 0b100 : 0;
+    const std::uint32_t D3 = (I / 5) % 2 ? 0b1000 : 0;
+    const std::uint32_t Digital = Gray[Phase] | D2 | D3;
+    const std::uint32_t T = (FirstTimestamp + I) & 0x7FFFFFF;
+    AppendRecord(S.Bytes, Counts[I % 5], Counts[(I + 2) % 5], Digital, T);
+    if (I < PreTrigger || I >= PreTrigger + Logged) continue;
+    std::ostringstream Line;
+    Line << (I - PreTrigger) << ',' << Texts[I % 5] << ',' << Texts[(I + 2) % 5] << ',' << Quad;
+    for (int Bit = 0; Bit < 4; ++Bit) Line << ',' << ((Digital >> Bit) & 1);
+    if (Double) Line << ",\"AB Simultaneous Change\"";
+    S.ExpectedCsv += Line.str() + "\r\n";
+  }
+  return S;
+}
+
+class ReplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Dir = fs::temp_directory_path() / ("vantrel-replay-" + std::to_string(getpid()));
+    fs::create_directories(Dir);
+  }
+  void TearDown() override { fs::remove_all(Dir); }
+
+  fs::path Write(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
+    const fs::path P = Dir / Name;
+    std::ofstream(P, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+    return P;
+  }
+  static std::string Read(const fs::path& P) {
+    std::ifstream In(P, std::ios::binary);
+    return {std::istreambuf_iterator<char>(In), {}};
+  }
+  // Runs the tool; returns its exit code and leaves its stderr in Stderr.
+  int Run(const std::string& Arguments) {
+    const fs::path Err = Dir / "stderr";
+    const std::string Command = std::string(VANTREL_REPLAY) + " " + Arguments + " 2>" + Err.string();
+    const int Status = std::system(Command.c_str());
+    Stderr = Read(Err);
+    return WEXITSTATUS(Status);
+  }
+
+  fs::path Dir;
+  std::string Stderr;
+};
+
+TEST_F(ReplayTest, WritesTheBurstFromTheTriggerToExactlyTheDuration) {
+  // 0.1 s logs 100001 contiguous records; the counter wraps inside the burst and a
+  // trailing partial record is ignored.
+  TStream S = MakeStream(10, 100001, 300, 134217728 - 5000);
+  S.Bytes.insert(S.Bytes.end(), {1, 2, 3, 4, 5});
+  const fs::path In = Write("in.raw", S.Bytes), Out = Dir / "out.csv";
+  ASSERT_EQ(Run("--duration 0.1 --chunk 4093 " + In.string() + " " + Out.string()), 0) << Stderr;
+  EXPECT_EQ(Read(Out), S.ExpectedCsv);
+  EXPECT_EQ(Stderr, "");
+}
+
+TEST_F(ReplayTest, ReadsStandardInput) {
+  const TStream S = MakeStream(3, 500, 0, 1000);
+  const fs::path In = Write("in.raw", S.Bytes), Out = Dir / "out.csv";
+  ASSERT_EQ(Run("- " + Out.string() + " <" + In.string()), 0) << Stderr;
+  EXPECT_EQ(Read(Out), S.ExpectedCsv);
+}
+
+TEST_F(ReplayTest, OutputDoesNotDependOnHowTheStreamIsCut) {
+  // No end of duration within the stream: every record from the trigger is logged.
+  const TStream S = MakeStream(7, 3000, 0, 134217728 - 100);
+  const fs::path In = Write("in.raw", S.Bytes);
+  std::mt19937 Random(20261214);
+  std::vector<std::uint32_t> Chunks = {1, 3, 7, 8, 9, 13, 24001};
+  for (int I = 0; I < 8; ++I) Chunks.push_back(std::uniform_int_distribution<std::uint32_t>(2, 5000)(Random));
+  for (const std::uint32_t Chunk : Chunks) {
+    SCOPED_TRACE("chunk " + std::to_string(Chunk));
+    const fs::path Out = Dir / "out.csv";
+    const int Fd = open(In.c_str(), O_RDONLY);
+    ASSERT_GE(Fd, 0);
+    TReplayOptions O;
+    O.ChunkBytes = Chunk;
+    RunReplay(Fd, Out, O);
+    close(Fd);
+    EXPECT_EQ(Read(Out), S.ExpectedCsv);
+  }
+}
+
+TEST_F(ReplayTest, FailuresExitNonZeroWithOneLine) {
+  const fs::path In = Write("in.raw", MakeStream(3, 50, 0, 0).Bytes);
+  struct Case {
+    std::string Arguments;
+    int Exit;
+    std::string Says;
+  };
+  const Case Cases[] = {
+      {In.string(), 2, "INPUT and OUTPUT are required"},
+      {"--chunk 0 " + In.string() + " x.csv", 2, "--chunk needs a whole number"},
+      {"--chunk 12ab " + In.string() + " x.csv", 2, "--chunk needs a whole number"},
+      {"--speed 3 " + In.string() + " x.csv", 2, "unknown option --speed"},
+      {"--duration 1e400 " + In.string() + " x.csv", 1, "Floating point overflow"},
+      {(Dir / "missing.raw").string() + " x.csv", 1, "Cannot open input"},
+      {In.string() + " " + (Dir / "no/such/dir/out.csv").string(), 1,
+       "Cannot create file " + (Dir / "no/such/dir/out.csv").string()},
+      {In.string() + " /dev/full", 1, "EWriteError: Stream write error"},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Arguments);
+    EXPECT_EQ(Run(C.Arguments), C.Exit);
+    EXPECT_NE(Stderr.find(C.Says), std::string::npos) << Stderr;
+    EXPECT_EQ(Stderr.rfind("vantrel-replay: ", 0), 0u) << Stderr;
+  }
+}
+
+}  // namespace
