@@ -46,5 +46,12 @@ class EWriteError : public EFilerError {
   const char* ClassName() const override { return "EWriteError"; }
 };
 
+// How a worker reports a std::bad_alloc, which is outside the family.
+class EOutOfMemory : public Exception {
+ public:
+  EOutOfMemory() : Exception("Out of memory") {}
+  const char* ClassName() const override { return "EOutOfMemory"; }
+};
+
 // What a value beyond the range of a double raises.
 inline EOverflow FloatingPointOverflow() { return EOverflow("Floating point overflow"); }

@@ -51,6 +51,8 @@ class TLogThread {
 
  private:
   void Execute();
+  // Unlinks the oldest node; null when the queue is empty.
+  TStrLink* Pop();
 
   TLogStream FStream;
   TStrLink* FHead = nullptr;

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TempDir.h"
+#include "logging/Exceptions.h"
+#include "logging/LogThreads.h"
+#include "support/RecordingPort.h"
+
+TEST(LogThread, FileHoldsTheQueuedTextsInOrderAndIsClosed) {
+  const std::string Header = "\"\xB5s\",\"A/D 0\"\r\n";
+  struct Case {
+    const char* Name;
+    const char* Existing;  // null: no file before
+    std::vector<std::string> Texts;
+    std::string Contents;
+  };
+  const Case Cases[] = {
+      {"nothing queued", nullptr, {}, ""},
+      {"header alone", nullptr, {Header}, Header},
+      {"header first", nullptr, {Header, "1,2\r\n", "3,4\r\n"}, Header + "1,2\r\n3,4\r\n"},
+      {"empty texts", nullptr, {"", "a", "", "", "b", ""}, "ab"},
+      {"existing file truncated", "a much longer old log\r\n", {"new"}, "new"},
+      {"existing file emptied", "old", {}, ""},
+  };
+  for (const Case& C : Cases) {
+    TTempDir Dir;
+    TRecordingPort Port;
+    const std::string Name = Dir / "Log.csv";
+    if (C.Existing) WriteFile(Name, C.Existing);
+    const int Descriptors = OpenDescriptorCount();
+    {
+      TLogThread Writer(Name);
+      for (const std::string& Text : C.Texts) Writer.Enqueue(Text);
+    }
+    EXPECT_EQ(OpenDescriptorCount(), Descriptors) << C.Name << ": the file was left open";
+    EXPECT_EQ(ReadFile(Name), C.Contents) << C.Name;
+    EXPECT_TRUE(Port.Posts().empty()) << C.Name;
+  }
+}
+
+TEST(LogThread, DestructionDrainsEveryProducersTextsInOrder) {
+  constexpr int Producers = 4, TextsEach = 5000;
+  TTempDir Dir;
+  const std::string Name = Dir / "Log.csv";
+  {
+    TLogThread Writer(Name);
+    std::vector<std::thread> Threads;
+    for (int P = 0; P < Producers; ++P)
+      Threads.emplace_back([&Writer, P] {
+        for (int I = 0; I < TextsEach; ++I)
+          Writer.Enqueue(std::to_string(P) + ":" + std::to_string(I) + "\n");
+      });
+    for (std::thread& T : Threads) T.join();
+  }
+  // Each text is a whole line, and each producer's lines come in the order queued.
+  std::vector<int> Next(Producers, 0);
+  const std::string Contents = ReadFile(Name);
+  std::size_t Start = 0;
+  for (std::size_t End; (End = Contents.find('\n', Start)) != std::string::npos; Start = End + 1) {
+    const std::string Line = Contents.substr(Start, End - Start);
+    const std::size_t Colon = Line.find(':');
+    ASSERT_NE(Colon, std::string::npos) << Line;
+    const int P = std::stoi(Line.substr(0, Colon));
+    ASSERT_EQ(Line.substr(Colon + 1), std::to_string(Next[P]++)) << "producer " << P;
+  }
+  EXPECT_EQ(Start, Contents.size());
+  EXPECT_EQ(Next, std::vector<int>(Producers, TextsEach));
+}
+
+TEST(LogThread, WriteFailureIsReportedOnceAndEndsTheWriter) {
+  TRecordingPort Port;
+  {
+    TLogThread Writer("/dev/full");
+    Writer.Enqueue("\"\xB5s\"\r\n");
+    Writer.Enqueue("1,2\r\n");
+    Writer.Enqueue("3,4\r\n");
+  }
+  // Had the writer gone on, every later text would have failed and been reported.
+  const std::vector<TRecordingPort::TPost> Posts = Port.Posts();
+  ASSERT_EQ(Posts.size(), 1u);
+  EXPECT_EQ(Posts[0].Msg, 0u);
+  EXPECT_EQ(Posts[0].ClassName, "EWriteError");
+  EXPECT_EQ(Posts[0].Message, "Stream write error");
+}
+
+TEST(LogThread, WriterEndedByAnErrorStillAcceptsTextsAndIsDestroyed) {
+  TRecordingPort Port;
+  const int Descriptors = OpenDescriptorCount();
+  {
+    TLogThread Writer("/dev/full");
+    Writer.Enqueue("x");
+    while (Port.Posts().empty()) std::this_thread::yield();
+    for (int I = 0; I < 100; ++I) Writer.Enqueue("never written");
+  }
+  EXPECT_EQ(Port.Posts().size(), 1u);
+  EXPECT_EQ(OpenDescriptorCount(), Descriptors) << "the file was left open";
+}
+
+TEST(LogThread, FileThatCannotBeCreatedStopsConstruction) {
+  TTempDir Dir;
+  TRecordingPort Port;
+  const std::string Name = Dir / "missing/Log 20260101_120000.csv";
+  const int Descriptors = OpenDescriptorCount();
+  try {
+    TLogThread Writer(Name);
+    FAIL() << "a writer was built without its file";
+  } catch (const EFCreateError& E) {
+    EXPECT_EQ(E.Message(), "Cannot create file " + Name);
+    EXPECT_EQ(E.OSErrorCode, ENOENT);
+  }
+  EXPECT_EQ(OpenDescriptorCount(), Descriptors);
+  EXPECT_TRUE(Port.Posts().empty());
+}
