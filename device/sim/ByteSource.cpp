@@ -1,0 +1,37 @@
+#include "device/sim/ByteSource.h"
+
+#include <algorithm>
+
+#include "acquisition/Sample.h"
+
+TGeneratorSource::TGeneratorSource(TSignalGenerator Generator) : FGenerator(std::move(Generator)) {}
+
+std::size_t TGeneratorSource::TakeLeftover(std::byte* Out, std::size_t Count) {
+  const std::size_t Taken = std::min(Count, SampleBytes - FLeftoverAt);
+  std::copy_n(FRecord + FLeftoverAt, Taken, Out);
+  FLeftoverAt += Taken;
+  return Taken;
+}
+
+std::size_t TGeneratorSource::Read(std::byte* Out, std::size_t Count) {
+  std::size_t Done = TakeLeftover(Out, Count);
+  const std::size_t Whole = (Count - Done) / SampleBytes;
+  FGenerator.Fill(Out + Done, Whole);
+  Done += Whole * SampleBytes;
+  if (Done < Count) {
+    FGenerator.Fill(FRecord, 1);
+    FLeftoverAt = 0;
+    Done += TakeLeftover(Out + Done, Count - Done);
+  }
+  return Done;
+}
+
+TStreamSource::TStreamSource(std::shared_ptr<const std::vector<std::byte>> Bytes)
+    : FBytes(std::move(Bytes)) {}
+
+std::size_t TStreamSource::Read(std::byte* Out, std::size_t Count) {
+  const std::size_t Taken = std::min(Count, FBytes->size() - FOffset);
+  std::copy_n(FBytes->data() + FOffset, Taken, Out);
+  FOffset += Taken;
+  return Taken;
+}

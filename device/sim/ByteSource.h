@@ -1,0 +1,40 @@
+// Where the delivered bytes come from: the generator, cut at any byte, or a recorded
+// stream played once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "device/sim/SignalGenerator.h"
+
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  // Fills Out with up to Count bytes; fewer only at the end of the stream.
+  virtual std::size_t Read(std::byte* Out, std::size_t Count) = 0;
+};
+
+class TGeneratorSource final : public TByteSource {
+ public:
+  explicit TGeneratorSource(TSignalGenerator Generator);
+  std::size_t Read(std::byte* Out, std::size_t Count) override;
+
+ private:
+  std::size_t TakeLeftover(std::byte* Out, std::size_t Count);
+
+  TSignalGenerator FGenerator;
+  std::byte FRecord[8];          // the record that the previous read cut
+  std::size_t FLeftoverAt = 8;  // its first byte not yet delivered
+};
+
+class TStreamSource final : public TByteSource {
+ public:
+  explicit TStreamSource(std::shared_ptr<const std::vector<std::byte>> Bytes);
+  std::size_t Read(std::byte* Out, std::size_t Count) override;
+
+ private:
+  std::shared_ptr<const std::vector<std::byte>> FBytes;
+  std::size_t FOffset = 0;
+};
