@@ -1,0 +1,312 @@
+#include "acquisition/ParseThread.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "acquisition/AcqState.h"
+#include "acquisition/CsvFormat.h"
+#include "acquisition/Sample.h"
+#include "acquisition/VoltTable.h"
+#include "logging/Exceptions.h"
+#include "logging/LogThreads.h"
+#include "logging/MainWindowPort.h"
+#include "logging/ThreadPriority.h"
+
+namespace {
+
+constexpr std::size_t NoteBytes = sizeof SimultaneousNote - 1;
+constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
+
+// The most a line can take while being written: whole volt slots are copied.
+constexpr std::size_t MaxLineBytes = 9 /* 134217727 */ + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 +
+                                     11 /* -2147483648 */ + DigitalBytes + NoteBytes + 2;
+
+// The string is grown a chunk at a time, so its zero fill is still in cache when
+// the lines overwrite it.
+constexpr std::uint32_t ChunkRecords = 256;
+
+using TDigitalTexts = std::array<std::array<char, DigitalBytes>, 16>;
+
+constexpr TDigitalTexts MakeDigitalTexts() {
+  TDigitalTexts Texts{};
+  for (std::size_t Bits = 0; Bits < Texts.size(); ++Bits)
+    for (std::size_t D = 0; D < 4; ++D) {
+      Texts[Bits][2 * D] = ',';
+      Texts[Bits][2 * D + 1] = static_cast<char>('0' + ((Bits >> D) & 1));
+    }
+  return Texts;
+}
+constexpr TDigitalTexts DigitalTexts = MakeDigitalTexts();
+
+// The quadrature step, indexed by what changed (bit 2: A, bit 3: B) and by the
+// record's levels (bit 0: A, bit 1: B). A simultaneous change does not count.
+constexpr std::array<std::int8_t, 16> QuadSteps = {
+    0,  0, 0,  0,   // nothing changed
+    -1, 1, 1,  -1,  // A changed: up when A and B now differ
+    1,  -1, -1, 1,  // B changed: down when A and B now differ
+    0,  0, 0,  0,   // both changed
+};
+
+char* CopySlot(char* P, const TVoltSlot& Slot) {
+  std::memcpy(P, &Slot, VoltSlotBytes);
+  return P + Slot.Length;
+}
+
+// The shared variables that the worker alone writes while a burst runs, kept in
+// locals for one block and published at its end and before each state change.
+// Readers need whole values only, and may see them one block old.
+class TBatchParser {
+ public:
+  TBatchParser(const std::byte* Records, std::uint32_t Count);
+  // The text of the block's logged records, "" when none was logged.
+  std::string Run();
+
+ private:
+  std::uint32_t BitsAt(std::uint32_t K) const { return DigitalBits(LoadLE32(RecordAt(K) + 4)); }
+  const std::byte* RecordAt(std::uint32_t K) const { return FRecords + std::size_t{K} * SampleBytes; }
+
+  void Wait();
+  void StartLogging();
+  void Log();
+  bool LogChunk(std::uint32_t End);
+  char* WriteLine(char* P, const TSample& R, std::uint32_t T);
+  void EndBurst();
+  void Publish() const;
+
+  const std::byte* const FRecords;
+  const std::uint32_t FCount;
+  std::uint32_t FIndex = 0;
+  TAcqState FState;
+  std::int32_t FPrev;
+  std::int32_t FQuad;
+  std::uint32_t FTrigger;
+  std::uint32_t FLast;
+  const std::byte* FLastLogged = nullptr;
+  const std::uint32_t FDuration;
+  const std::uint8_t FRangeCodes[2];
+  const TVoltSlot* FSlots[2] = {};
+  std::string FText;
+};
+
+TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count)
+    : FRecords(Records),
+      FCount(Count),
+      FState(ReadAcqState()),
+      FPrev(PrevDigital.load(std::memory_order_relaxed)),
+      FQuad(QuadCount.load(std::memory_order_relaxed)),
+      FTrigger(TriggerTimestamp.load(std::memory_order_relaxed)),
+      FLast(LastTimestamp.load(std::memory_order_relaxed)),
+      FDuration(DurationMicros.load(std::memory_order_relaxed)),
+      FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed), RangeCodes[1].load(std::memory_order_relaxed)} {}
+
+std::string TBatchParser::Run() {
+  if (FState == asLogging) StartLogging();
+  while (FIndex < FCount) {
+    if (FState == asWaiting) {
+      Wait();
+    } else if (FState == asLogging) {
+      Log();
+    } else {  // once done, only the previous record's bits still change
+      FPrev = static_cast<std::int32_t>(BitsAt(FCount - 1));
+      FIndex = FCount;
+    }
+  }
+  Publish();
+  return std::move(FText);
+}
+
+// Stops at the trigger record, which is then logged.
+void TBatchParser::Wait() {
+  for (; FIndex < FCount; ++FIndex) {
+    const std::uint32_t B = BitsAt(FIndex);
+    if (FPrev >= 0 && ((B ^ static_cast<std::uint32_t>(FPrev)) & 4)) {
+      FTrigger = Timestamp(LoadLE32(RecordAt(FIndex) + 4));
+      Publish();
+      TriggerTimestamp.store(FTrigger, std::memory_order_relaxed);
+      WriteAcqState(asLogging);  // publishes the trigger timestamp with it
+      FState = asLogging;
+      StartLogging();
+      return;
+    }
+    FPrev = static_cast<std::int32_t>(B);
+  }
+}
+
+void TBatchParser::StartLogging() {
+  FText.reserve(std::size_t{FCount - FIndex} * MaxLineBytes);
+  for (int Channel = 0; Channel < 2; ++Channel) FSlots[Channel] = VoltTable(FRangeCodes[Channel]).data();
+}
+
+void TBatchParser::Log() {
+  while (FIndex < FCount) {
+    if (!LogChunk(std::min(FCount, FIndex + ChunkRecords))) {
+      EndBurst();
+      return;
+    }
+  }
+}
+
+// Logs the records up to End; false when one of them ended the burst.
+bool TBatchParser::LogChunk(std::uint32_t End) {
+  const std::size_t Used = FText.size();
+  FText.resize(Used + std::size_t{End - FIndex} * MaxLineBytes);  // within the reserve
+  char* const Begin = FText.data();
+  char* P = Begin + Used;
+  bool Ended = false;
+  for (; FIndex < End; ++FIndex) {
+    const TSample R = LoadSample(RecordAt(FIndex));
+    const std::uint32_t T = Timestamp(R.Status);
+    if (T == FLast + 1 && Elapsed(FTrigger, T) > FDuration) {
+      Ended = true;
+      break;
+    }
+    P = WriteLine(P, R, T);
+    FLastLogged = RecordAt(FIndex);
+  }
+  FText.resize(static_cast<std::size_t>(P - Begin));
+  return !Ended;
+}
+
+char* TBatchParser::WriteLine(char* P, const TSample& R, std::uint32_t T) {
+  const std::uint32_t B = DigitalBits(R.Status);
+  const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(FPrev)) & 3;
+  FQuad += QuadSteps[(Changed << 2) | (B & 3)];
+  P = std::to_chars(P, P + 9, Elapsed(FTrigger, T)).ptr;
+  *P++ = ',';
+  P = CopySlot(P, FSlots[0][R.ADC0]);
+  *P++ = ',';
+  P = CopySlot(P, FSlots[1][R.ADC1]);
+  *P++ = ',';
+  P = std::to_chars(P, P + 11, FQuad).ptr;
+  std::memcpy(P, DigitalTexts[B].data(), DigitalBytes);
+  P += DigitalBytes;
+  if (Changed == 3) {
+    std::memcpy(P, SimultaneousNote, NoteBytes);
+    P += NoteBytes;
+  }
+  *P++ = '\r';
+  *P++ = '\n';
+  FLast = T;
+  FPrev = static_cast<std::int32_t>(B);
+  return P;
+}
+
+// The record at FIndex ends the burst unlogged.
+void TBatchParser::EndBurst() {
+  Publish();
+  if (!StopRequested.load(std::memory_order_relaxed)) PostToMainWindow(WM_STOPREQUEST);
+  WriteAcqState(asDone);
+  FState = asDone;
+}
+
+void TBatchParser::Publish() const {
+  PrevDigital.store(FPrev, std::memory_order_relaxed);
+  if (!FLastLogged) return;
+  QuadCount.store(FQuad, std::memory_order_relaxed);
+  LastTimestamp.store(FLast, std::memory_order_relaxed);
+  const TSample R = LoadSample(FLastLogged);
+  LastADC0.store(RawToVolts(R.ADC0, FRangeCodes[0]), std::memory_order_relaxed);
+  LastADC1.store(RawToVolts(R.ADC1, FRangeCodes[1]), std::memory_order_relaxed);
+}
+
+void ResetAcqState() {
+  PrevDigital.store(-1, std::memory_order_relaxed);
+  QuadCount.store(0, std::memory_order_relaxed);
+  LastTimestamp.store(0, std::memory_order_relaxed);
+  LiveTimestamp.store(0, std::memory_order_relaxed);
+  LastADC0.store(0.0, std::memory_order_relaxed);
+  LastADC1.store(0.0, std::memory_order_relaxed);
+  WriteAcqState(asWaiting);
+}
+
+// Unlinks the oldest block; null when the queue is empty.
+TBufLink* Unlink(TBufLink*& Head, TBufLink*& Tail) {
+  TBufLink* Link = Head;
+  if (Link) {
+    Head = Link->Next;
+    if (!Head) Tail = nullptr;
+  }
+  return Link;
+}
+
+// Counts off the start or one block, and wakes a caller of WaitUntilIdle.
+void CountOff(std::atomic<std::uint32_t>& Unfinished) {
+  Unfinished.fetch_sub(1, std::memory_order_release);
+  Unfinished.notify_all();
+}
+
+}  // namespace
+
+TParseThread::TParseThread(TLogThread* LogThread)
+    : FLogThread(LogThread), FThread(&TParseThread::Execute, this) {}
+
+TParseThread::~TParseThread() {
+  FSemaphore.release();
+  FThread.join();
+  // Left behind only when the thread ended on an error.
+  while (TBufLink* Link = Unlink(FHead, FTail)) delete Link;
+}
+
+void TParseThread::Enqueue(std::span<const std::byte> Head, std::span<const std::byte> Tail) {
+  FUnfinished.fetch_add(1, std::memory_order_relaxed);
+  auto Link = std::make_unique<TBufLink>();
+  Link->ByteCount = static_cast<std::uint32_t>(Head.size() + Tail.size());
+  Link->Data = std::make_unique_for_overwrite<std::byte[]>(Link->ByteCount);
+  std::copy(Tail.begin(), Tail.end(), std::copy(Head.begin(), Head.end(), Link->Data.get()));
+  {
+    std::lock_guard Lock(FMutex);
+    TBufLink* Node = Link.release();
+    (FTail ? FTail->Next : FHead) = Node;
+    FTail = Node;
+  }
+  FSemaphore.release();
+}
+
+void TParseThread::Enqueue(const void* Buffer, std::uint32_t ByteCount) {
+  Enqueue(std::span(static_cast<const std::byte*>(Buffer), ByteCount));
+}
+
+void TParseThread::ParseBatch(const std::byte* Records, std::uint32_t Count) {
+  std::string Text = TBatchParser(Records, Count).Run();
+  if (Text.empty()) return;
+  FLogThread->Enqueue(std::move(Text));
+  PostToMainWindow(WM_REFRESHSTATUS);
+}
+
+void TParseThread::WaitUntilIdle() {
+  for (;;) {
+    const std::uint32_t Unfinished = FUnfinished.load(std::memory_order_acquire);
+    if (Unfinished == 0 || (Unfinished & EndedFlag)) return;
+    FUnfinished.wait(Unfinished, std::memory_order_acquire);
+  }
+}
+
+void TParseThread::Execute() {
+  ResetAcqState();
+  SetCurrentThreadPriority(TThreadPriority::BelowNormal);
+  CountOff(FUnfinished);
+  try {
+    for (;;) {
+      FSemaphore.acquire();
+      std::unique_ptr<TBufLink> Link;
+      {
+        std::lock_guard Lock(FMutex);
+        Link.reset(Unlink(FHead, FTail));
+      }
+      if (!Link) break;  // the wake of the destructor
+      if (ReadAcqState() != asDone) ParseBatch(Link->Data.get(), Link->ByteCount >> 3);
+      Link.reset();
+      CountOff(FUnfinished);
+    }
+  } catch (const Exception& E) {
+    PostErrorToMainWindow(E);
+  } catch (const std::bad_alloc&) {
+    PostErrorToMainWindow(EOutOfMemory());
+  }
+  FUnfinished.fetch_or(EndedFlag, std::memory_order_release);
+  FUnfinished.notify_all();
+}

@@ -1,6 +1,7 @@
 // The parse worker: finds the trigger, turns records into CSV lines, ends the burst.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,10 @@ class TParseThread {
  private:
   void Execute();
 
+  // Blocks queued and not yet handled, plus one until the thread has reset the
+  // shared state; EndedFlag is added when the thread ends.
+  static constexpr std::uint32_t EndedFlag = 0x80000000;
+  std::atomic<std::uint32_t> FUnfinished{1};
   TBufLink* FHead = nullptr;
   TBufLink* FTail = nullptr;
   std::counting_semaphore<0xFFFFFF> FSemaphore{0};
