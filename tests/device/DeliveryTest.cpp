@@ -145,17 +145,29 @@ TEST_F(DeliveryTest, EndResultDecidesWhetherTheIoStatusIsWritten) {
 }
 
 TEST_F(DeliveryTest, RealtimeNeverDeliversAheadOfDeviceTime) {
-  const TTempFile Stream("paced.bin", StreamContent());
-  Configure("stream = " + Stream.Path() + "\nchunk = 200");
-  TDeliveryRecorder Recorder;
-  const auto Before = TDeliveryRecorder::TClock::now();
-  ASSERT_EQ(Start(), 0u);
-  ASSERT_TRUE(Recorder.WaitForBytes(1003));
-  ASSERT_EQ(End(), 0u);
-  std::uint64_t Delivered = 0;
-  for (std::size_t I = 0; I < Recorder.Counts.size(); ++I) {
-    Delivered += Recorder.Counts[I];
-    EXPECT_GE(Recorder.Times[I] - Before, std::chrono::nanoseconds(Delivered * 125)) << I;
+  const TTempFile Stream("paced.bin", std::string(40000, 'r'));  // five milliseconds
+  struct TCase {
+    std::string Scenario;
+    std::uint32_t NanosPerByte;
+  };
+  const TCase Cases[] = {
+      {"stream = " + Stream.Path() + "\nchunk = 4000", 125},
+      {"record_spacing_us = 2\nchunk = 2000", 250},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Scenario);
+    Configure(Case.Scenario);
+    TDeliveryRecorder Recorder;
+    const auto Before = TDeliveryRecorder::TClock::now();
+    ASSERT_EQ(Start(), 0u);
+    ASSERT_TRUE(Recorder.WaitForBytes(40000));
+    ASSERT_EQ(End(), 0u);
+    std::uint64_t Delivered = 0;
+    for (std::size_t I = 0; I < Recorder.Counts.size(); ++I) {
+      Delivered += Recorder.Counts[I];
+      EXPECT_GE(Recorder.Times[I] - Before, std::chrono::nanoseconds(Delivered * Case.NanosPerByte))
+          << I;
+    }
   }
 }
 
