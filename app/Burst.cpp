@@ -1,0 +1,91 @@
+#include "app/Burst.h"
+
+#include "acquisition/AcqState.h"
+#include "acquisition/BulkDataCallback.h"
+#include "acquisition/ParseThread.h"
+#include "app/LogFileCreation.h"
+#include "app/MemoLines.h"
+#include "device/KorvelApi.h"
+#include "logging/LogThreads.h"
+#include "logging/ThreadPriority.h"
+
+namespace {
+// Where a lowered thread may not return to normal, it is left alone: a UI thread
+// stuck below normal after the burst would be worse than one that never yielded.
+void SetUiPriority(TThreadPriority Priority) {
+  if (CanRestoreThreadPriority()) SetCurrentThreadPriority(Priority);
+}
+}  // namespace
+
+TBurst::TBurst(TBurstView& View) : FView(View) {}
+
+TBurst::~TBurst() {
+  if (Running()) Stop(FDeviceIndex);
+}
+
+void TBurst::Arm(std::int32_t DeviceIndex) {
+  FView.AppendLine(StartingLine);
+  TCreatedLog Log = CreateLogWriter(ReadLocalTime());
+  FLogThread = std::move(Log.Writer);
+  FLogThread->Enqueue(CsvHeader);
+  FView.ShowLogFileName(Log.FileName);
+  if (!Configure(DeviceIndex)) return;
+  KORVEL_ClearFIFO(DeviceIndex, 0);
+  StartParseWorker();
+  FView.ShowArmed();
+  if (!StartAcquisition(DeviceIndex)) return;
+  FDeviceIndex = DeviceIndex;
+  FView.AppendLine(StartedLine);
+  FView.SetRunning(true);
+  SetUiPriority(TThreadPriority::BelowNormal);
+}
+
+bool TBurst::Configure(std::int32_t DeviceIndex) {
+  RangeCodes[0] = BurstRangeCode;
+  RangeCodes[1] = BurstRangeCode;
+  std::uint8_t Config[2] = {RangeCodes[0], RangeCodes[1]};
+  std::uint32_t Size = sizeof Config;
+  const std::uint32_t Result = ADC_SetConfig(DeviceIndex, Config, &Size);
+  if (Result == 0) return true;
+  FView.AppendLine(LibraryFailureLine(Result, "ADC_SetConfig"));
+  FLogThread.reset();
+  return false;
+}
+
+void TBurst::StartParseWorker() {
+  // Both belong to the previous burst until reset; the worker and the callback
+  // must see them fresh from their first use.
+  StopRequested = false;
+  PendingBytes.Count = 0;
+  FParseThread = std::make_unique<TParseThread>(FLogThread.get());
+  ParseThread = FParseThread.get();
+}
+
+bool TBurst::StartAcquisition(std::int32_t DeviceIndex) {
+  const std::uint32_t Result = ADC_BulkContinuousCallbackStart(DeviceIndex, BulkBufferSize,
+                                                               BulkBufferCount, 0, BulkDataCallback);
+  if (Result == 0) return true;
+  FView.AppendLine(LibraryFailureLine(Result, "ADC_BulkContinuousCallbackStart"));
+  DestroyParseWorker();
+  FLogThread.reset();
+  return false;
+}
+
+void TBurst::DestroyParseWorker() {
+  FParseThread.reset();
+  ParseThread = nullptr;
+}
+
+void TBurst::Stop(std::int32_t DeviceIndex) {
+  SetUiPriority(TThreadPriority::Normal);
+  FView.AppendLine(StoppingLine);
+  std::uint32_t IoStatus = 0;
+  const std::uint32_t Result = ADC_BulkContinuousEnd(DeviceIndex, &IoStatus);
+  FView.AppendLine(StopOutcomeLine(Result, IoStatus));
+  // The parse worker may still queue text to the writer, so it goes first.
+  DestroyParseWorker();
+  FLogThread.reset();
+  WriteAcqState(asDone);
+  FView.RefreshStatus();
+  FView.SetRunning(false);
+}

@@ -1,0 +1,33 @@
+#include "app/LogFileCreation.h"
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+
+#include "logging/Exceptions.h"
+
+TLocalDateTime ReadLocalTime() {
+  const std::time_t Now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+  std::tm Local{};
+  localtime_r(&Now, &Local);
+  return {Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday,
+          Local.tm_hour,        Local.tm_min,     Local.tm_sec};
+}
+
+std::string LogFileNameAttempt(const TLocalDateTime& T, int Attempt) {
+  std::string Name = LogFileName(T);
+  if (Attempt > 1) Name.insert(Name.size() - 4, '_' + std::to_string(Attempt));
+  return Name;
+}
+
+TCreatedLog CreateLogWriter(const TLocalDateTime& T) {
+  for (int Attempt = 1;; ++Attempt) {
+    std::string Name = LogFileNameAttempt(T, Attempt);
+    try {
+      // Create-new, so that two arms in one second can never clobber each other.
+      return {std::make_unique<TLogThread>(Name, fmLogFileNew), Name};
+    } catch (const EFCreateError& E) {
+      if (E.OSErrorCode != EEXIST) throw;
+    }
+  }
+}

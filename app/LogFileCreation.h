@@ -1,0 +1,22 @@
+// Creating a burst's log file under a name that no earlier burst holds.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "acquisition/CsvFormat.h"
+#include "logging/LogThreads.h"
+
+TLocalDateTime ReadLocalTime();
+
+// "Log YYYYMMDD_HHMMSS.csv" for Attempt 1, then "Log YYYYMMDD_HHMMSS_<Attempt>.csv".
+std::string LogFileNameAttempt(const TLocalDateTime& T, int Attempt);
+
+struct TCreatedLog {
+  std::unique_ptr<TLogThread> Writer;
+  std::string FileName;
+};
+
+// Opens the first free name, never replacing a file; raises EFCreateError for any
+// refusal other than an existing file.
+TCreatedLog CreateLogWriter(const TLocalDateTime& T);

@@ -1,0 +1,28 @@
+#include "app/MessageBoxes.h"
+
+namespace {
+TMessageBoxShower& Shower() {
+  static TMessageBoxShower Current;
+  return Current;
+}
+
+void ShowRealBox(QWidget* Parent, const TMessageBoxRequest& R) {
+  auto* Box = new QMessageBox(R.Icon, R.Caption, R.Text, QMessageBox::Ok, Parent);
+  Box->setAttribute(Qt::WA_DeleteOnClose);
+  if (R.Modal) {
+    Box->exec();
+  } else {
+    Box->show();
+  }
+}
+}  // namespace
+
+void SetMessageBoxShower(TMessageBoxShower S) { Shower() = std::move(S); }
+
+void ShowMessageBox(QWidget* Parent, const TMessageBoxRequest& Request) {
+  if (Shower()) {
+    Shower()(Parent, Request);
+  } else {
+    ShowRealBox(Parent, Request);
+  }
+}

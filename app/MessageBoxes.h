@@ -1,0 +1,20 @@
+// Message boxes of the window, in one place so that tests can see them instead of
+// waiting on a modal box.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+struct TMessageBoxRequest {
+  QMessageBox::Icon Icon;
+  QString Caption;
+  QString Text;
+  bool Modal;  // the standard error dialog waits; a worker's report does not
+};
+
+using TMessageBoxShower = std::function<void(QWidget* Parent, const TMessageBoxRequest&)>;
+
+// An empty shower restores the real boxes.
+void SetMessageBoxShower(TMessageBoxShower Shower);
+void ShowMessageBox(QWidget* Parent, const TMessageBoxRequest& Request);

@@ -1,0 +1,15 @@
+#include <QApplication>
+
+#include "app/MainUnit.h"
+
+int main(int argc, char** argv) {
+  // Qt takes its own platform options from argv; the tool itself reads none.
+  QApplication Application(argc, argv);
+  QApplication::setApplicationName("Vantrel");
+  TMainForm Form;
+  MainForm = &Form;
+  Form.show();
+  const int Result = QApplication::exec();
+  MainForm = nullptr;
+  return Result;
+}

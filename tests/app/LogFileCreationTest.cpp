@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "TempWorkingDir.h"
+#include "app/LogFileCreation.h"
+#include "logging/Exceptions.h"
+
+namespace {
+const TLocalDateTime Moment{2026, 3, 4, 5, 6, 7};
+
+TEST(LogFileCreation, NamesFollowThePatternThenNumberedSuffixes) {
+  EXPECT_EQ(LogFileNameAttempt(Moment, 1), "Log 20260304_050607.csv");
+  EXPECT_EQ(LogFileNameAttempt(Moment, 2), "Log 20260304_050607_2.csv");
+  EXPECT_EQ(LogFileNameAttempt(Moment, 13), "Log 20260304_050607_13.csv");
+}
+
+TEST(LogFileCreation, ArmsInOneSecondNeverReplaceAnEarlierLog) {
+  TTempWorkingDir Dir;
+  {
+    TCreatedLog First = CreateLogWriter(Moment);
+    First.Writer->Enqueue("first");
+  }
+  std::vector<std::string> Created;
+  for (int I = 0; I < 2; ++I) Created.push_back(CreateLogWriter(Moment).FileName);
+
+  EXPECT_EQ(Created, (std::vector<std::string>{"Log 20260304_050607_2.csv", "Log 20260304_050607_3.csv"}));
+  EXPECT_EQ(Dir.FileNames(), (std::vector<std::string>{"Log 20260304_050607.csv",
+                                                       "Log 20260304_050607_2.csv",
+                                                       "Log 20260304_050607_3.csv"}));
+  EXPECT_EQ(TTempWorkingDir::Contents(Dir.Path() / "Log 20260304_050607.csv"), "first");
+}
+
+TEST(LogFileCreation, AnyOtherRefusalIsReportedWithTheFirstName) {
+  TTempWorkingDir Dir;
+  std::filesystem::remove(Dir.Path());  // the working directory is gone
+  try {
+    CreateLogWriter(Moment);
+    FAIL() << "created a file in a removed directory";
+  } catch (const EFCreateError& E) {
+    EXPECT_EQ(E.Message(), "Cannot create file Log 20260304_050607.csv");
+    EXPECT_EQ(E.OSErrorCode, ENOENT);
+  }
+  std::filesystem::create_directory(Dir.Path());
+}
+}  // namespace
