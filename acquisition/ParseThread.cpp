@@ -21,12 +21,12 @@ namespace {
 constexpr std::size_t NoteBytes = sizeof SimultaneousNote - 1;
 constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
 
-// The most a line can take while being written: whole volt slots are copied.
-constexpr std::size_t MaxLineBytes = 9 /* 134217727 */ + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 +
-                                     11 /* -2147483648 */ + DigitalBytes + NoteBytes + 2;
+// What a line's writes can reach: whole volt slots and number buffers are copied,
+// and the longest time and count are 134217727 and -2147483648.
+constexpr std::size_t MaxLineBytes = 9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
 
-// The string is grown a chunk at a time, so its zero fill is still in cache when
-// the lines overwrite it.
+// The string is grown a chunk at a time and only past what earlier chunks zero
+// filled, so the fill touches each byte about once, just before a line lands there.
 constexpr std::uint32_t ChunkRecords = 256;
 
 using TDigitalTexts = std::array<std::array<char, DigitalBytes>, 16>;
@@ -51,6 +51,52 @@ constexpr std::array<std::int8_t, 16> QuadSteps = {
     0,  0, 0,  0,   // both changed
 };
 
+// Random counts make the volt slots cache misses; asking for them this many
+// records ahead lets the misses overlap.
+constexpr std::uint32_t PrefetchDistance = 16;
+
+void Prefetch(const TVoltSlot& Slot) {
+  __builtin_prefetch(&Slot);
+  __builtin_prefetch(&Slot.Length);  // a slot may straddle two cache lines
+}
+
+// The text of a number that between lines mostly stays or counts up by one (the
+// time of contiguous records, the quadrature count), so it is seldom formatted.
+class TNumberText {
+ public:
+  // Copies a whole buffer: Bytes of room are needed behind P.
+  static constexpr std::size_t Bytes = 16;
+
+  char* Write(char* P, std::int64_t Value) {
+    if (Value != FValue) Change(Value);
+    std::memcpy(P, FText, Bytes);
+    return P + FLength;
+  }
+
+ private:
+  void Change(std::int64_t Value) {
+    if (Value == FValue + 1 && FValue >= 0)
+      Increment();
+    else
+      FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + Bytes, Value).ptr - FText);
+    FValue = Value;
+  }
+  void Increment() {
+    int I = FLength - 1;
+    while (I >= 0 && FText[I] == '9') FText[I--] = '0';
+    if (I >= 0) {
+      ++FText[I];
+    } else {  // 9...9 became 10...0
+      FText[0] = '1';
+      FText[FLength++] = '0';
+    }
+  }
+
+  std::int64_t FValue = 0;
+  std::uint8_t FLength = 1;
+  char FText[Bytes] = {'0'};
+};
+
 char* CopySlot(char* P, const TVoltSlot& Slot) {
   std::memcpy(P, &Slot, VoltSlotBytes);
   return P + Slot.Length;
@@ -72,7 +118,7 @@ class TBatchParser {
   void Wait();
   void StartLogging();
   void Log();
-  bool LogChunk(std::uint32_t End);
+  bool LogChunk(std::uint32_t End, std::size_t& Used);
   char* WriteLine(char* P, const TSample& R, std::uint32_t T);
   void EndBurst();
   void Publish() const;
@@ -89,6 +135,7 @@ class TBatchParser {
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
+  TNumberText FTimeText, FQuadText;
   std::string FText;
 };
 
@@ -142,22 +189,29 @@ void TBatchParser::StartLogging() {
 }
 
 void TBatchParser::Log() {
-  while (FIndex < FCount) {
-    if (!LogChunk(std::min(FCount, FIndex + ChunkRecords))) {
-      EndBurst();
-      return;
-    }
+  std::size_t Used = FText.size();
+  bool Ended = false;
+  while (FIndex < FCount && !Ended) {
+    const std::uint32_t End = std::min(FCount, FIndex + ChunkRecords);
+    FText.resize(std::max(FText.size(), Used + std::size_t{End - FIndex} * MaxLineBytes));  // within the reserve
+    Ended = !LogChunk(End, Used);
   }
+  FText.resize(Used);
+  if (Ended) EndBurst();
 }
 
-// Logs the records up to End; false when one of them ended the burst.
-bool TBatchParser::LogChunk(std::uint32_t End) {
-  const std::size_t Used = FText.size();
-  FText.resize(Used + std::size_t{End - FIndex} * MaxLineBytes);  // within the reserve
+// Logs the records up to End behind the first Used bytes; false when one of them
+// ended the burst.
+bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   char* const Begin = FText.data();
   char* P = Begin + Used;
   bool Ended = false;
   for (; FIndex < End; ++FIndex) {
+    if (FIndex + PrefetchDistance < FCount) {
+      const TSample Ahead = LoadSample(RecordAt(FIndex + PrefetchDistance));
+      Prefetch(FSlots[0][Ahead.ADC0]);
+      Prefetch(FSlots[1][Ahead.ADC1]);
+    }
     const TSample R = LoadSample(RecordAt(FIndex));
     const std::uint32_t T = Timestamp(R.Status);
     if (T == FLast + 1 && Elapsed(FTrigger, T) > FDuration) {
@@ -167,7 +221,7 @@ bool TBatchParser::LogChunk(std::uint32_t End) {
     P = WriteLine(P, R, T);
     FLastLogged = RecordAt(FIndex);
   }
-  FText.resize(static_cast<std::size_t>(P - Begin));
+  Used = static_cast<std::size_t>(P - Begin);
   return !Ended;
 }
 
@@ -175,13 +229,13 @@ char* TBatchParser::WriteLine(char* P, const TSample& R, std::uint32_t T) {
   const std::uint32_t B = DigitalBits(R.Status);
   const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(FPrev)) & 3;
   FQuad += QuadSteps[(Changed << 2) | (B & 3)];
-  P = std::to_chars(P, P + 9, Elapsed(FTrigger, T)).ptr;
+  P = FTimeText.Write(P, Elapsed(FTrigger, T));
   *P++ = ',';
   P = CopySlot(P, FSlots[0][R.ADC0]);
   *P++ = ',';
   P = CopySlot(P, FSlots[1][R.ADC1]);
   *P++ = ',';
-  P = std::to_chars(P, P + 11, FQuad).ptr;
+  P = FQuadText.Write(P, FQuad);
   std::memcpy(P, DigitalTexts[B].data(), DigitalBytes);
   P += DigitalBytes;
   if (Changed == 3) {
