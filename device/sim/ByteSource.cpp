@@ -1,6 +1,7 @@
 #include "device/sim/ByteSource.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "acquisition/Sample.h"
 

@@ -25,7 +25,7 @@ class TGeneratorSource final : public TByteSource {
   std::size_t TakeLeftover(std::byte* Out, std::size_t Count);
 
   TSignalGenerator FGenerator;
-  std::byte FRecord[8];          // the record that the previous read cut
+  std::byte FRecord[8];         // the record that the previous read cut
   std::size_t FLeftoverAt = 8;  // its first byte not yet delivered
 };
 

@@ -29,7 +29,8 @@ void TDelivery::Run() {
   std::vector<std::uint8_t> Buffer(FPlan.ChunkBytes);
   std::uint64_t Delivered = 0;
   while (!FStopping) {
-    const auto Count = FPlan.Source->Read(reinterpret_cast<std::byte*>(Buffer.data()), Buffer.size());
+    const auto Count =
+        FPlan.Source->Read(reinterpret_cast<std::byte*>(Buffer.data()), Buffer.size());
     if (Count == 0) break;
     Delivered += Count;
     // A chunk is due when the device time of its bytes has passed (8 bytes per record).

@@ -81,7 +81,8 @@ std::string SetDevice(TScenario& S, std::string_view Key, std::string_view Value
   if (!Product) return BadValue(Key, ProductText, "a hexadecimal product id after the index");
   TSimDevice& Device = S.Devices[*Index];
   if (Device.Listed) return "device " + std::to_string(*Index) + " listed twice";
-  if (Name.size() > SimNameBytes) return "device " + std::to_string(*Index) + " name longer than 256 bytes";
+  if (Name.size() > SimNameBytes)
+    return "device " + std::to_string(*Index) + " name longer than 256 bytes";
   Device.Listed = true;
   Device.ProductId = *Product;
   Device.Name = Name;
@@ -112,9 +113,12 @@ std::string SetStream(TScenario& S, std::string_view Key, std::string_view Value
 }
 
 std::string SetPace(TScenario& S, std::string_view Key, std::string_view Value) {
-  if (Value == "realtime") S.Pace = TPace::Realtime;
-  else if (Value == "fast") S.Pace = TPace::Fast;
-  else return BadValue(Key, Value, "realtime or fast");
+  if (Value == "realtime")
+    S.Pace = TPace::Realtime;
+  else if (Value == "fast")
+    S.Pace = TPace::Fast;
+  else
+    return BadValue(Key, Value, "realtime or fast");
   return {};
 }
 
@@ -143,7 +147,8 @@ constexpr TKey Keys[] = {
     {"device", SetDevice},
     {"query_fails", SetQueryFails},
     {"name_size", SetNameSize},
-    {"setconfig_result", [](TScenario& S, auto K, auto V) { return SetU32(S.SetConfigResult, K, V); }},
+    {"setconfig_result",
+     [](TScenario& S, auto K, auto V) { return SetU32(S.SetConfigResult, K, V); }},
     {"start_result", [](TScenario& S, auto K, auto V) { return SetU32(S.StartResult, K, V); }},
     {"end_result", [](TScenario& S, auto K, auto V) { return SetU32(S.EndResult, K, V); }},
     {"io_status", [](TScenario& S, auto K, auto V) { return SetU32(S.IoStatus, K, V); }},
@@ -154,10 +159,10 @@ constexpr TKey Keys[] = {
     {"start_timestamp", SetStartTimestamp},
     {"trigger_after_us",
      [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.TriggerAfterUs, K, V); }},
-    {"trigger_period_us",
-     [](TScenario& S, auto K, auto V) { return SetPositiveU32(S.Generator.TriggerPeriodUs, K, V); }},
-    {"record_spacing_us",
-     [](TScenario& S, auto K, auto V) { return SetPositiveU32(S.Generator.RecordSpacingUs, K, V); }},
+    {"trigger_period_us", [](TScenario& S, auto K,
+                             auto V) { return SetPositiveU32(S.Generator.TriggerPeriodUs, K, V); }},
+    {"record_spacing_us", [](TScenario& S, auto K,
+                             auto V) { return SetPositiveU32(S.Generator.RecordSpacingUs, K, V); }},
     {"simultaneous_every",
      [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.SimultaneousEvery, K, V); }},
 };

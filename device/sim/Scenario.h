@@ -16,7 +16,7 @@ inline constexpr std::size_t SimNameBytes = 256;
 struct TSimDevice {
   bool Listed = false;
   std::uint32_t ProductId = 0;
-  std::string Name;                      // bytes as given, no terminator
+  std::string Name;                       // bytes as given, no terminator
   std::optional<std::uint32_t> NameSize;  // reported instead of the name's length
   bool QueryFails = false;
 };
@@ -31,7 +31,7 @@ struct TScenario {
   std::uint32_t IoStatus = 0;
   std::string StreamPath;  // empty: the generator
   TPace Pace = TPace::Realtime;
-  std::uint32_t ChunkBytes = 0;  // 0: the buffer size given to the start call
+  std::uint32_t ChunkBytes = 0;       // 0: the buffer size given to the start call
   std::optional<std::uint64_t> Seed;  // none: a new seed at every start
   TGeneratorSettings Generator;
 };

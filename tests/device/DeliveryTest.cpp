@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "SimTestSupport.h"
 #include "acquisition/Sample.h"
 #include "device/sim/Scenario.h"
 #include "device/sim/SignalGenerator.h"
-#include "SimTestSupport.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <string>
 
-#include "device/sim/SimControl.h"
 #include "SimTestSupport.h"
+#include "device/sim/SimControl.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ struct TQuery {
 // Queries with a name buffer of the given size, filled with 'x' to show what is written.
 TQuery Query(std::int32_t Index, std::uint32_t BufferSize = 256) {
   TQuery Out{0, 0xFFFF, BufferSize, std::string(256, 'x')};
-  Out.Result = QueryDeviceInfo(Index, &Out.ProductId, &Out.NameSize, Out.Name.data(), nullptr, nullptr);
+  Out.Result =
+      QueryDeviceInfo(Index, &Out.ProductId, &Out.NameSize, Out.Name.data(), nullptr, nullptr);
   Out.Name.erase(Out.Name.find_last_not_of('x') + 1);
   return Out;
 }
@@ -84,7 +85,9 @@ TEST_F(DeviceListTest, CallsOnAnIndexWithoutADeviceFail) {
     EXPECT_EQ(KORVEL_CloseDevice(Index), 2u);
     EXPECT_EQ(KORVEL_ClearFIFO(Index, 0), 2u);
     EXPECT_EQ(ADC_SetConfig(Index, Codes, &Size), 2u);
-    EXPECT_EQ(ADC_BulkContinuousCallbackStart(Index, 1 << 20, 64, 0, TDeliveryRecorder::RecordDelivery), 2u);
+    EXPECT_EQ(
+        ADC_BulkContinuousCallbackStart(Index, 1 << 20, 64, 0, TDeliveryRecorder::RecordDelivery),
+        2u);
     EXPECT_EQ(ADC_BulkContinuousEnd(Index, &IoStatus), 2u);
   }
   EXPECT_EQ(KORVEL_CloseDevice(2), 0u);
@@ -114,7 +117,8 @@ TEST_F(DeviceListTest, CallLogHoldsEveryCallInOrder) {
   for (std::int32_t Index = 0; Index < 32; ++Index) {
     EXPECT_EQ(Calls[Index].Function, "KORVEL_CloseDevice");
     EXPECT_EQ(Calls[Index].Index, Index);
-    EXPECT_EQ(Calls[Index].Result, (Index == 2 || Index == 5 || Index == 7 || Index == 31) ? 0u : 2u);
+    EXPECT_EQ(Calls[Index].Result,
+              (Index == 2 || Index == 5 || Index == 7 || Index == 31) ? 0u : 2u);
   }
   EXPECT_EQ(Calls[32].Function, "GetDevices");
   EXPECT_EQ(Calls[32].Result, 0x800000A4u);
@@ -150,7 +154,8 @@ TEST_F(DeviceListTest, ScenarioVariableIsReadOnFirstUse) {
     SCOPED_TRACE(Case.Content);
     std::optional<TTempFile> File;
     if (!Case.Content.empty()) File.emplace("env.scenario", Case.Content);
-    ::setenv("KORVEL_SIM_SCENARIO", File ? File->Path().c_str() : "/nonexistent/vantrel.scenario", 1);
+    ::setenv("KORVEL_SIM_SCENARIO", File ? File->Path().c_str() : "/nonexistent/vantrel.scenario",
+             1);
     KorvelSimReset();
     testing::internal::CaptureStderr();
     EXPECT_EQ(GetDevices(), Case.Mask);

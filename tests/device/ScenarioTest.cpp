@@ -1,11 +1,10 @@
-#include "device/sim/Scenario.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "device/KorvelApi.h"
+#include "device/sim/Scenario.h"
 
 namespace {
 
@@ -49,7 +48,8 @@ TEST(ScenarioTest, GoodLinesSetTheirFields) {
       {"seed = 18446744073709551615", [](auto& S) { EXPECT_EQ(S.Seed, 18446744073709551615u); }},
       {"start_timestamp = 134217727",
        [](auto& S) { EXPECT_EQ(S.Generator.StartTimestamp, 134217727u); }},
-      {"trigger_after_us = 0\ntrigger_period_us = 9\nrecord_spacing_us = 10\nsimultaneous_every = 0",
+      {"trigger_after_us = 0\ntrigger_period_us = 9\nrecord_spacing_us = 10\nsimultaneous_every = "
+       "0",
        [](auto& S) {
          EXPECT_EQ(S.Generator.TriggerAfterUs, 0u);
          EXPECT_EQ(S.Generator.TriggerPeriodUs, 9u);
@@ -96,27 +96,34 @@ TEST(ScenarioTest, AnyBadLineIsOneErrorAndNoDevice) {
       {"\n# note\nstart_result = -1",
        "scenario line 3: bad value '-1' for start_result: expected an unsigned 32-bit number"},
       {"end_result = 4294967296",
-       "scenario line 1: bad value '4294967296' for end_result: expected an unsigned 32-bit number"},
+       "scenario line 1: bad value '4294967296' for end_result: expected an unsigned 32-bit "
+       "number"},
       {"io_status = 5x",
        "scenario line 1: bad value '5x' for io_status: expected an unsigned 32-bit number"},
-      {"chunk = 0", "scenario line 1: bad value '0' for chunk: expected a number from 1 to 4294967295"},
+      {"chunk = 0",
+       "scenario line 1: bad value '0' for chunk: expected a number from 1 to 4294967295"},
       {"pace = slow", "scenario line 1: bad value 'slow' for pace: expected realtime or fast"},
       {"start_timestamp = 134217728",
        "scenario line 1: bad value '134217728' for start_timestamp: expected 0 to 134217727"},
-      {"seed = abc", "scenario line 1: bad value 'abc' for seed: expected an unsigned 64-bit number"},
+      {"seed = abc",
+       "scenario line 1: bad value 'abc' for seed: expected an unsigned 64-bit number"},
       {"stream =", "scenario line 1: bad value '' for stream: expected a file path"},
       {"device = 32 8180 X",
        "scenario line 1: bad value '32' for device: expected a device index from 0 to 31"},
       {"device = 1 zz X",
        "scenario line 1: bad value 'zz' for device: expected a hexadecimal product id after the "
        "index"},
-      {"device = 1", "scenario line 1: bad value '' for device: expected a hexadecimal product id after the index"},
+      {"device = 1",
+       "scenario line 1: bad value '' for device: expected a hexadecimal product id after the "
+       "index"},
       {"device = 1 8180 A\ndevice = 1 8180 B", "scenario line 2: device 1 listed twice"},
-      {"device = 1 8180 " + std::string(257, 'n'), "scenario line 1: device 1 name longer than 256 bytes"},
+      {"device = 1 8180 " + std::string(257, 'n'),
+       "scenario line 1: device 1 name longer than 256 bytes"},
       {"query_fails = x",
        "scenario line 1: bad value 'x' for query_fails: expected a device index from 0 to 31"},
       {"name_size = 1",
-       "scenario line 1: bad value '' for name_size: expected an unsigned 32-bit size after the index"},
+       "scenario line 1: bad value '' for name_size: expected an unsigned 32-bit size after the "
+       "index"},
       {"just words", "scenario line 1: expected 'key = value', got 'just words'"},
       {"device = 0 8180 A\n= 5", "scenario line 2: expected 'key = value', got '= 5'"},
   };

@@ -1,11 +1,10 @@
-#include "device/sim/SignalGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
 #include "acquisition/Sample.h"
+#include "device/sim/SignalGenerator.h"
 
 namespace {
 
@@ -141,9 +140,9 @@ TEST(SignalGeneratorTest, EncoderTakesSingleStepsBothWaysExceptTheRareDouble) {
     const auto Records = Generate(Settings, 11, 120000);  // six seconds: a whole swing
     int Forward = 0, Backward = 0, Double = 0;
     for (std::size_t I = 1; I < Records.size(); ++I) {
-      const int Step =
-          (QuadraturePhase(DigitalBits(Records[I].Status)) -
-           QuadraturePhase(DigitalBits(Records[I - 1].Status)) + 4) % 4;
+      const int Step = (QuadraturePhase(DigitalBits(Records[I].Status)) -
+                        QuadraturePhase(DigitalBits(Records[I - 1].Status)) + 4) %
+                       4;
       Forward += Step == 1;
       Backward += Step == 3;
       Double += Step == 2;
