@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "acquisition/Sample.h"
 
 TGeneratorSource::TGeneratorSource(TSignalGenerator Generator) : FGenerator(std::move(Generator)) {}
 

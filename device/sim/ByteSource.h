@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/Sample.h"
 #include "device/sim/SignalGenerator.h"
 
 class TByteSource {
@@ -25,8 +26,8 @@ class TGeneratorSource final : public TByteSource {
   std::size_t TakeLeftover(std::byte* Out, std::size_t Count);
 
   TSignalGenerator FGenerator;
-  std::byte FRecord[8];         // the record that the previous read cut
-  std::size_t FLeftoverAt = 8;  // its first byte not yet delivered
+  std::byte FRecord[SampleBytes];  // the record that the previous read cut
+  std::size_t FLeftoverAt = SampleBytes;  // its first byte not yet delivered
 };
 
 class TStreamSource final : public TByteSource {
