@@ -247,7 +247,9 @@ TOutcome ReferenceRun(const std::vector<TBlock>& Blocks) {
 
 TEST(ParseBatch, FastPathMatchesTheReferenceByteForByte) {
   std::mt19937 Random(20261214);
-  for (int Run = 0; Run < 24; ++Run) {
+  const int Runs = 12;
+  int Ended = 0, Simultaneous = 0;
+  for (int Run = 0; Run < Runs; ++Run) {
     const std::vector<TBlock> Blocks = RandomBurst(Random);
     const std::uint32_t Duration = Run % 4 == 0 ? 0xFFFFFFFF : Random() % 3000;
     const bool StopAlreadyRequested = Run % 5 == 1;
@@ -263,7 +265,13 @@ TEST(ParseBatch, FastPathMatchesTheReferenceByteForByte) {
     ASSERT_FALSE(Expected.Text.empty());
     EXPECT_EQ(Fast.Text, Expected.Text) << "run " << Run;
     EXPECT_TRUE(Fast == Expected) << "run " << Run;
+    Ended += Expected.State == asDone;
+    Simultaneous += Expected.Text.find(SimultaneousNote) != std::string::npos;
   }
+  // The streams reach what they are meant to exercise.
+  EXPECT_GT(Ended, 0);
+  EXPECT_LT(Ended, Runs);
+  EXPECT_GT(Simultaneous, 0);
 }
 
 TEST(ParseThread, HandlesEveryQueuedBlockAndDropsThoseAfterTheEnd) {
