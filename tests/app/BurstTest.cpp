@@ -1,0 +1,279 @@
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QUrl>
+#include <fstream>
+
+#include "BurstStreams.h"
+#include "FormFixture.h"
+#include "acquisition/BulkDataCallback.h"
+
+namespace {
+using namespace BurstStreams;
+
+// The duration of every burst here: 100000 µs.
+constexpr std::uint32_t Duration = 100000;
+
+class TBurstTest : public TFormTest {
+ protected:
+  // Plays Stream once, as fast as the window takes it, in 64 KiB buffers.
+  void OpenWithStream(const std::string& Stream, const std::string& Extra = "") {
+    const auto Path = Dir.Path() / "stream.bin";
+    std::ofstream(Path, std::ios::binary) << Stream;
+    Open("stream = " + Path.string() + "\npace = fast\nchunk = 65536\n" + Extra);
+    Form->DurationEdit->setText("0.1");
+  }
+
+  void Arm() { Form->ArmButton->click(); }
+
+  // Waits until the device has delivered every record of Stream.
+  void WaitForDelivery(const std::string& Stream) {
+    const std::uint32_t Last = LastStreamTimestamp(Stream);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveTimestamp.load() == Last; }, 20000));
+  }
+
+  void WaitForIdle() {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+    QCoreApplication::processEvents();
+  }
+
+  std::vector<std::string> LogFiles() const {
+    std::vector<std::string> Logs;
+    for (const std::string& Name : Dir.FileNames())
+      if (Name.starts_with("Log ")) Logs.push_back(Name);
+    return Logs;
+  }
+
+  std::string OnlyLog() const {
+    const auto Logs = LogFiles();
+    EXPECT_EQ(Logs.size(), 1u);
+    return Logs.empty() ? std::string() : TTempWorkingDir::Contents(Dir.Path() / Logs[0]);
+  }
+
+  int Calls(const char* Function) const {
+    int N = 0;
+    for (const TSimCall& Call : KorvelSimCalls()) N += Call.Function == Function;
+    return N;
+  }
+
+  void ExpectIdle() const {
+    EXPECT_TRUE(Form->ArmButton->isEnabled());
+    EXPECT_FALSE(Form->StopButton->isEnabled());
+    for (QWidget* W : std::initializer_list<QWidget*>{Form->DeviceGroup, Form->ConfigPanel,
+                                                      Form->DurationEdit, Form->DeviceCombo})
+      EXPECT_TRUE(W->isEnabled());
+  }
+
+  std::vector<QString> DoneLabels() const { return {"", "Done.", "", "", ""}; }
+};
+
+TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
+  const std::string Stream = MakeStream(Duration + 5000);
+  OpenWithStream(Stream);
+  Arm();
+  EXPECT_EQ(Form->LogFNButton->text().toStdString(), LogFiles().at(0));
+  EXPECT_TRUE(Form->LogFNButton->isVisible() || !Form->LogFNButton->isHidden());
+  EXPECT_FALSE(Form->ArmButton->isEnabled());
+  EXPECT_TRUE(Form->StopButton->isEnabled());
+  EXPECT_FALSE(Form->DurationEdit->isEnabled());
+  EXPECT_FALSE(Form->DeviceGroup->isEnabled());
+  WaitForIdle();
+
+  EXPECT_EQ(OnlyLog(), ExpectedLog(Duration));
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}));
+  EXPECT_EQ(Labels(), DoneLabels());
+  EXPECT_EQ(AcqState.load(), asDone);
+  ExpectIdle();
+  EXPECT_EQ(KorvelSimRangeCodes(0), (std::array<std::uint8_t, 2>{6, 6}));
+  EXPECT_EQ(Calls("KORVEL_ClearFIFO"), 1);
+  EXPECT_EQ(Calls("ADC_BulkContinuousEnd"), 1);
+}
+
+TEST_F(TBurstTest, CancelEndsTheBurstWithWhatWasDelivered) {
+  const struct {
+    const char* Name;
+    bool Triggered;
+    std::string Expected;
+  } Cases[] = {
+      {"waiting for the trigger", false, CsvHeader},
+      {"logging", true, ExpectedLog(499)},
+  };
+  for (const auto& C : Cases) {
+    const std::string Stream = MakeStream(500, C.Triggered);
+    OpenWithStream(Stream);
+    Arm();
+    WaitForDelivery(Stream);
+    Form->StopButton->click();
+    EXPECT_EQ(OnlyLog(), C.Expected) << C.Name;
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}))
+        << C.Name;
+    EXPECT_EQ(Labels(), DoneLabels()) << C.Name;
+    ExpectIdle();
+    Form.reset();
+    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+  }
+}
+
+TEST_F(TBurstTest, TheEndCallsOutcomeIsReportedAndEverythingStillDrains) {
+  const struct {
+    const char* Scenario;
+    const char* Outcome;
+  } Cases[] = {
+      {"end_result = 9", "Error 9 from ADC_BulkContinuousEnd."},
+      {"io_status = 3", "I/O error 3 occurred."},
+      {"end_result = 4294967295\nio_status = 3", "Error 4294967295 from ADC_BulkContinuousEnd."},
+  };
+  for (const auto& C : Cases) {
+    const std::string Stream = MakeStream(Duration + 5000);
+    OpenWithStream(Stream, C.Scenario);
+    Arm();
+    WaitForIdle();
+    EXPECT_EQ(OnlyLog(), ExpectedLog(Duration)) << C.Scenario;
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", C.Outcome}))
+        << C.Scenario;
+    EXPECT_EQ(Labels(), DoneLabels()) << C.Scenario;
+    ExpectIdle();
+    Form.reset();
+    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+  }
+}
+
+TEST_F(TBurstTest, AConfigurationFailureLeavesAHeaderOnlyFileAndTheLabelsAlone) {
+  OpenWithStream(MakeStream(10), "setconfig_result = 5");
+  for (QLabel* L : {Form->LiveTimestampLabel, Form->TimestampLabel, Form->QuadLabel}) L->setText("before");
+  StopRequested = true;
+  Arm();
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Error 5 from ADC_SetConfig."}));
+  EXPECT_EQ(OnlyLog(), CsvHeader);
+  EXPECT_EQ(Form->LogFNButton->text().toStdString(), LogFiles().at(0));
+  EXPECT_FALSE(Form->LogFNButton->isHidden());
+  EXPECT_EQ(Labels(), (std::vector<QString>{"before", "before", "", "", "before"}));
+  EXPECT_TRUE(StopRequested.load());  // nothing past the configuration ran
+  EXPECT_EQ(Calls("KORVEL_ClearFIFO"), 0);
+  EXPECT_EQ(Calls("ADC_BulkContinuousCallbackStart"), 0);
+  ExpectIdle();
+}
+
+TEST_F(TBurstTest, AStartFailureLeavesAHeaderOnlyFileAndTheArmedLabels) {
+  OpenWithStream(MakeStream(10), "start_result = 7");
+  Arm();
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Error 7 from ADC_BulkContinuousCallbackStart."}));
+  EXPECT_EQ(OnlyLog(), CsvHeader);
+  EXPECT_EQ(Labels(), (std::vector<QString>{"", "Armed\u2026", "", "", ""}));
+  EXPECT_EQ(Calls("ADC_BulkContinuousEnd"), 0);
+  EXPECT_EQ(ParseThread, nullptr);
+  ExpectIdle();
+}
+
+TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHappens) {
+  OpenWithStream(MakeStream(10));
+  std::filesystem::remove_all(Dir.Path());
+  Arm();
+  std::filesystem::create_directory(Dir.Path());
+  ASSERT_EQ(Boxes.size(), 1u);
+  EXPECT_EQ(Boxes[0].Caption, "Vantrel");
+  EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
+  EXPECT_TRUE(Boxes[0].Text.startsWith("Cannot create file Log "));
+  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv."));
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026"}));
+  EXPECT_TRUE(Form->LogFNButton->isHidden());
+  EXPECT_EQ(Calls("ADC_SetConfig"), 0);
+  ExpectIdle();
+}
+
+TEST_F(TBurstTest, TwoStopRequestsRunOneStopSequence) {
+  const std::string Stream = MakeStream(500, false);
+  OpenWithStream(Stream);
+  Arm();
+  WaitForDelivery(Stream);
+  PostToMainWindow(WM_STOPREQUEST);
+  PostToMainWindow(WM_STOPREQUEST);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}));
+  EXPECT_EQ(Calls("ADC_BulkContinuousEnd"), 1);
+  ExpectIdle();
+}
+
+TEST_F(TBurstTest, ASecondArmRightAfterABurstCarriesNothingOver) {
+  const std::string First = MakeStream(Duration + 5000, true, true);
+  const std::string Second = MakeStream(Duration + 5000);
+  const auto FirstPath = Dir.Path() / "first.bin";
+  const auto SecondPath = Dir.Path() / "second.bin";
+  std::ofstream(FirstPath, std::ios::binary) << First;
+  std::ofstream(SecondPath, std::ios::binary) << Second;
+  Open("stream = " + FirstPath.string() + "\npace = fast\nchunk = 65536");
+  Form->DurationEdit->setText("0.1");
+  Arm();
+  WaitForIdle();
+  ASSERT_NE(QuadCount.load(), 0);
+  // What a burst ended by the data callback also leaves: its request, and the
+  // first bytes of a record cut off by the end of acquisition.
+  StopRequested = true;
+  PendingBytes = {{1, 2, 3}, 3};
+
+  ASSERT_TRUE(KorvelSimConfigure("stream = " + SecondPath.string() + "\npace = fast\nchunk = 65536", nullptr));
+  Arm();
+  WaitForIdle();
+  const auto Logs = LogFiles();
+  ASSERT_EQ(Logs.size(), 2u);  // the second never replaces the first, same second or not
+  const std::string A = TTempWorkingDir::Contents(Dir.Path() / Logs[0]);
+  const std::string B = TTempWorkingDir::Contents(Dir.Path() / Logs[1]);
+  const bool FirstIsA = A.find(",0,0.5,1,") != std::string::npos;
+  EXPECT_EQ(FirstIsA ? B : A, ExpectedLog(Duration));
+  EXPECT_EQ(std::count((FirstIsA ? A : B).begin(), (FirstIsA ? A : B).end(), '\n'), Duration + 2);
+  EXPECT_EQ(MemoLines().size(), 8u);  // the memo keeps the first burst's lines
+}
+
+TEST_F(TBurstTest, ClosingTheWindowDuringABurstCompletesTheFile) {
+  const std::string Stream = MakeStream(500);
+  OpenWithStream(Stream);
+  Arm();
+  WaitForDelivery(Stream);
+  Form->close();
+  EXPECT_EQ(OnlyLog(), ExpectedLog(499));
+  EXPECT_EQ(Calls("ADC_BulkContinuousEnd"), 1);
+  EXPECT_EQ(AcqState.load(), asDone);
+  Form.reset();
+  PostToMainWindow(WM_REFRESHSTATUS);  // the port is detached: nothing left to reach
+}
+
+TEST_F(TBurstTest, AltAArmsWithTheTypedDurationWithoutLeavingTheEntry) {
+  OpenWithStream(MakeStream(10), "start_result = 7");
+  Form->show();
+  Form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+  Form->DurationEdit->setFocus();
+  QWidget* FocusAtArm = nullptr;
+  QObject::connect(Form->ArmButton, &QPushButton::clicked, [&] { FocusAtArm = Form->focusWidget(); });
+  Form->DurationEdit->clear();
+  QTest::keyClicks(Form->DurationEdit, "5x");
+  ASSERT_TRUE(Form->DurationEditInvalid());
+  QTest::keyClick(Form->DurationEdit, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(FocusAtArm, Form->DurationEdit);
+  EXPECT_EQ(Form->DurationEdit->text(), "5");
+  EXPECT_FALSE(Form->DurationEditInvalid());
+  EXPECT_EQ(DurationMicros.load(), 5000000u);
+  EXPECT_EQ(MemoLines().at(0), "Starting\u2026");
+}
+
+class TUrlRecorder : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> Opened;
+ public slots:
+  void Open(const QUrl& Url) { Opened.push_back(Url); }
+};
+
+TEST_F(TBurstTest, TheLogButtonOpensTheFileInTheWorkingFolder) {
+  OpenWithStream(MakeStream(10), "setconfig_result = 5");
+  Arm();
+  TUrlRecorder Recorder;
+  QDesktopServices::setUrlHandler("file", &Recorder, "Open");
+  Form->LogFNButton->click();
+  QDesktopServices::unsetUrlHandler("file");
+  ASSERT_EQ(Recorder.Opened.size(), 1);
+  EXPECT_EQ(Recorder.Opened[0], QUrl::fromLocalFile(QString::fromStdString((Dir.Path() / LogFiles().at(0)).string())));
+}
+}  // namespace
+
+#include "BurstTest.moc"
