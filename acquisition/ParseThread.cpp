@@ -23,7 +23,8 @@ constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
 
 // What a line's writes can reach: whole volt slots and number buffers are copied,
 // and the longest time and count are 134217727 and -2147483648.
-constexpr std::size_t MaxLineBytes = 9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
+constexpr std::size_t MaxLineBytes =
+    9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
 
 // The string is grown a chunk at a time and only past what earlier chunks zero
 // filled, so the fill touches each byte about once, just before a line lands there.
@@ -148,7 +149,8 @@ TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count)
       FTrigger(TriggerTimestamp.load(std::memory_order_relaxed)),
       FLast(LastTimestamp.load(std::memory_order_relaxed)),
       FDuration(DurationMicros.load(std::memory_order_relaxed)),
-      FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed), RangeCodes[1].load(std::memory_order_relaxed)} {}
+      FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed),
+                  RangeCodes[1].load(std::memory_order_relaxed)} {}
 
 std::string TBatchParser::Run() {
   if (FState == asLogging) StartLogging();
@@ -193,7 +195,8 @@ void TBatchParser::Log() {
   bool Ended = false;
   while (FIndex < FCount && !Ended) {
     const std::uint32_t End = std::min(FCount, FIndex + ChunkRecords);
-    FText.resize(std::max(FText.size(), Used + std::size_t{End - FIndex} * MaxLineBytes));  // within the reserve
+    // Within the reserve, so the string is never moved.
+    FText.resize(std::max(FText.size(), Used + std::size_t{End - FIndex} * MaxLineBytes));
     Ended = !LogChunk(End, Used);
   }
   FText.resize(Used);

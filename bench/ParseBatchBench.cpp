@@ -88,7 +88,9 @@ void BM_ParseBatch(benchmark::State& State) {
 void BM_ParseBatchReference(benchmark::State& State) {
   TLogThread Log("/dev/null");
   EnterLogging();
-  RunBlocks(State, [&](const std::byte* Records) { Log.Enqueue(Reference::ParseBatch(Records, BlockRecords)); });
+  RunBlocks(State, [&](const std::byte* Records) {
+    Log.Enqueue(Reference::ParseBatch(Records, BlockRecords));
+  });
 }
 
 }  // namespace

@@ -130,17 +130,22 @@ TEST(ParseBatch, D2ChangeAcrossBlocksTriggersOnTheFirstRecordOfTheNext) {
 }
 
 TEST(ParseBatch, QuadratureStepOfEveryTransition) {
-  struct Case { std::uint32_t From, To; const char* Fields; };
+  struct Case { std::uint32_t From, To; const char* Fields; bool Simultaneous; };
   const Case Cases[] = {  // A is D0, B is D1; the step is that of the trigger record
-      {0, 0, "0,0,0,1,0"}, {0, 1, "1,1,0,1,0"},  {0, 2, "-1,0,1,1,0"}, {0, 3, "0,1,1,1,0,\"AB Simultaneous Change\""},
-      {1, 0, "-1,0,0,1,0"}, {1, 1, "0,1,0,1,0"}, {1, 2, "0,0,1,1,0,\"AB Simultaneous Change\""}, {1, 3, "1,1,1,1,0"},
-      {2, 0, "1,0,0,1,0"}, {2, 1, "0,1,0,1,0,\"AB Simultaneous Change\""}, {2, 2, "0,0,1,1,0"}, {2, 3, "-1,1,1,1,0"},
-      {3, 0, "0,0,0,1,0,\"AB Simultaneous Change\""}, {3, 1, "-1,1,0,1,0"}, {3, 2, "1,0,1,1,0"}, {3, 3, "0,1,1,1,0"},
+      {0, 0, "0,0,0,1,0", false},  {0, 1, "1,1,0,1,0", false},
+      {0, 2, "-1,0,1,1,0", false}, {0, 3, "0,1,1,1,0", true},
+      {1, 0, "-1,0,0,1,0", false}, {1, 1, "0,1,0,1,0", false},
+      {1, 2, "0,0,1,1,0", true},   {1, 3, "1,1,1,1,0", false},
+      {2, 0, "1,0,0,1,0", false},  {2, 1, "0,1,0,1,0", true},
+      {2, 2, "0,0,1,1,0", false},  {2, 3, "-1,1,1,1,0", false},
+      {3, 0, "0,0,0,1,0", true},   {3, 1, "-1,1,0,1,0", false},
+      {3, 2, "1,0,1,1,0", false},  {3, 3, "0,1,1,1,0", false},
   };
   for (const Case& C : Cases) {
     TBurst Burst(1000);
     Burst.Parse({{C.From, 7}, {D2 | C.To, 8}});
-    EXPECT_EQ(Burst.Finish(), std::string("0,0,0,") + C.Fields + "\r\n") << C.From << " to " << C.To;
+    const std::string Note = C.Simultaneous ? SimultaneousNote : "";
+    EXPECT_EQ(Burst.Finish(), std::string("0,0,0,") + C.Fields + Note + "\r\n") << C.From << " to " << C.To;
   }
 }
 
@@ -286,7 +291,8 @@ TEST(ParseThread, HandlesEveryQueuedBlockAndDropsThoseAfterTheEnd) {
   Burst.Worker().WaitUntilIdle();
   EXPECT_EQ(PrevDigital.load(), 0);  // the late block was not parsed
   EXPECT_EQ(Burst.Finish(), "0,0,0,1,1,0,1,0\r\n1,0,0,1,1,0,1,0\r\n2,0,0,1,1,0,1,0\r\n");
-  EXPECT_EQ(Messages(Burst.Port), (std::vector<std::uint32_t>{WM_REFRESHSTATUS, WM_STOPREQUEST, WM_REFRESHSTATUS}));
+  EXPECT_EQ(Messages(Burst.Port),
+            (std::vector<std::uint32_t>{WM_REFRESHSTATUS, WM_STOPREQUEST, WM_REFRESHSTATUS}));
 }
 
 }  // namespace
