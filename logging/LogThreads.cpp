@@ -92,6 +92,7 @@ TLogThread::~TLogThread() {
 
 void TLogThread::Enqueue(std::string Text) {
   auto* Link = new TStrLink{nullptr, std::move(Text)};
+  FBacklog.fetch_add(1, std::memory_order_relaxed);
   {
     std::lock_guard Lock(FMutex);
     (FTail ? FTail->Next : FHead) = Link;
@@ -116,8 +117,10 @@ void TLogThread::Execute() {
     for (;;) {
       FSemaphore.acquire();
       const std::unique_ptr<TStrLink> Link(Pop());
-      if (!Link) return;
+      if (!Link) break;
       FStream.WriteString(std::move(Link->Text));
+      FBacklog.fetch_sub(1, std::memory_order_release);
+      FBacklog.notify_all();
     }
   } catch (const Exception& E) {
     PostErrorToMainWindow(E);
@@ -125,5 +128,15 @@ void TLogThread::Execute() {
     // Even building an error's message can run out of memory; the thread must
     // still end with a report rather than take the process down.
     PostErrorToMainWindow(EOutOfMemory());
+  }
+  FBacklog.fetch_or(EndedFlag, std::memory_order_release);
+  FBacklog.notify_all();
+}
+
+void TLogThread::WaitForBacklog(std::uint32_t MaxTexts) {
+  for (;;) {
+    const std::uint32_t Backlog = FBacklog.load(std::memory_order_acquire);
+    if (Backlog <= MaxTexts || (Backlog & EndedFlag)) return;
+    FBacklog.wait(Backlog, std::memory_order_acquire);
   }
 }

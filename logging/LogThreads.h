@@ -1,6 +1,7 @@
 // The log file and the background thread that appends queued text to it in order.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <semaphore>
@@ -49,11 +50,18 @@ class TLogThread {
 
   void Enqueue(std::string Text);
 
+  // Returns once at most MaxTexts texts wait to be written, or the thread has ended,
+  // so that a producer faster than the disk can keep its memory bounded.
+  void WaitForBacklog(std::uint32_t MaxTexts);
+
  private:
   void Execute();
   // Unlinks the oldest node; null when the queue is empty.
   TStrLink* Pop();
 
+  // Texts queued and not yet written; EndedFlag is added when the thread ends.
+  static constexpr std::uint32_t EndedFlag = 0x80000000;
+  std::atomic<std::uint32_t> FBacklog{0};
   TLogStream FStream;
   TStrLink* FHead = nullptr;
   TStrLink* FTail = nullptr;

@@ -115,3 +115,25 @@ TEST(LogThread, FileThatCannotBeCreatedStopsConstruction) {
   EXPECT_EQ(OpenDescriptorCount(), Descriptors);
   EXPECT_TRUE(Port.Posts().empty());
 }
+
+TEST(LogThread, WaitForBacklogReturnsOnceTheTextsAreWritten) {
+  TTempDir Dir;
+  const std::string Name = Dir / "log.csv";
+  TLogThread Writer(Name);
+  std::string Expected;
+  for (int I = 0; I < 50; ++I) {
+    const std::string Text = std::string(10000, char('a' + I % 26)) + "\r\n";
+    Writer.Enqueue(Text);
+    Expected += Text;
+  }
+  Writer.WaitForBacklog(0);
+  EXPECT_EQ(ReadFile(Name), Expected);
+}
+
+TEST(LogThread, WaitForBacklogDoesNotHangOnAWriterEndedByAnError) {
+  TRecordingPort Port;
+  TLogThread Writer("/dev/full");
+  for (int I = 0; I < 5; ++I) Writer.Enqueue("never written");
+  Writer.WaitForBacklog(0);
+  EXPECT_EQ(Port.Posts().size(), 1u);
+}
