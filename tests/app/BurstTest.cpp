@@ -154,6 +154,15 @@ TEST_F(TBurstTest, AConfigurationFailureLeavesAHeaderOnlyFileAndTheLabelsAlone) 
   ExpectIdle();
 }
 
+TEST_F(TBurstTest, ArmingWithNoDeviceSelectedFailsAtTheConfiguration) {
+  OpenWithStream(MakeStream(10), "device = 0 8181 Other");
+  ASSERT_EQ(Form->DeviceIndex(), -1);
+  Arm();
+  EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Error 2 from ADC_SetConfig."}));
+  EXPECT_EQ(OnlyLog(), CsvHeader);
+  ExpectIdle();
+}
+
 TEST_F(TBurstTest, AStartFailureLeavesAHeaderOnlyFileAndTheArmedLabels) {
   OpenWithStream(MakeStream(10), "start_result = 7");
   Arm();

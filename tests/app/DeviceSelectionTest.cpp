@@ -48,6 +48,19 @@ TEST_F(TDeviceSelection, ListsTheSupportedDevicesAndSelectsTheFirst) {
   }
 }
 
+TEST_F(TDeviceSelection, NoDeviceStillClosesAllThirtyTwoAndQueriesNone) {
+  // A scenario the library rejects leaves it with no device: a mask of 0.
+  ASSERT_FALSE(KorvelSimConfigure("unknown_key = 1", nullptr));
+  Form = std::make_unique<TMainForm>();
+  EXPECT_EQ(Form->DeviceCombo->count(), 0);
+  EXPECT_EQ(Form->DeviceCombo->currentIndex(), -1);
+  EXPECT_EQ(Form->DeviceIndex(), -1);
+  EXPECT_EQ(IndicesCalled("KORVEL_CloseDevice").size(), 32u);
+  ASSERT_EQ(KorvelSimCalls().at(32).Function, "GetDevices");
+  EXPECT_EQ(KorvelSimCalls().at(32).Result, 0u);
+  EXPECT_TRUE(IndicesCalled("QueryDeviceInfo").empty());
+}
+
 TEST_F(TDeviceSelection, ANameSizeBeyondTheBufferIsCutToIt) {
   Open("device = 1 8180 Big\nname_size = 1 300");
   const QString Entry = Form->DeviceCombo->itemText(0);

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QScrollBar>
 
@@ -53,6 +54,17 @@ TEST_F(TMainWindow, StartsWithTheDesignedControlsAndStates) {
   EXPECT_FALSE(Form->LogMemo->isReadOnly());
   EXPECT_EQ(Form->LogMemo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(Form->LogMemo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+}
+
+TEST_F(TMainWindow, UsesTheDesktopsGeneralFontAtItsOwnSize) {
+  Open();
+  const QFont System = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  ASSERT_GT(System.pointSizeF(), 0);
+  // A font of N points is N * 96 / 72 pixels at 96 dpi; the rule gives N back.
+  EXPECT_EQ(Form->font().family(), System.family());
+  EXPECT_EQ(Form->font().pointSize(), qRound(System.pointSizeF()));
+  EXPECT_EQ(Form->font().pixelSize(), -1);  // a point size, so it scales with the screen
+  EXPECT_EQ(Form->DurationEdit->font(), Form->font());
 }
 
 TEST_F(TMainWindow, AnchorsFollowAResize) {
