@@ -1,3 +1,6 @@
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -7,6 +10,7 @@
 #include "BurstStreams.h"
 #include "FormFixture.h"
 #include "acquisition/BulkDataCallback.h"
+#include "logging/ThreadPriority.h"
 
 namespace {
 using namespace BurstStreams;
@@ -68,16 +72,21 @@ class TBurstTest : public TFormTest {
 };
 
 TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
+  const auto UiNice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+  const int NiceBefore = UiNice();
   const std::string Stream = MakeStream(Duration + 5000);
   OpenWithStream(Stream);
   Arm();
+  // Lowered during the burst only where it can be raised again afterwards.
+  EXPECT_EQ(UiNice(), CanRestoreThreadPriority() ? NiceBefore + 1 : NiceBefore);
   EXPECT_EQ(Form->LogFNButton->text().toStdString(), LogFiles().at(0));
-  EXPECT_TRUE(Form->LogFNButton->isVisible() || !Form->LogFNButton->isHidden());
+  EXPECT_FALSE(Form->LogFNButton->isHidden());
   EXPECT_FALSE(Form->ArmButton->isEnabled());
   EXPECT_TRUE(Form->StopButton->isEnabled());
   EXPECT_FALSE(Form->DurationEdit->isEnabled());
   EXPECT_FALSE(Form->DeviceGroup->isEnabled());
   WaitForIdle();
+  EXPECT_EQ(UiNice(), NiceBefore);
 
   EXPECT_EQ(OnlyLog(), ExpectedLog(Duration));
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}));
