@@ -61,28 +61,37 @@ void Prefetch(const TVoltSlot& Slot) {
   __builtin_prefetch(&Slot.Length);  // a slot may straddle two cache lines
 }
 
-// The text of a number that between lines mostly stays or counts up by one (the
-// time of contiguous records, the quadrature count), so it is seldom formatted.
+// The text of a number that from line to line mostly stays (the quadrature
+// count) or counts up by one (the time of contiguous records, CountsUp), so that
+// it is seldom formatted. The kept text is never copied whole right after a byte
+// of it changed, which would wait for that store: an unexpected value is also
+// formatted straight into the line, and the next count is prepared a line ahead.
+template <bool CountsUp>
 class TNumberText {
  public:
   // Copies a whole buffer: Bytes of room are needed behind P.
   static constexpr std::size_t Bytes = 16;
 
   char* Write(char* P, std::int64_t Value) {
-    if (Value != FValue) Change(Value);
-    std::memcpy(P, FText, Bytes);
-    return P + FLength;
+    if (Value == FExpected) {
+      std::memcpy(P, FText, Bytes);
+      P += FLength;
+    } else {
+      P = std::to_chars(P, P + Bytes, Value).ptr;
+      Format(Value);
+    }
+    if constexpr (CountsUp) Increment();
+    return P;
   }
 
  private:
-  void Change(std::int64_t Value) {
-    if (Value == FValue + 1 && FValue >= 0)
-      Increment();
-    else
-      FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + Bytes, Value).ptr - FText);
-    FValue = Value;
+  void Format(std::int64_t Value) {
+    FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + Bytes, Value).ptr - FText);
+    FExpected = Value;
   }
+  // For values from 0 up only.
   void Increment() {
+    ++FExpected;
     int I = FLength - 1;
     while (I >= 0 && FText[I] == '9') FText[I--] = '0';
     if (I >= 0) {
@@ -93,7 +102,7 @@ class TNumberText {
     }
   }
 
-  std::int64_t FValue = 0;
+  std::int64_t FExpected = 0;
   std::uint8_t FLength = 1;
   char FText[Bytes] = {'0'};
 };
@@ -136,7 +145,8 @@ class TBatchParser {
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
-  TNumberText FTimeText, FQuadText;
+  TNumberText<true> FTimeText;
+  TNumberText<false> FQuadText;
   std::string FText;
 };
 
