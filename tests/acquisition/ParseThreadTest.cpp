@@ -193,7 +193,8 @@ TEST(ParseBatch, GapsInTheTimestampsKeepTheBurstGoing) {
 }
 
 // A random stream with a trigger, encoder steps in both directions, simultaneous
-// changes, gaps, a counter wrap and an end, cut into blocks of random size.
+// changes, gaps, repeated times, a counter wrap and an end, cut into blocks of
+// random size.
 std::vector<TBlock> RandomBurst(std::mt19937& Random) {
   std::uniform_int_distribution<int> Percent(0, 99);
   std::uniform_int_distribution<std::uint32_t> Counts(0, 65535);
@@ -209,7 +210,8 @@ std::vector<TBlock> RandomBurst(std::mt19937& Random) {
     else if (P < 35) Digital ^= 3;
     if (Percent(Random) < 5) Digital ^= 8;
     if (K == TriggerAt || Percent(Random) < 1) Digital ^= D2;
-    Time = (Time + (Percent(Random) < 2 ? 2 + Random() % 40 : 1)) & TimestampMask;
+    const int Step = Percent(Random);
+    Time = (Time + (Step < 2 ? 2 + Random() % 40 : Step < 3 ? 0 : 1)) & TimestampMask;
     Blocks.back().push_back({Digital, Time, std::uint16_t(Counts(Random)), std::uint16_t(Counts(Random))});
     if (Percent(Random) < 3) Blocks.emplace_back();
   }
