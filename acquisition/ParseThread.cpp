@@ -61,37 +61,29 @@ void Prefetch(const TVoltSlot& Slot) {
   __builtin_prefetch(&Slot.Length);  // a slot may straddle two cache lines
 }
 
-// The text of a number that from line to line mostly stays (the quadrature
-// count) or counts up by one (the time of contiguous records, CountsUp), so that
-// it is seldom formatted. The kept text is never copied whole right after a byte
-// of it changed, which would wait for that store: an unexpected value is also
-// formatted straight into the line, and the next count is prepared a line ahead.
-template <bool CountsUp>
-class TNumberText {
- public:
-  // Copies a whole buffer: Bytes of room are needed behind P.
-  static constexpr std::size_t Bytes = 16;
+// Number fields are copied as whole buffers: NumberBytes of room behind P. A
+// whole-buffer copy right after a byte of its source changed would wait for that
+// store, so neither kind of text below is copied from where it was just formatted.
+constexpr std::size_t NumberBytes = 16;
 
-  char* Write(char* P, std::int64_t Value) {
-    if (Value == FExpected) {
-      std::memcpy(P, FText, Bytes);
-      P += FLength;
-    } else {
-      P = std::to_chars(P, P + Bytes, Value).ptr;
-      Format(Value);
-    }
-    if constexpr (CountsUp) Increment();
+// The time of contiguous records counts up by one from line to line: the text of
+// the next time is prepared a line ahead.
+class TCountingText {
+ public:
+  char* Write(char* P, std::uint32_t Value) {
+    if (Value != FNext) Format(Value);  // the copy then waits, but only after a gap
+    std::memcpy(P, FText, NumberBytes);
+    P += FLength;
+    FNext = Value + 1;
+    Increment();
     return P;
   }
 
  private:
-  void Format(std::int64_t Value) {
-    FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + Bytes, Value).ptr - FText);
-    FExpected = Value;
+  void Format(std::uint32_t Value) {
+    FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + NumberBytes, Value).ptr - FText);
   }
-  // For values from 0 up only.
   void Increment() {
-    ++FExpected;
     int I = FLength - 1;
     while (I >= 0 && FText[I] == '9') FText[I--] = '0';
     if (I >= 0) {
@@ -102,9 +94,31 @@ class TNumberText {
     }
   }
 
-  std::int64_t FExpected = 0;
+  std::uint32_t FNext = 0;
   std::uint8_t FLength = 1;
-  char FText[Bytes] = {'0'};
+  char FText[NumberBytes] = {'0'};
+};
+
+// The quadrature count mostly stays from line to line: its text is copied from
+// the line before, and formatted straight into the line when it changed.
+class TRepeatingText {
+ public:
+  char* Write(char* P, std::int32_t Value) {
+    if (Value != FValue) {
+      FValue = Value;
+      FLength = static_cast<std::uint8_t>(std::to_chars(P, P + NumberBytes, Value).ptr - P);
+    } else {
+      std::memcpy(P, FLast, NumberBytes);
+    }
+    FLast = P;
+    return P + FLength;
+  }
+
+ private:
+  static constexpr char Zero[NumberBytes] = {'0'};
+  std::int32_t FValue = 0;
+  std::uint8_t FLength = 1;
+  const char* FLast = Zero;  // an earlier line's text, in the same string
 };
 
 char* CopySlot(char* P, const TVoltSlot& Slot) {
@@ -145,8 +159,8 @@ class TBatchParser {
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
-  TNumberText<true> FTimeText;
-  TNumberText<false> FQuadText;
+  TCountingText FTimeText;
+  TRepeatingText FQuadText;
   std::string FText;
 };
 
