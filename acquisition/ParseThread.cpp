@@ -99,26 +99,24 @@ class TCountingText {
   char FText[NumberBytes] = {'0'};
 };
 
-// The quadrature count mostly stays from line to line: its text is copied from
-// the line before, and formatted straight into the line when it changed.
+// The quadrature count mostly stays from line to line: its text is kept, and a
+// changed count is formatted twice, into the line and into the kept text.
 class TRepeatingText {
  public:
   char* Write(char* P, std::int32_t Value) {
-    if (Value != FValue) {
-      FValue = Value;
-      FLength = static_cast<std::uint8_t>(std::to_chars(P, P + NumberBytes, Value).ptr - P);
-    } else {
-      std::memcpy(P, FLast, NumberBytes);
+    if (Value == FValue) {
+      std::memcpy(P, FText, NumberBytes);
+      return P + FLength;
     }
-    FLast = P;
-    return P + FLength;
+    FValue = Value;
+    FLength = static_cast<std::uint8_t>(std::to_chars(FText, FText + NumberBytes, Value).ptr - FText);
+    return std::to_chars(P, P + NumberBytes, Value).ptr;
   }
 
  private:
-  static constexpr char Zero[NumberBytes] = {'0'};
   std::int32_t FValue = 0;
   std::uint8_t FLength = 1;
-  const char* FLast = Zero;  // an earlier line's text, in the same string
+  char FText[NumberBytes] = {'0'};
 };
 
 char* CopySlot(char* P, const TVoltSlot& Slot) {
