@@ -6,10 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <random>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "acquisition/AcqState.h"
