@@ -10,6 +10,7 @@
 
 namespace BurstStreams {
 inline constexpr std::uint32_t D2 = 4;  // bit 2 of the digital value
+inline constexpr std::uint32_t D3 = 8;
 inline constexpr std::uint32_t FirstTimestamp = 1000;
 inline constexpr int RecordsBeforeTrigger = 10;
 
@@ -25,15 +26,19 @@ inline void AppendRecord(std::string& Stream, std::uint32_t Timestamp, std::uint
 
 // D2 rises after RecordsBeforeTrigger records when Triggered; from there on records
 // are Spacing µs apart. Gray-code steps on D0/D1 after the trigger count the encoder
-// up by one a record.
+// up by one a record. Without a trigger the last record alone has D3 high, so that
+// a test can see when the parse worker has reached it.
 inline std::string MakeStream(int RecordsAfterTrigger, bool Triggered = true, bool Encoder = false,
                               std::uint32_t Spacing = 1) {
   static constexpr std::uint32_t Gray[4] = {0, 1, 3, 2};
   std::string S;
   std::uint32_t Timestamp = FirstTimestamp;
   for (int I = 0; I < RecordsBeforeTrigger; ++I) AppendRecord(S, Timestamp++, 0);
-  for (int I = 0; I < RecordsAfterTrigger; ++I, Timestamp += Spacing)
-    AppendRecord(S, Timestamp, (Triggered ? D2 : 0) | (Encoder ? Gray[(I + 1) % 4] : 0));
+  for (int I = 0; I < RecordsAfterTrigger; ++I, Timestamp += Spacing) {
+    const bool Marked = !Triggered && I == RecordsAfterTrigger - 1;
+    AppendRecord(S, Timestamp,
+                 (Triggered ? D2 : 0) | (Marked ? D3 : 0) | (Encoder ? Gray[(I + 1) % 4] : 0));
+  }
   return S;
 }
 

@@ -26,14 +26,21 @@ class TBurstTest : public TFormTest {
     std::ofstream(Path, std::ios::binary) << Stream;
     Open("stream = " + Path.string() + "\npace = fast\nchunk = 65536\n" + Extra);
     Form->DurationEdit->setText("0.1");
+    // What an earlier burst left must not look like this one's progress.
+    LastTimestamp = 0;
+    PrevDigital = 0;
   }
 
   void Arm() { Form->ArmButton->click(); }
 
-  // Waits until the device has delivered every record of Stream.
-  void WaitForDelivery(const std::string& Stream) {
+  // Waits until the parse worker has reached the last record of Stream: logged it
+  // when triggered, else seen its D3 mark. (The data callback's live timestamp
+  // would not do: the worker's start may clear it after a fast delivery.)
+  void WaitForParsed(const std::string& Stream, bool Triggered = true) {
     const std::uint32_t Last = LastStreamTimestamp(Stream);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return LiveTimestamp.load() == Last; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return Triggered ? LastTimestamp.load() == Last : PrevDigital.load() == std::int32_t{D3}; },
+        20000));
   }
 
   void WaitForIdle() {
@@ -111,7 +118,7 @@ TEST_F(TBurstTest, CancelEndsTheBurstWithWhatWasDelivered) {
     const std::string Stream = MakeStream(500, C.Triggered);
     OpenWithStream(Stream);
     Arm();
-    WaitForDelivery(Stream);
+    WaitForParsed(Stream, C.Triggered);
     Form->StopButton->click();
     EXPECT_EQ(OnlyLog(), C.Expected) << C.Name;
     EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}))
@@ -203,7 +210,7 @@ TEST_F(TBurstTest, TwoStopRequestsRunOneStopSequence) {
   const std::string Stream = MakeStream(500, false);
   OpenWithStream(Stream);
   Arm();
-  WaitForDelivery(Stream);
+  WaitForParsed(Stream, false);
   PostToMainWindow(WM_STOPREQUEST);
   PostToMainWindow(WM_STOPREQUEST);
   QCoreApplication::processEvents();
@@ -246,7 +253,7 @@ TEST_F(TBurstTest, ClosingTheWindowDuringABurstCompletesTheFile) {
   const std::string Stream = MakeStream(500);
   OpenWithStream(Stream);
   Arm();
-  WaitForDelivery(Stream);
+  WaitForParsed(Stream);
   Form->close();
   EXPECT_EQ(OnlyLog(), ExpectedLog(499));
   EXPECT_EQ(Calls("ADC_BulkContinuousEnd"), 1);
