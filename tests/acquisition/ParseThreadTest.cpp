@@ -5,9 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "acquisition/AcqState.h"
@@ -49,26 +47,21 @@ std::string TestFilePath() {
   return ::testing::TempDir() + Name;
 }
 
-// The settings the arm sequence makes before the worker starts.
-void Arm(std::uint32_t Duration, bool StopAlreadyRequested, std::uint8_t Code0 = 6, std::uint8_t Code1 = 6) {
-  DurationMicros = Duration;
-  StopRequested = StopAlreadyRequested;
-  RangeCodes[0] = Code0;
-  RangeCodes[1] = Code1;
-}
-
-// A log writer and a parse worker for one burst. Blocks go either straight to
+// A log writer and a parse worker for one burst, with the settings the arm
+// sequence makes before the worker starts. Blocks go either straight to
 // ParseBatch on the test's thread or through the worker's queue.
 class TBurst {
  public:
   explicit TBurst(std::uint32_t Duration, bool StopAlreadyRequested = false, std::uint8_t Code0 = 6,
                   std::uint8_t Code1 = 6)
       : FPath(TestFilePath()) {
-    Arm(Duration, StopAlreadyRequested, Code0, Code1);
-    AcqState = asDone;  // the worker's start makes it asWaiting
+    DurationMicros = Duration;
+    StopRequested = StopAlreadyRequested;
+    RangeCodes[0] = Code0;
+    RangeCodes[1] = Code1;
     FLog = std::make_unique<TLogThread>(FPath);
     FParse = std::make_unique<TParseThread>(FLog.get());
-    while (ReadAcqState() != asWaiting) std::this_thread::yield();
+    FParse->WaitUntilIdle();  // its start-up reset is done
   }
   ~TBurst() { std::remove(FPath.c_str()); }
 
