@@ -1,8 +1,10 @@
 #include <QApplication>
 
+#include "acquisition/HeapTuning.h"
 #include "app/MainUnit.h"
 
 int main(int argc, char** argv) {
+  KeepBlockTextsInTheHeap();
   // Qt takes its own platform options from argv; the tool itself reads none.
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");

@@ -2,14 +2,13 @@
 // the plain reference formatter in the same run. The text goes to a real log writer
 // on /dev/null, so the writer's thread and the frees are paid but the disk is not.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "acquisition/AcqState.h"
+#include "acquisition/HeapTuning.h"
 #include "acquisition/ParseThread.h"
 #include "acquisition/Sample.h"
 #include "bench/ReferenceFormatter.h"
@@ -97,16 +96,8 @@ void BM_ParseBatchReference(benchmark::State& State) {
 BENCHMARK(BM_ParseBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseBatchReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Back to back, a block's text is made while the writer still holds the one
-// before, and the heap then returns both to the kernel on every other block, so
-// each block pays page faults for all its text; at the device's pace (one block
-// in 131 ms) the writer has long freed it. Keeping the heap measures the
-// formatting; VANTREL_BENCH_DEFAULT_HEAP=1 measures with the faults.
 int main(int argc, char** argv) {
-  if (!std::getenv("VANTREL_BENCH_DEFAULT_HEAP")) {
-    mallopt(M_MMAP_THRESHOLD, 32 << 20);
-    mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  }
+  KeepBlockTextsInTheHeap();  // as the programs do
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "acquisition/DurationText.h"
+#include "acquisition/HeapTuning.h"
 #include "acquisition/Replay.h"
 #include "logging/Exceptions.h"
 
@@ -76,6 +77,7 @@ int OpenInput(const std::string& Path) {
 }  // namespace
 
 int main(int Argc, char** Argv) {
+  KeepBlockTextsInTheHeap();
   try {
     const TArguments A = ParseArguments(Argc, Argv);
     const TReplayOptions O = Options(A);

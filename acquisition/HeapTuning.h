@@ -1,0 +1,8 @@
+// Process-wide allocator settings for the per-block texts.
+#pragma once
+
+// Every block's text (several MiB) is allocated by the parse worker and freed by the
+// log writer. glibc maps allocations of that size afresh each time and unmaps them
+// on free, so each block would fault in every page of its text again; kept in the
+// heap, the pages are reused. Call once at program start, before any thread runs.
+void KeepBlockTextsInTheHeap();
