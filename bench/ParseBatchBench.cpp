@@ -11,6 +11,7 @@
 #include "acquisition/HeapTuning.h"
 #include "acquisition/ParseThread.h"
 #include "acquisition/Sample.h"
+#include "bench/BenchRecords.h"
 #include "bench/ReferenceFormatter.h"
 #include "logging/LogThreads.h"
 
@@ -20,36 +21,10 @@ constexpr std::uint32_t BlockRecords = 131072;
 constexpr int BlockCount = 4;
 constexpr std::uint32_t TriggerTime = 5000000;
 
-void Store(std::byte* P, std::uint16_t ADC0, std::uint16_t ADC1, std::uint32_t Status) {
-  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0),   std::uint8_t(ADC0 >> 8),  std::uint8_t(ADC1),
-                                 std::uint8_t(ADC1 >> 8), std::uint8_t(Status),  std::uint8_t(Status >> 8),
-                                 std::uint8_t(Status >> 16), std::uint8_t(Status >> 24)};
-  std::memcpy(P, Bytes, sizeof Bytes);
-}
-
-// Contiguous records a few seconds after the trigger: random counts, an encoder
-// that turns one way and then the other, now and then A and B changing together.
-std::vector<std::byte> MakeBlocks() {
-  std::mt19937 Random(42);
-  std::vector<std::byte> Records(std::size_t{BlockCount} * BlockRecords * SampleBytes);
-  static constexpr std::uint32_t Forward[4] = {0, 1, 3, 2};
-  std::uint32_t Phase = 0, Direction = 1, Extra = 4;  // D2 high since the trigger
-  std::uint32_t Time = TriggerTime + 2000000;
-  for (std::size_t K = 0; K < Records.size() / SampleBytes; ++K) {
-    const std::uint32_t Roll = Random() % 1000;
-    if (Roll < 200) Phase = (Phase + Direction) & 3;
-    if (Roll == 999) Direction = 4 - Direction;
-    if (Roll < 2) Phase ^= 2;  // skips a state: both inputs change
-    if (Roll >= 990) Extra ^= 8;
-    const std::uint32_t Digital = Forward[Phase] | Extra;
-    Store(&Records[K * SampleBytes], std::uint16_t(Random()), std::uint16_t(Random()),
-          (Time++ << 5) | (Digital << 1));
-  }
-  return Records;
-}
-
 const std::vector<std::byte>& Blocks() {
-  static const std::vector<std::byte> B = MakeBlocks();
+  // Contiguous records a few seconds after the trigger.
+  static const std::vector<std::byte> B =
+      Bench::MakeRecords(std::size_t{BlockCount} * BlockRecords, 0, TriggerTime + 2000000);
   return B;
 }
 
