@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <cstring>
-#include <new>
 #include <utility>
 
 #include "acquisition/AcqState.h"
@@ -372,7 +371,7 @@ void TParseThread::Execute() {
   ResetAcqState();
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
   CountOff(FUnfinished);
-  try {
+  RunReportingErrors([this] {
     for (;;) {
       FSemaphore.acquire();
       std::unique_ptr<TBufLink> Link;
@@ -380,16 +379,12 @@ void TParseThread::Execute() {
         std::lock_guard Lock(FMutex);
         Link.reset(Unlink(FHead, FTail));
       }
-      if (!Link) break;  // the wake of the destructor
+      if (!Link) return;  // the wake of the destructor
       if (ReadAcqState() != asDone) ParseBatch(Link->Data.get(), Link->ByteCount >> 3);
       Link.reset();
       CountOff(FUnfinished);
     }
-  } catch (const Exception& E) {
-    PostErrorToMainWindow(E);
-  } catch (const std::bad_alloc&) {
-    PostErrorToMainWindow(EOutOfMemory());
-  }
+  });
   FUnfinished.fetch_or(EndedFlag, std::memory_order_release);
   FUnfinished.notify_all();
 }

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <memory>
-#include <new>
 #include <system_error>
 #include <utility>
 
@@ -113,22 +112,16 @@ TStrLink* TLogThread::Pop() {
 
 void TLogThread::Execute() {
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
-  try {
+  RunReportingErrors([this] {
     for (;;) {
       FSemaphore.acquire();
       const std::unique_ptr<TStrLink> Link(Pop());
-      if (!Link) break;
+      if (!Link) return;  // the wake of the destructor
       FStream.WriteString(std::move(Link->Text));
       FBacklog.fetch_sub(1, std::memory_order_release);
       FBacklog.notify_all();
     }
-  } catch (const Exception& E) {
-    PostErrorToMainWindow(E);
-  } catch (const std::bad_alloc&) {
-    // Even building an error's message can run out of memory; the thread must
-    // still end with a report rather than take the process down.
-    PostErrorToMainWindow(EOutOfMemory());
-  }
+  });
   FBacklog.fetch_or(EndedFlag, std::memory_order_release);
   FBacklog.notify_all();
 }

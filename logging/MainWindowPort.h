@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Exception;
@@ -25,3 +26,7 @@ class TMainWindowPort {
 void SetMainWindowPort(TMainWindowPort* Port);
 void PostToMainWindow(std::uint32_t Msg);
 void PostErrorToMainWindow(const Exception& E);
+
+// Runs a worker thread's loop; an error ends the loop and reaches the window as a
+// report, since only the UI thread may show it.
+void RunReportingErrors(const std::function<void()>& Loop);
