@@ -123,6 +123,42 @@ char* CopySlot(char* P, const TVoltSlot& Slot) {
   return P + Slot.Length;
 }
 
+// What the next line depends on. The hot loop works on a local copy: the text is
+// written through char pointers, which may alias any member but not a local, so
+// the copy stays in registers instead of being reloaded after every store.
+struct TLineState {
+  std::int32_t Prev;
+  std::int32_t Quad;
+  std::uint32_t Last;
+  TCountingText TimeText;
+  TRepeatingText QuadText;
+
+  char* Write(char* P, const TSample& R, std::uint32_t T, std::uint32_t Trigger,
+              const TVoltSlot* Slots0, const TVoltSlot* Slots1) {
+    const std::uint32_t B = DigitalBits(R.Status);
+    const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(Prev)) & 3;
+    Quad += QuadSteps[(Changed << 2) | (B & 3)];
+    P = TimeText.Write(P, Elapsed(Trigger, T));
+    *P++ = ',';
+    P = CopySlot(P, Slots0[R.ADC0]);
+    *P++ = ',';
+    P = CopySlot(P, Slots1[R.ADC1]);
+    *P++ = ',';
+    P = QuadText.Write(P, Quad);
+    std::memcpy(P, DigitalTexts[B].data(), DigitalBytes);
+    P += DigitalBytes;
+    if (Changed == 3) {
+      std::memcpy(P, SimultaneousNote, NoteBytes);
+      P += NoteBytes;
+    }
+    *P++ = '\r';
+    *P++ = '\n';
+    Last = T;
+    Prev = static_cast<std::int32_t>(B);
+    return P;
+  }
+};
+
 // The shared variables that the worker alone writes while a burst runs, kept in
 // locals for one block and published at its end and before each state change.
 // Readers need whole values only, and may see them one block old.
@@ -140,7 +176,6 @@ class TBatchParser {
   void StartLogging();
   void Log();
   bool LogChunk(std::uint32_t End, std::size_t& Used);
-  char* WriteLine(char* P, const TSample& R, std::uint32_t T);
   void EndBurst();
   void Publish() const;
 
@@ -148,16 +183,12 @@ class TBatchParser {
   const std::uint32_t FCount;
   std::uint32_t FIndex = 0;
   TAcqState FState;
-  std::int32_t FPrev;
-  std::int32_t FQuad;
+  TLineState FLine;
   std::uint32_t FTrigger;
-  std::uint32_t FLast;
   const std::byte* FLastLogged = nullptr;
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
-  TCountingText FTimeText;
-  TRepeatingText FQuadText;
   std::string FText;
 };
 
@@ -165,10 +196,9 @@ TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count)
     : FRecords(Records),
       FCount(Count),
       FState(ReadAcqState()),
-      FPrev(PrevDigital.load(std::memory_order_relaxed)),
-      FQuad(QuadCount.load(std::memory_order_relaxed)),
+      FLine{PrevDigital.load(std::memory_order_relaxed), QuadCount.load(std::memory_order_relaxed),
+            LastTimestamp.load(std::memory_order_relaxed), {}, {}},
       FTrigger(TriggerTimestamp.load(std::memory_order_relaxed)),
-      FLast(LastTimestamp.load(std::memory_order_relaxed)),
       FDuration(DurationMicros.load(std::memory_order_relaxed)),
       FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed),
                   RangeCodes[1].load(std::memory_order_relaxed)} {}
@@ -181,7 +211,7 @@ std::string TBatchParser::Run() {
     } else if (FState == asLogging) {
       Log();
     } else {  // once done, only the previous record's bits still change
-      FPrev = static_cast<std::int32_t>(BitsAt(FCount - 1));
+      FLine.Prev = static_cast<std::int32_t>(BitsAt(FCount - 1));
       FIndex = FCount;
     }
   }
@@ -193,7 +223,7 @@ std::string TBatchParser::Run() {
 void TBatchParser::Wait() {
   for (; FIndex < FCount; ++FIndex) {
     const std::uint32_t B = BitsAt(FIndex);
-    if (FPrev >= 0 && ((B ^ static_cast<std::uint32_t>(FPrev)) & 4)) {
+    if (FLine.Prev >= 0 && ((B ^ static_cast<std::uint32_t>(FLine.Prev)) & 4)) {
       FTrigger = Timestamp(LoadLE32(RecordAt(FIndex) + 4));
       Publish();
       TriggerTimestamp.store(FTrigger, std::memory_order_relaxed);
@@ -202,7 +232,7 @@ void TBatchParser::Wait() {
       StartLogging();
       return;
     }
-    FPrev = static_cast<std::int32_t>(B);
+    FLine.Prev = static_cast<std::int32_t>(B);
   }
 }
 
@@ -227,50 +257,33 @@ void TBatchParser::Log() {
 // Logs the records up to End behind the first Used bytes; false when one of them
 // ended the burst.
 bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
+  TLineState Line = FLine;
+  const TVoltSlot* const Slots0 = FSlots[0];
+  const TVoltSlot* const Slots1 = FSlots[1];
+  const std::uint32_t Start = FIndex;
+  std::uint32_t K = Start;
   char* const Begin = FText.data();
   char* P = Begin + Used;
   bool Ended = false;
-  for (; FIndex < End; ++FIndex) {
-    if (FIndex + PrefetchDistance < FCount) {
-      const TSample Ahead = LoadSample(RecordAt(FIndex + PrefetchDistance));
-      Prefetch(FSlots[0][Ahead.ADC0]);
-      Prefetch(FSlots[1][Ahead.ADC1]);
+  for (; K < End; ++K) {
+    if (K + PrefetchDistance < FCount) {
+      const TSample Ahead = LoadSample(RecordAt(K + PrefetchDistance));
+      Prefetch(Slots0[Ahead.ADC0]);
+      Prefetch(Slots1[Ahead.ADC1]);
     }
-    const TSample R = LoadSample(RecordAt(FIndex));
+    const TSample R = LoadSample(RecordAt(K));
     const std::uint32_t T = Timestamp(R.Status);
-    if (T == FLast + 1 && Elapsed(FTrigger, T) > FDuration) {
+    if (T == Line.Last + 1 && Elapsed(FTrigger, T) > FDuration) {
       Ended = true;
       break;
     }
-    P = WriteLine(P, R, T);
-    FLastLogged = RecordAt(FIndex);
+    P = Line.Write(P, R, T, FTrigger, Slots0, Slots1);
   }
+  if (K > Start) FLastLogged = RecordAt(K - 1);
+  FIndex = K;
+  FLine = Line;
   Used = static_cast<std::size_t>(P - Begin);
   return !Ended;
-}
-
-char* TBatchParser::WriteLine(char* P, const TSample& R, std::uint32_t T) {
-  const std::uint32_t B = DigitalBits(R.Status);
-  const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(FPrev)) & 3;
-  FQuad += QuadSteps[(Changed << 2) | (B & 3)];
-  P = FTimeText.Write(P, Elapsed(FTrigger, T));
-  *P++ = ',';
-  P = CopySlot(P, FSlots[0][R.ADC0]);
-  *P++ = ',';
-  P = CopySlot(P, FSlots[1][R.ADC1]);
-  *P++ = ',';
-  P = FQuadText.Write(P, FQuad);
-  std::memcpy(P, DigitalTexts[B].data(), DigitalBytes);
-  P += DigitalBytes;
-  if (Changed == 3) {
-    std::memcpy(P, SimultaneousNote, NoteBytes);
-    P += NoteBytes;
-  }
-  *P++ = '\r';
-  *P++ = '\n';
-  FLast = T;
-  FPrev = static_cast<std::int32_t>(B);
-  return P;
 }
 
 // The record at FIndex ends the burst unlogged.
@@ -282,10 +295,10 @@ void TBatchParser::EndBurst() {
 }
 
 void TBatchParser::Publish() const {
-  PrevDigital.store(FPrev, std::memory_order_relaxed);
+  PrevDigital.store(FLine.Prev, std::memory_order_relaxed);
   if (!FLastLogged) return;
-  QuadCount.store(FQuad, std::memory_order_relaxed);
-  LastTimestamp.store(FLast, std::memory_order_relaxed);
+  QuadCount.store(FLine.Quad, std::memory_order_relaxed);
+  LastTimestamp.store(FLine.Last, std::memory_order_relaxed);
   const TSample R = LoadSample(FLastLogged);
   LastADC0.store(RawToVolts(R.ADC0, FRangeCodes[0]), std::memory_order_relaxed);
   LastADC1.store(RawToVolts(R.ADC1, FRangeCodes[1]), std::memory_order_relaxed);
