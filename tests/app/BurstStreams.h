@@ -7,6 +7,8 @@
 #include <string>
 
 #include "acquisition/CsvFormat.h"
+#include "acquisition/Sample.h"
+#include "support/Records.h"
 
 namespace BurstStreams {
 inline constexpr std::uint32_t D2 = 4;  // bit 2 of the digital value
@@ -14,14 +16,9 @@ inline constexpr std::uint32_t D3 = 8;
 inline constexpr std::uint32_t FirstTimestamp = 1000;
 inline constexpr int RecordsBeforeTrigger = 10;
 
+// Channel 0 at 0 counts, channel 1 at half scale.
 inline void AppendRecord(std::string& Stream, std::uint32_t Timestamp, std::uint32_t Digital) {
-  const std::uint32_t Status = (Timestamp << 5) | (Digital << 1);
-  const std::uint8_t Bytes[8] = {0, 0, 0x00, 0x80,
-                                 static_cast<std::uint8_t>(Status),
-                                 static_cast<std::uint8_t>(Status >> 8),
-                                 static_cast<std::uint8_t>(Status >> 16),
-                                 static_cast<std::uint8_t>(Status >> 24)};
-  Stream.append(reinterpret_cast<const char*>(Bytes), sizeof Bytes);
+  ::AppendRecord(Stream, 0, 0x8000, Digital, Timestamp);
 }
 
 // D2 rises after RecordsBeforeTrigger records when Triggered; from there on records
@@ -43,8 +40,8 @@ inline std::string MakeStream(int RecordsAfterTrigger, bool Triggered = true, bo
 }
 
 inline std::uint32_t LastStreamTimestamp(const std::string& Stream) {
-  const auto* P = reinterpret_cast<const std::uint8_t*>(Stream.data() + (Stream.size() / 8 - 1) * 8);
-  return (P[4] | P[5] << 8 | P[6] << 16 | static_cast<std::uint32_t>(P[7]) << 24) >> 5;
+  const auto* Last = reinterpret_cast<const std::byte*>(Stream.data() + (Stream.size() / 8 - 1) * 8);
+  return ::Timestamp(LoadSample(Last).Status);
 }
 
 // Header, then one line per microsecond from the trigger (0) to Last.

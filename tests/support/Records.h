@@ -8,8 +8,10 @@ inline std::uint32_t MakeStatus(std::uint32_t Digital, std::uint32_t Timestamp) 
   return (Timestamp << 5) | ((Digital & 0xF) << 1);
 }
 
-inline void AppendRecord(std::vector<std::uint8_t>& Out, std::uint16_t ADC0, std::uint16_t ADC1,
-                         std::uint32_t Digital, std::uint32_t Timestamp) {
+// Out is any byte container: a vector of bytes or a std::string.
+template <typename TBytes>
+void AppendRecord(TBytes& Out, std::uint16_t ADC0, std::uint16_t ADC1, std::uint32_t Digital,
+                  std::uint32_t Timestamp) {
   const std::uint32_t Status = MakeStatus(Digital, Timestamp);
   const std::uint8_t Bytes[8] = {std::uint8_t(ADC0), std::uint8_t(ADC0 >> 8), std::uint8_t(ADC1),
                                  std::uint8_t(ADC1 >> 8), std::uint8_t(Status),
