@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -13,6 +11,7 @@
 #include "bench/ReferenceFormatter.h"
 #include "logging/LogThreads.h"
 #include "support/RecordingPort.h"
+#include "support/TempDir.h"
 #include "support/Records.h"
 
 namespace {
@@ -34,19 +33,6 @@ const std::byte* Data(const std::vector<std::uint8_t>& Bytes) {
   return reinterpret_cast<const std::byte*>(Bytes.data());
 }
 
-std::string ReadFile(const std::string& Path) {
-  std::ifstream In(Path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(In), {}};
-}
-
-std::string TestFilePath() {
-  const auto* Info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string Name = std::string(Info->test_suite_name()) + "_" + Info->name() + ".csv";
-  for (char& C : Name)
-    if (C == '/') C = '_';
-  return ::testing::TempDir() + Name;
-}
-
 // A log writer and a parse worker for one burst, with the settings the arm
 // sequence makes before the worker starts. Blocks go either straight to
 // ParseBatch on the test's thread or through the worker's queue.
@@ -54,7 +40,7 @@ class TBurst {
  public:
   explicit TBurst(std::uint32_t Duration, bool StopAlreadyRequested = false, std::uint8_t Code0 = 6,
                   std::uint8_t Code1 = 6)
-      : FPath(TestFilePath()) {
+      : FPath(FDir / "log.csv") {
     DurationMicros = Duration;
     StopRequested = StopAlreadyRequested;
     RangeCodes[0] = Code0;
@@ -63,8 +49,6 @@ class TBurst {
     FParse = std::make_unique<TParseThread>(FLog.get());
     FParse->WaitUntilIdle();  // its start-up reset is done
   }
-  ~TBurst() { std::remove(FPath.c_str()); }
-
   void Parse(const TBlock& Block) {
     const auto Raw = Bytes(Block);
     FParse->ParseBatch(Data(Raw), static_cast<std::uint32_t>(Block.size()));
@@ -81,6 +65,7 @@ class TBurst {
   TRecordingPort Port;
 
  private:
+  TTempDir FDir;
   std::string FPath;
   std::unique_ptr<TLogThread> FLog;
   std::unique_ptr<TParseThread> FParse;

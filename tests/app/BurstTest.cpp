@@ -58,7 +58,7 @@ class TBurstTest : public TFormTest {
   std::string OnlyLog() const {
     const auto Logs = LogFiles();
     EXPECT_EQ(Logs.size(), 1u);
-    return Logs.empty() ? std::string() : TTempWorkingDir::Contents(Dir.Path() / Logs[0]);
+    return Logs.empty() ? std::string() : ReadFile(Dir.Path() / Logs[0]);
   }
 
   int Calls(const char* Function) const {
@@ -241,8 +241,8 @@ TEST_F(TBurstTest, ASecondArmRightAfterABurstCarriesNothingOver) {
   WaitForIdle();
   const auto Logs = LogFiles();
   ASSERT_EQ(Logs.size(), 2u);  // the second never replaces the first, same second or not
-  const std::string A = TTempWorkingDir::Contents(Dir.Path() / Logs[0]);
-  const std::string B = TTempWorkingDir::Contents(Dir.Path() / Logs[1]);
+  const std::string A = ReadFile(Dir.Path() / Logs[0]);
+  const std::string B = ReadFile(Dir.Path() / Logs[1]);
   const bool FirstIsA = A.find(",0,0.5,1,") != std::string::npos;
   EXPECT_EQ(FirstIsA ? B : A, ExpectedLog(Duration));
   EXPECT_EQ(std::count((FirstIsA ? A : B).begin(), (FirstIsA ? A : B).end(), '\n'), Duration + 2);

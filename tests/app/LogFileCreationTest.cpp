@@ -28,7 +28,7 @@ TEST(LogFileCreation, ArmsInOneSecondNeverReplaceAnEarlierLog) {
   EXPECT_EQ(Dir.FileNames(), (std::vector<std::string>{"Log 20260304_050607.csv",
                                                        "Log 20260304_050607_2.csv",
                                                        "Log 20260304_050607_3.csv"}));
-  EXPECT_EQ(TTempWorkingDir::Contents(Dir.Path() / "Log 20260304_050607.csv"), "first");
+  EXPECT_EQ(ReadFile(Dir.Path() / "Log 20260304_050607.csv"), "first");
 }
 
 TEST(LogFileCreation, AnyOtherRefusalIsReportedWithTheFirstName) {

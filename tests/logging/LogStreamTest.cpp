@@ -7,7 +7,7 @@
 
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 enum class TPlace { Missing, Existing, InMissingFolder };

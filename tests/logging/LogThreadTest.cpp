@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"
 #include "support/RecordingPort.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "acquisition/Replay.h"
 #include "support/Records.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -60,31 +60,21 @@ TStream MakeStream(std::uint32_t PreTrigger, std::uint32_t Logged, std::uint32_t
 
 class ReplayTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Dir = fs::temp_directory_path() / ("vantrel-replay-" + std::to_string(getpid()));
-    fs::create_directories(Dir);
-  }
-  void TearDown() override { fs::remove_all(Dir); }
-
   fs::path Write(const std::string& Name, const std::vector<std::uint8_t>& Bytes) {
-    const fs::path P = Dir / Name;
-    std::ofstream(P, std::ios::binary).write(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
+    const fs::path P = Dir.Path() / Name;
+    WriteFile(P, std::string(Bytes.begin(), Bytes.end()));
     return P;
-  }
-  static std::string Read(const fs::path& P) {
-    std::ifstream In(P, std::ios::binary);
-    return {std::istreambuf_iterator<char>(In), {}};
   }
   // Runs the tool; returns its exit code and leaves its stderr in Stderr.
   int Run(const std::string& Arguments) {
-    const fs::path Err = Dir / "stderr";
+    const fs::path Err = Dir.Path() / "stderr";
     const std::string Command = std::string(VANTREL_REPLAY) + " " + Arguments + " 2>" + Err.string();
     const int Status = std::system(Command.c_str());
-    Stderr = Read(Err);
+    Stderr = ReadFile(Err);
     return WEXITSTATUS(Status);
   }
 
-  fs::path Dir;
+  TTempDir Dir;
   std::string Stderr;
 };
 
@@ -93,17 +83,17 @@ TEST_F(ReplayTest, WritesTheBurstFromTheTriggerToExactlyTheDuration) {
   // trailing partial record is ignored.
   TStream S = MakeStream(10, 100001, 300, 134217728 - 5000);
   S.Bytes.insert(S.Bytes.end(), {1, 2, 3, 4, 5});
-  const fs::path In = Write("in.raw", S.Bytes), Out = Dir / "out.csv";
+  const fs::path In = Write("in.raw", S.Bytes), Out = Dir.Path() / "out.csv";
   ASSERT_EQ(Run("--duration 0.1 --chunk 4093 " + In.string() + " " + Out.string()), 0) << Stderr;
-  EXPECT_EQ(Read(Out), S.ExpectedCsv);
+  EXPECT_EQ(ReadFile(Out), S.ExpectedCsv);
   EXPECT_EQ(Stderr, "");
 }
 
 TEST_F(ReplayTest, ReadsStandardInput) {
   const TStream S = MakeStream(3, 500, 0, 1000);
-  const fs::path In = Write("in.raw", S.Bytes), Out = Dir / "out.csv";
+  const fs::path In = Write("in.raw", S.Bytes), Out = Dir.Path() / "out.csv";
   ASSERT_EQ(Run("- " + Out.string() + " <" + In.string()), 0) << Stderr;
-  EXPECT_EQ(Read(Out), S.ExpectedCsv);
+  EXPECT_EQ(ReadFile(Out), S.ExpectedCsv);
 }
 
 TEST_F(ReplayTest, OutputDoesNotDependOnHowTheStreamIsCut) {
@@ -115,14 +105,14 @@ TEST_F(ReplayTest, OutputDoesNotDependOnHowTheStreamIsCut) {
   for (int I = 0; I < 8; ++I) Chunks.push_back(std::uniform_int_distribution<std::uint32_t>(2, 5000)(Random));
   for (const std::uint32_t Chunk : Chunks) {
     SCOPED_TRACE("chunk " + std::to_string(Chunk));
-    const fs::path Out = Dir / "out.csv";
+    const fs::path Out = Dir.Path() / "out.csv";
     const int Fd = open(In.c_str(), O_RDONLY);
     ASSERT_GE(Fd, 0);
     TReplayOptions O;
     O.ChunkBytes = Chunk;
     RunReplay(Fd, Out, O);
     close(Fd);
-    EXPECT_EQ(Read(Out), S.ExpectedCsv);
+    EXPECT_EQ(ReadFile(Out), S.ExpectedCsv);
   }
 }
 
@@ -139,9 +129,9 @@ TEST_F(ReplayTest, FailuresExitNonZeroWithOneLine) {
       {"--chunk 12ab " + In.string() + " x.csv", 2, "--chunk needs a whole number"},
       {"--speed 3 " + In.string() + " x.csv", 2, "unknown option --speed"},
       {"--duration 1e400 " + In.string() + " x.csv", 1, "Floating point overflow"},
-      {(Dir / "missing.raw").string() + " x.csv", 1, "Cannot open input"},
-      {In.string() + " " + (Dir / "no/such/dir/out.csv").string(), 1,
-       "Cannot create file " + (Dir / "no/such/dir/out.csv").string()},
+      {(Dir.Path() / "missing.raw").string() + " x.csv", 1, "Cannot open input"},
+      {In.string() + " " + (Dir.Path() / "no/such/dir/out.csv").string(), 1,
+       "Cannot create file " + (Dir.Path() / "no/such/dir/out.csv").string()},
       {In.string() + " /dev/full", 1, "EWriteError: Stream write error"},
   };
   for (const Case& C : Cases) {

@@ -21,17 +21,18 @@ class TTempDir {
   TTempDir& operator=(const TTempDir&) = delete;
 
   std::string operator/(const std::string& Name) const { return (FPath / Name).string(); }
+  const std::filesystem::path& Path() const { return FPath; }
 
  private:
   std::filesystem::path FPath;
 };
 
-inline std::string ReadFile(const std::string& Name) {
+inline std::string ReadFile(const std::filesystem::path& Name) {
   std::ifstream In(Name, std::ios::binary);
   return {std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteFile(const std::string& Name, const std::string& Bytes) {
+inline void WriteFile(const std::filesystem::path& Name, const std::string& Bytes) {
   std::ofstream(Name, std::ios::binary) << Bytes;
 }
 
