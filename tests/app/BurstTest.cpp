@@ -34,8 +34,7 @@ class TBurstTest : public TFormTest {
   void Arm() { Form->ArmButton->click(); }
 
   // Waits until the parse worker has reached the last record of Stream: logged it
-  // when triggered, else seen its D3 mark. (The data callback's live timestamp
-  // would not do: the worker's start may clear it after a fast delivery.)
+  // when triggered, else seen its D3 mark.
   void WaitForParsed(const std::string& Stream, bool Triggered = true) {
     const std::uint32_t Last = LastStreamTimestamp(Stream);
     ASSERT_TRUE(QTest::qWaitFor(
@@ -76,6 +75,18 @@ class TBurstTest : public TFormTest {
   }
 
   std::vector<QString> DoneLabels() const { return {"", "Done.", "", "", ""}; }
+
+  // What a stopped burst leaves; then the window is closed and the log removed, so
+  // that the next case starts afresh.
+  void ExpectStoppedAndClose(const std::string& Log, const QString& Outcome, const std::string& Case) {
+    EXPECT_EQ(OnlyLog(), Log) << Case;
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", Outcome}))
+        << Case;
+    EXPECT_EQ(Labels(), DoneLabels()) << Case;
+    ExpectIdle();
+    Form.reset();
+    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+  }
 };
 
 TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
@@ -120,13 +131,7 @@ TEST_F(TBurstTest, CancelEndsTheBurstWithWhatWasDelivered) {
     Arm();
     WaitForParsed(Stream, C.Triggered);
     Form->StopButton->click();
-    EXPECT_EQ(OnlyLog(), C.Expected) << C.Name;
-    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}))
-        << C.Name;
-    EXPECT_EQ(Labels(), DoneLabels()) << C.Name;
-    ExpectIdle();
-    Form.reset();
-    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+    ExpectStoppedAndClose(C.Expected, "Stopped.", C.Name);
   }
 }
 
@@ -144,13 +149,7 @@ TEST_F(TBurstTest, TheEndCallsOutcomeIsReportedAndEverythingStillDrains) {
     OpenWithStream(Stream, C.Scenario);
     Arm();
     WaitForIdle();
-    EXPECT_EQ(OnlyLog(), ExpectedLog(Duration)) << C.Scenario;
-    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", C.Outcome}))
-        << C.Scenario;
-    EXPECT_EQ(Labels(), DoneLabels()) << C.Scenario;
-    ExpectIdle();
-    Form.reset();
-    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+    ExpectStoppedAndClose(ExpectedLog(Duration), C.Outcome, C.Scenario);
   }
 }
 
