@@ -1,7 +1,8 @@
-// The parse worker's side of the burst view's envelope. The worker notes a few
-// things per record while it formats a chunk of lines (the count, and where the
-// time jumps or A and B change together); afterwards each bucket's ranges are taken
-// from the chunk's raw records several records per instruction.
+// The parse worker's side of the burst view's envelope. The worker cuts its lines
+// into chunks of records whose times count up by one inside one bucket, and keeps
+// the few ranges that only it sees (the count's, the simultaneous changes) while it
+// formats them; the rest is taken afterwards from the chunk's raw records, several
+// records per instruction.
 #pragma once
 
 #include <cstddef>
@@ -12,29 +13,23 @@
 
 class TEnvelopeFeed {
  public:
-  static constexpr std::uint32_t MaxChunk = 256;
-
-  // One chunk of logged records and what the worker noted while formatting them.
+  // Records whose times count up by one from FirstUs (elapsed from the trigger) and
+  // lie in one bucket of the feed's current width.
   struct TChunk {
     const std::byte* Records = nullptr;
     std::uint32_t Count = 0;
-    std::uint32_t Trigger = 0;  // the trigger timestamp: times are elapsed from it
-    std::int32_t QuadBefore = 0;  // the count of the record before the first
-    // Each list holds record indexes in rising order. The records whose time may not
-    // be the previous record's + 1 (every such record, and maybe others); those
-    // whose count may differ from the previous record's, with their count; and those
-    // with a simultaneous A/B change.
-    std::uint16_t Breaks[MaxChunk];
-    struct TQuad {
-      std::uint16_t Index;
-      std::int32_t Value;
-    } Quads[MaxChunk];
-    std::uint16_t Sims[MaxChunk];
-    std::uint32_t BreakCount = 0, QuadCount = 0, SimCount = 0;
+    std::uint32_t FirstUs = 0;
+    std::int32_t QuadMin = 0, QuadMax = 0;
+    std::uint32_t Simultaneous = 0;
   };
 
   TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1);
 
+  // How many records from time Us on still fit in Us's bucket. Buckets only widen,
+  // so a chunk cut by this stays inside one bucket.
+  std::uint32_t RoomAfter(std::uint32_t Us) const {
+    return static_cast<std::uint32_t>(((std::uint64_t{Us >> FBatch.Shift} + 1) << FBatch.Shift) - Us);
+  }
   void Add(const TChunk& Chunk);
   // Merges what was added since the last publish into the envelope.
   void Publish();
@@ -50,23 +45,15 @@ class TEnvelopeFeed {
     std::uint8_t BitsAnd = 0xF, BitsOr = 0;
   };
 
-  // How far Add() has come through a chunk's lists.
-  struct TCursor {
-    std::uint32_t Sim = 0;
-    std::uint32_t Quad = 0;
-    std::int32_t QuadValue;  // of the last record passed
-  };
-
-  void AddPiece(const TChunk& Chunk, std::uint32_t Begin, std::uint32_t End, TCursor& Cursor);
-  void AddBucket(const TChunk& Chunk, std::uint32_t Begin, std::uint32_t End, std::uint32_t FirstUs,
-                 TCursor& Cursor);
+  void AddToPending(const TEnvelopeBucket& B, std::uint32_t FirstUs);
+  void AddToBatch(std::uint32_t Index, const TEnvelopeBucket& B);
   float Volts(std::uint16_t Counts, int Channel) const;
   void Merge();
 
-  // Buckets of at least 128 µs, still 1953 for a burst of 0.25 s: finer ones would
-  // cost the worker more per record than they give the view, which reads such
-  // detail from the log.
-  static constexpr std::uint32_t MinShift = 7;
+  // Buckets of at least 256 µs, still 976 for a burst of 0.25 s: finer ones would
+  // cut the worker's chunks shorter, which costs it more than they give the view,
+  // which reads such detail from the log.
+  static constexpr std::uint32_t MinShift = 8;
   // The next time before the first record: wider than any time.
   static constexpr std::uint64_t NoTime = std::uint64_t{1} << 40;
 

@@ -31,7 +31,6 @@ constexpr std::size_t MaxLineBytes =
 // The string is grown a chunk at a time and only past what earlier chunks zero
 // filled, so the fill touches each byte about once, just before a line lands there.
 constexpr std::uint32_t ChunkRecords = 256;
-static_assert(ChunkRecords <= TEnvelopeFeed::MaxChunk);
 
 using TDigitalTexts = std::array<std::array<char, DigitalBytes>, 16>;
 
@@ -73,13 +72,8 @@ constexpr std::size_t NumberBytes = 16;
 // the next time is prepared a line ahead.
 class TCountingText {
  public:
-  // OnJump() is called when Value is not the previous value + 1.
-  template <typename TOnJump>
-  char* Write(char* P, std::uint32_t Value, TOnJump OnJump) {
-    if (Value != FNext) {  // the copy then waits, but only after a gap
-      OnJump();
-      Format(Value);
-    }
+  char* Write(char* P, std::uint32_t Value) {
+    if (Value != FNext) Format(Value);  // the copy then waits, but only after a gap
     std::memcpy(P, FText, NumberBytes);
     P += FLength;
     FNext = Value + 1;
@@ -136,21 +130,20 @@ char* CopySlot(char* P, const TVoltSlot& Slot) {
 }
 
 struct TNoNotes {
-  void Jump() const {}
   void Quad(std::int32_t) const {}
   void Simultaneous() const {}
 };
 
-// Where the envelope's notes on the record at Index go. Passed by value, so that it
-// stays in registers and its index is worked out only when a note is taken.
+// Where the envelope's notes on a record of Chunk go. Passed by value, so that it
+// stays in registers.
 struct TChunkNotes {
   TEnvelopeFeed::TChunk* Chunk;
-  std::uint32_t Index;
-  void Jump() const { Chunk->Breaks[Chunk->BreakCount++] = static_cast<std::uint16_t>(Index); }
+  bool First;  // the chunk's first record, whose count replaces the one before it
   void Quad(std::int32_t Value) const {
-    Chunk->Quads[Chunk->QuadCount++] = {static_cast<std::uint16_t>(Index), Value};
+    Chunk->QuadMin = First ? Value : std::min(Chunk->QuadMin, Value);
+    Chunk->QuadMax = First ? Value : std::max(Chunk->QuadMax, Value);
   }
-  void Simultaneous() const { Chunk->Sims[Chunk->SimCount++] = static_cast<std::uint16_t>(Index); }
+  void Simultaneous() const { ++Chunk->Simultaneous; }
 };
 
 // What the next line depends on. The hot loop works on a local copy: the text is
@@ -163,16 +156,15 @@ struct TLineState {
   TCountingText TimeText;
   TRepeatingText QuadText;
 
-  // Notes, for the envelope, hears of what is rare: a time that does not follow the
-  // previous line's (Jump), a count that may differ from the previous line's (Quad)
-  // and a simultaneous change (Simultaneous).
+  // Notes, for the envelope, hears of what is rare: a count that differs from the
+  // previous line's (Quad) and a simultaneous change (Simultaneous).
   template <typename TNotes>
   char* Write(char* P, const TSample& R, std::uint32_t T, std::uint32_t Trigger, const TVoltSlot* Slots0,
               const TVoltSlot* Slots1, TNotes Notes) {
     const std::uint32_t B = DigitalBits(R.Status);
     const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(Prev)) & 3;
     Quad += QuadSteps[(Changed << 2) | (B & 3)];
-    P = TimeText.Write(P, Elapsed(Trigger, T), [Notes] { Notes.Jump(); });
+    P = TimeText.Write(P, Elapsed(Trigger, T));
     *P++ = ',';
     P = CopySlot(P, Slots0[R.ADC0]);
     *P++ = ',';
@@ -309,7 +301,12 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   char* P = Begin + Used;
   bool Ended = false;
   TEnvelopeFeed::TChunk Chunk;
-  Chunk.QuadBefore = Line.Quad;
+  if constexpr (WithEnvelope) {
+    // The chunk ends with its bucket, or before a record that does not follow.
+    Chunk.FirstUs = Elapsed(FTrigger, Timestamp(LoadLE32(RecordAt(Start) + 4)));
+    End = static_cast<std::uint32_t>(std::min<std::uint64_t>(End, std::uint64_t{Start} + FEnvelope->RoomAfter(Chunk.FirstUs)));
+    Chunk.QuadMin = Chunk.QuadMax = Line.Quad;
+  }
   for (; K < End; ++K) {
     if (K + PrefetchDistance < FCount) {
       const TSample Ahead = LoadSample(RecordAt(K + PrefetchDistance));
@@ -318,13 +315,14 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
     }
     const TSample R = LoadSample(RecordAt(K));
     const std::uint32_t T = Timestamp(R.Status);
-    if (T == Line.Last + 1 && Elapsed(FTrigger, T) > FDuration) {
+    const bool Follows = T == Line.Last + 1;
+    if (Follows && Elapsed(FTrigger, T) > FDuration) {
       Ended = true;
       break;
     }
     if constexpr (WithEnvelope) {
-      // Only a note now and then; the ranges are taken afterwards.
-      P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TChunkNotes{&Chunk, K - Start});
+      if (!Follows && K > Start) break;
+      P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TChunkNotes{&Chunk, K == Start});
     } else {
       P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TNoNotes{});
     }
@@ -332,7 +330,6 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   if constexpr (WithEnvelope) {
     Chunk.Records = RecordAt(Start);
     Chunk.Count = K - Start;
-    Chunk.Trigger = FTrigger;
     FEnvelope->Add(Chunk);
   }
   if (K > Start) FLastLogged = RecordAt(K - 1);

@@ -251,7 +251,7 @@ TEST(Envelope, TheParseWorkersEnvelopeMatchesItsLog) {
     Records.push_back({L.TimeUs, {L.Volts[0], L.Volts[1]}, L.Quad, static_cast<std::uint8_t>(L.Bits), L.Simultaneous});
 
   const TEnvelopeSnapshot S = Envelope.Snapshot();
-  EXPECT_EQ(7u, S.Shift);  // its narrowest buckets
+  EXPECT_EQ(8u, S.Shift);  // its narrowest buckets
   EXPECT_EQ((Records.back().TimeUs >> S.Shift) + 1, S.Buckets.size());
   ExpectBucketsMatch(S, Records);
 
