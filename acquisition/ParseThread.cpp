@@ -407,7 +407,7 @@ void TParseThread::Enqueue(std::span<const std::byte> Head, std::span<const std:
   try {
     Link = std::make_unique<TBufLink>();
     Link->ByteCount = Bytes;
-    Link->Data = std::make_unique_for_overwrite<std::byte[]>(Bytes);
+    Link->Data = {FBlocks.Take(Bytes), TBlockRelease{&FBlocks}};
   } catch (...) {
     FDropping.store(true, std::memory_order_relaxed);
     throw;

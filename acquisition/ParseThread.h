@@ -13,6 +13,7 @@
 #include "platform/Semaphore.h"
 
 #include "acquisition/BackPressure.h"
+#include "acquisition/BlockPool.h"
 #include "logging/StopCause.h"
 
 class TEnvelope;
@@ -22,7 +23,7 @@ class TLogThread;
 struct TBufLink {
   TBufLink* Next = nullptr;
   std::size_t ByteCount = 0;
-  std::unique_ptr<std::byte[]> Data;
+  std::unique_ptr<std::byte[], TBlockRelease> Data;
 };
 
 class TParseThread {
@@ -72,6 +73,7 @@ class TParseThread {
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FDropping{false};
   const TBacklogLimits FLimits;
+  TBlockPool FBlocks;  // outlives every link
   TBufLink* FHead = nullptr;
   TBufLink* FTail = nullptr;
   TSemaphore FSemaphore;

@@ -3,38 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "acquisition/BlockPool.h"
+#include "platform/PageMemory.h"
 #include "support/Pipeline.h"
 #include "support/RecordingPort.h"
 #include "support/Records.h"
-
-// Allocations of FailFrom bytes or more fail while it is set, as they would on a
-// machine out of memory; smaller ones, the test framework's, go on.
-namespace {
-std::atomic<std::size_t> FailFrom{SIZE_MAX};
-
-void* Allocate(std::size_t Size) {
-  if (Size >= FailFrom.load(std::memory_order_relaxed)) throw std::bad_alloc();
-  if (void* P = std::malloc(Size ? Size : 1)) return P;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-// The array forms too: a sanitizer's runtime brings its own, which would bypass
-// these. None is inlined, or the compiler would pair malloc and free with new and
-// delete and take them for a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t Size) { return Allocate(Size); }
-[[gnu::noinline]] void* operator new[](std::size_t Size) { return Allocate(Size); }
-[[gnu::noinline]] void operator delete(void* P) noexcept { std::free(P); }
-[[gnu::noinline]] void operator delete(void* P, std::size_t) noexcept { std::free(P); }
-[[gnu::noinline]] void operator delete[](void* P) noexcept { std::free(P); }
-[[gnu::noinline]] void operator delete[](void* P, std::size_t) noexcept { std::free(P); }
 
 namespace {
 constexpr std::uint32_t BlockRecords = 1000;
@@ -83,7 +62,9 @@ TEST(PipelineFailure, AnyExceptionInTheParseWorkerIsReportedAndEndsTheBurst) {
 }
 
 TEST(PipelineFailure, CallbackDropsABlockItCannotQueueAndEveryLaterOne) {
-  auto Stream = TriggeredStream(3 * BlockRecords);
+  // The second block needs memory of its own: more than the first's slab has left.
+  constexpr std::size_t BigRecords = TBlockPool::SlabBytes / 8 + 1;
+  auto Stream = TriggeredStream(2 * BlockRecords + BigRecords);
   std::vector<std::uint8_t> First(Stream.begin(), Stream.begin() + BlockBytes);
   const std::string FirstLog = LogOf(First, BlockBytes);
 
@@ -91,12 +72,12 @@ TEST(PipelineFailure, CallbackDropsABlockItCannotQueueAndEveryLaterOne) {
   TPipeline Pipeline;
   BulkDataCallback(Stream.data(), BlockBytes);
   Pipeline.Worker().WaitUntilIdle();
-  FailFrom = BlockBytes;
-  EXPECT_NO_THROW(BulkDataCallback(Stream.data() + BlockBytes, BlockBytes));
-  FailFrom = SIZE_MAX;
-  BulkDataCallback(Stream.data() + 2 * BlockBytes, BlockBytes);  // memory again, but after a gap
+  SetPageAllocator([](std::size_t) -> std::byte* { throw std::bad_alloc(); });
+  EXPECT_NO_THROW(BulkDataCallback(Stream.data() + BlockBytes, BigRecords * 8));
+  SetPageAllocator(nullptr);
+  BulkDataCallback(Stream.data() + BlockBytes + BigRecords * 8, BlockBytes);  // memory again, but after a gap
   EXPECT_EQ(Pipeline.Worker().BacklogBytes(), 0u);
-  EXPECT_EQ(LiveTimestamp.load(), 1000u + 3 * BlockRecords - 1) << "the callback went on publishing";
+  EXPECT_EQ(LiveTimestamp.load(), 1000u + 2 * BlockRecords + BigRecords - 1) << "the callback went on publishing";
 
   EXPECT_EQ(Pipeline.Finish(), FirstLog);
   EXPECT_EQ(Report(Port), "EOutOfMemory: Out of memory\n");
