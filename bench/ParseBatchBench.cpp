@@ -3,6 +3,8 @@
 // on /dev/null, so the writer's thread and the frees are paid but the disk is not.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -68,6 +70,31 @@ void BM_ParseBatchWithEnvelope(benchmark::State& State) {
   RunParseBatch(State, &Envelope);
 }
 
+// The envelope's cost with the noise of a shared machine taken out: two workers, one
+// feeding an envelope, take turns on the same blocks, so that both meet the machine
+// in the same state. The counter is the median of the per-block time ratios.
+void BM_EnvelopeCost(benchmark::State& State) {
+  TLogThread Log("/dev/null");
+  TEnvelope Envelope;
+  TParseThread Plain(&Log), Feeding(&Log, &Envelope);
+  EnterLogging();
+  const auto Time = [](TParseThread& Parse, const std::byte* Records) {
+    const auto Start = std::chrono::steady_clock::now();
+    Parse.ParseBatch(Records, BlockRecords);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+  };
+  std::vector<double> Ratios;
+  RunBlocks(State, [&](const std::byte* Records) {
+    // Each goes first every other time, so that neither always finds the caches warm.
+    const bool PlainFirst = Ratios.size() % 2 == 0;
+    const double First = Time(PlainFirst ? Plain : Feeding, Records);
+    const double Second = Time(PlainFirst ? Feeding : Plain, Records);
+    Ratios.push_back(PlainFirst ? Second / First : First / Second);
+  });
+  std::nth_element(Ratios.begin(), Ratios.begin() + Ratios.size() / 2, Ratios.end());
+  State.counters["envelope_cost_pct"] = (Ratios[Ratios.size() / 2] - 1) * 100;
+}
+
 void BM_ParseBatchReference(benchmark::State& State) {
   TLogThread Log("/dev/null");
   EnterLogging();
@@ -80,6 +107,7 @@ void BM_ParseBatchReference(benchmark::State& State) {
 
 BENCHMARK(BM_ParseBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseBatchWithEnvelope)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnvelopeCost)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseBatchReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
