@@ -13,7 +13,6 @@
 
 TParseThread* ParseThread = nullptr;
 TPendingBytes PendingBytes;
-TLogThread* RawStreamLog = nullptr;
 
 namespace {
 
@@ -62,19 +61,7 @@ void HandOver(std::span<const std::byte> Pending, std::span<const std::byte> Buf
   }
 }
 
-// The raw stream stays whole up to where a copy could not be had: capturing ends
-// there, and the burst is stopped.
-void CaptureRaw(const std::uint8_t* Buffer, std::uint32_t ByteCount) {
-  try {
-    RawStreamLog->Enqueue(std::string(reinterpret_cast<const char*>(Buffer), ByteCount));
-  } catch (...) {
-    RawStreamLog = nullptr;
-    ReportFailure();
-  }
-}
-
 void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount) {
-  if (RawStreamLog) CaptureRaw(Buffer, ByteCount);
   const TJoined Joined{reinterpret_cast<const std::byte*>(Buffer), PendingBytes.Count};
   const std::uint64_t Total = std::uint64_t{Joined.Pending} + ByteCount;
   const std::uint64_t Whole = Total / SampleBytes * SampleBytes;
@@ -106,4 +93,9 @@ void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount)
   } catch (...) {
     ReportFailure();
   }
+}
+
+void FinishRawStream() {
+  if (RawStreamLog && PendingBytes.Count > 0)
+    RawStreamLog->Enqueue(std::string(reinterpret_cast<const char*>(PendingBytes.Bytes), PendingBytes.Count));
 }

@@ -6,17 +6,10 @@
 
 #include "device/KorvelApi.h"
 
-class TLogThread;
 class TParseThread;
 
 // The running parse worker; set before acquisition starts, cleared after it ended.
 extern TParseThread* ParseThread;
-
-// Null unless the raw stream is kept: then every delivered byte is queued to this
-// writer as it came, so that the burst can be replayed. Set and cleared like
-// ParseThread, while no acquisition runs; the callback clears it when a copy
-// cannot be had.
-extern TLogThread* RawStreamLog;
 
 // The 0 to 7 bytes of a record cut off at the end of the previous buffer.
 struct TPendingBytes {
@@ -28,3 +21,7 @@ extern TPendingBytes PendingBytes;
 inline constexpr std::uint32_t StopMarginMicros = 2048;
 
 void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount);
+
+// Once the acquisition and the parse worker have ended: queues the bytes of a last,
+// incomplete record to the raw stream, which then holds every byte delivered.
+void FinishRawStream();

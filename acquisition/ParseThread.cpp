@@ -18,6 +18,8 @@
 #include "platform/AtomicWait.h"
 #include "platform/ThreadPriority.h"
 
+TLogThread* RawStreamLog = nullptr;
+
 namespace {
 
 constexpr std::size_t NoteBytes = sizeof SimultaneousNote - 1;
@@ -406,13 +408,12 @@ void TParseThread::Enqueue(std::span<const std::byte> Head, std::span<const std:
   std::unique_ptr<TBufLink> Link;
   try {
     Link = std::make_unique<TBufLink>();
-    Link->ByteCount = Bytes;
-    Link->Data = {FBlocks.Take(Bytes), TBlockRelease{&FBlocks}};
+    Link->Block = TakeBlock(FBlocks, Bytes);
   } catch (...) {
     FDropping.store(true, std::memory_order_relaxed);
     throw;
   }
-  std::copy(Tail.begin(), Tail.end(), std::copy(Head.begin(), Head.end(), Link->Data.get()));
+  std::copy(Tail.begin(), Tail.end(), std::copy(Head.begin(), Head.end(), Link->Block.Data.get()));
   {
     std::lock_guard Lock(FMutex);
     if (FDropping.load(std::memory_order_relaxed)) return;
@@ -479,8 +480,10 @@ void TParseThread::ParseQueue() {
       Link.reset(Unlink(FHead, FTail));
     }
     if (!Link) return;  // the wake of the destructor
-    if (ReadAcqState() != asDone) ParseBatch(Link->Data.get(), Link->ByteCount / SampleBytes);
-    FBacklog.fetch_sub(Link->ByteCount, std::memory_order_relaxed);
+    const std::size_t Bytes = Link->Block.Bytes;
+    if (ReadAcqState() != asDone) ParseBatch(Link->Block.Data.get(), Bytes / SampleBytes);
+    if (RawStreamLog) RawStreamLog->Enqueue(std::move(Link->Block));
+    FBacklog.fetch_sub(Bytes, std::memory_order_relaxed);
     Link.reset();
     CountOff(FUnfinished);
   }

@@ -13,7 +13,7 @@
 #include "platform/Semaphore.h"
 
 #include "acquisition/BackPressure.h"
-#include "acquisition/BlockPool.h"
+#include "logging/BlockPool.h"
 #include "logging/StopCause.h"
 
 class TEnvelope;
@@ -22,9 +22,13 @@ class TLogThread;
 
 struct TBufLink {
   TBufLink* Next = nullptr;
-  std::size_t ByteCount = 0;
-  std::unique_ptr<std::byte[], TBlockRelease> Data;
+  TBlock Block;
 };
+
+// Null unless the raw stream is kept: then the worker queues every block to this
+// writer once it is done with it, in order, parsed or not. Set and cleared while no
+// worker runs; FinishRawStream adds the bytes that never made a whole record.
+extern TLogThread* RawStreamLog;
 
 class TParseThread {
  public:
@@ -73,7 +77,7 @@ class TParseThread {
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FDropping{false};
   const TBacklogLimits FLimits;
-  TBlockPool FBlocks;  // outlives every link
+  const std::shared_ptr<TBlockPool> FBlocks = std::make_shared<TBlockPool>();
   TBufLink* FHead = nullptr;
   TBufLink* FTail = nullptr;
   TSemaphore FSemaphore;

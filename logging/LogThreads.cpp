@@ -100,10 +100,16 @@ TLogThread::~TLogThread() {
 }
 
 void TLogThread::Enqueue(std::string Text) {
-  if (Failed()) return;
-  const std::size_t Bytes = Text.size();
-  // Declared before the lock, so that a text refused below is freed after it.
-  auto Link = std::make_unique<TStrLink>(nullptr, std::move(Text));
+  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::move(Text)));
+}
+
+void TLogThread::Enqueue(TBlock Block) {
+  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
+}
+
+// Link is a parameter, so that one refused below is freed after the lock.
+void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
+  const std::size_t Bytes = Link->Bytes();
   {
     std::lock_guard Lock(FMutex);
     if (Failed()) return;
@@ -139,8 +145,9 @@ void TLogThread::WriteQueue() {
     FSemaphore.Acquire();
     const std::unique_ptr<TStrLink> Link(Pop());
     if (!Link) return;  // the wake of the destructor
-    const std::size_t Bytes = Link->Text.size();
+    const std::size_t Bytes = Link->Bytes();
     FStream.WriteString(std::move(Link->Text));
+    FStream.WriteBuffer(Link->Block.Data.get(), Link->Block.Bytes);
     FWritten += Bytes;
     FBacklog.fetch_sub(Bytes, std::memory_order_release);
     WakeWaiters(FBacklog);

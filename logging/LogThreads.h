@@ -4,10 +4,12 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
+#include "logging/BlockPool.h"
 #include "logging/StopCause.h"
 #include "platform/FileHandle.h"
 #include "platform/Semaphore.h"
@@ -43,9 +45,13 @@ class TLogStream {
 inline constexpr std::uint16_t fmLogFile = 0x3042;     // read/write, shared, create always
 inline constexpr std::uint16_t fmLogFileNew = 0x1042;  // the same, but never replaces a file
 
+// Text, or a block of raw bytes (the raw stream's): whichever is not empty.
 struct TStrLink {
   TStrLink* Next = nullptr;
   std::string Text;
+  TBlock Block;
+
+  std::size_t Bytes() const { return Text.size() + Block.Bytes; }
 };
 
 class TLogThread {
@@ -61,6 +67,7 @@ class TLogThread {
 
   // Queues Text; once the writer has failed, frees it at once instead.
   void Enqueue(std::string Text);
+  void Enqueue(TBlock Block);
 
   // The bytes of text queued and not yet written; 0 once the writer has failed.
   std::size_t BacklogBytes() const;
@@ -76,6 +83,7 @@ class TLogThread {
  private:
   void Execute();
   void WriteQueue();
+  void Push(std::unique_ptr<TStrLink> Link);
   // Unlinks the oldest node; null when the queue is empty.
   TStrLink* Pop();
   void EndOnFailure(TStopCause Cause);

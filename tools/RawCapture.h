@@ -1,10 +1,12 @@
-// Keeps the raw device stream in a file of its own while it lives, through the
-// data callback's hook. Create and destroy it only while no acquisition runs.
+// Keeps the raw device stream in a file of its own while it lives: the parse worker
+// hands it every block it is done with. Create and destroy it only while no
+// acquisition runs.
 #pragma once
 
 #include <string>
 
 #include "acquisition/BulkDataCallback.h"
+#include "acquisition/ParseThread.h"
 #include "logging/LogThreads.h"
 
 class TRawCapture {
@@ -14,7 +16,10 @@ class TRawCapture {
     RawStreamLog = &FWriter;
   }
   // Returns once every captured byte is in the file.
-  ~TRawCapture() { RawStreamLog = nullptr; }
+  ~TRawCapture() {
+    FinishRawStream();
+    RawStreamLog = nullptr;
+  }
   TRawCapture(const TRawCapture&) = delete;
   TRawCapture& operator=(const TRawCapture&) = delete;
 

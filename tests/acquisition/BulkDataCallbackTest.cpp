@@ -122,7 +122,7 @@ TEST_F(BulkDataCallbackTest, RequestsAStopOnceTheDeviceRunsPastTheMargin) {
 
 TEST_F(BulkDataCallbackTest, TheRawStreamKeepsEveryDeliveredByteInOrder) {
   // Cuts through records, an empty call and a lone byte: the raw file is the
-  // stream as delivered, records whole or not.
+  // stream as delivered, records whole or not, the last incomplete one included.
   std::vector<std::uint8_t> Bytes;
   for (std::uint32_t T = 0; T < 40; ++T) AppendRecord(Bytes, std::uint16_t(T * 977), 3, T & 0xF, T);
   Bytes.push_back(0x5A);
@@ -134,6 +134,7 @@ TEST_F(BulkDataCallbackTest, TheRawStreamKeepsEveryDeliveredByteInOrder) {
     std::size_t From = 0;
     for (const std::uint32_t Cut : Cuts) Deliver(Bytes, From, Cut), From += Cut;
     Deliver(Bytes, From, static_cast<std::uint32_t>(Bytes.size() - From));
+    FinishRawStream();
     RawStreamLog = nullptr;
   }
   EXPECT_EQ(ReadFile(Dir / "raw.bin"), std::string(Bytes.begin(), Bytes.end()));

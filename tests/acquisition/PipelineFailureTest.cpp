@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/BlockPool.h"
+#include "logging/BlockPool.h"
 #include "platform/PageMemory.h"
 #include "support/Pipeline.h"
 #include "support/RecordingPort.h"

@@ -1,11 +1,13 @@
-// Where the raw blocks queued to the parse worker live. Blocks are cut one after
-// another from slabs of pages and come back in about the order they were taken, so a
-// slab goes back once its last block has. A worker that keeps up cycles through the
-// same slab without touching new memory; a device that runs ahead grows the pool by
-// whole slabs, out of the heap where the worker's texts live.
+// Where the raw blocks of a burst live, from the data callback through the parse
+// worker to the raw stream's writer. Blocks are cut one after another from slabs of
+// pages and come back in about the order they were taken, so a slab goes back once
+// its last block has. A worker that keeps up cycles through the same slab without
+// touching new memory; a device that runs ahead grows the pool by whole slabs, out of
+// the heap where the worker's texts live.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -40,8 +42,17 @@ class TBlockPool {
   std::optional<TSlab> FSpare;  // an emptied slab, kept for the next one needed
 };
 
-// Hands a block back to its pool, for std::unique_ptr.
+// Hands a block back to its pool, which it keeps alive until then.
 struct TBlockRelease {
-  TBlockPool* Pool = nullptr;
+  std::shared_ptr<TBlockPool> Pool;
   void operator()(std::byte* Block) const { Pool->Release(Block); }
 };
+
+// A block and its size, owned by whoever holds it.
+struct TBlock {
+  std::unique_ptr<std::byte[], TBlockRelease> Data;
+  std::size_t Bytes = 0;
+};
+
+// Raises std::bad_alloc when the system has no memory for it.
+TBlock TakeBlock(const std::shared_ptr<TBlockPool>& Pool, std::size_t Bytes);

@@ -1,4 +1,4 @@
-#include "acquisition/BlockPool.h"
+#include "logging/BlockPool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "acquisition/BlockPool.h"
+#include "logging/BlockPool.h"
 
 #include <algorithm>
 
@@ -39,6 +39,10 @@ void TBlockPool::Release(std::byte* Block) {
     It->Used = 0;  // the slab blocks are cut from: start it again
   else
     Drop(static_cast<std::size_t>(It - FSlabs.begin()));
+}
+
+TBlock TakeBlock(const std::shared_ptr<TBlockPool>& Pool, std::size_t Bytes) {
+  return {{Pool->Take(Bytes), TBlockRelease{Pool}}, Bytes};
 }
 
 std::size_t TBlockPool::HeldBytes() const {
