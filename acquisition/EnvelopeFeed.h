@@ -1,8 +1,8 @@
 // The parse worker's side of the burst view's envelope. The worker cuts its lines
-// into chunks of records whose times count up by one inside one bucket, and keeps
-// the few ranges that only it sees (the count's, the simultaneous changes) while it
-// formats them; the rest is taken afterwards from the chunk's raw records, several
-// records per instruction.
+// into chunks that end with a bucket, and keeps the few ranges that only it sees
+// (the count's, the simultaneous changes) while it formats them; the rest is taken
+// afterwards from a chunk's raw records, several records per instruction. A chunk
+// whose times jump, which is rare, is added one record at a time.
 #pragma once
 
 #include <cstddef>

@@ -56,6 +56,12 @@ constexpr std::array<std::int8_t, 16> QuadSteps = {
     0,  0, 0,  0,   // both changed
 };
 
+// What changed in A and B since the previous record's bits Prev (bit 0: A, bit 1: B).
+std::uint32_t ChangedAB(std::uint32_t Bits, std::int32_t Prev) {
+  return (Bits ^ static_cast<std::uint32_t>(Prev)) & 3;
+}
+std::int32_t QuadStep(std::uint32_t Changed, std::uint32_t Bits) { return QuadSteps[(Changed << 2) | (Bits & 3)]; }
+
 // Random counts make the volt slots cache misses; asking for them this many
 // records ahead lets the misses overlap.
 constexpr std::uint32_t PrefetchDistance = 16;
@@ -74,8 +80,13 @@ constexpr std::size_t NumberBytes = 16;
 // the next time is prepared a line ahead.
 class TCountingText {
  public:
-  char* Write(char* P, std::uint32_t Value) {
-    if (Value != FNext) Format(Value);  // the copy then waits, but only after a gap
+  // OnJump() is called when Value is not the previous value + 1.
+  template <typename TOnJump>
+  char* Write(char* P, std::uint32_t Value, TOnJump OnJump) {
+    if (Value != FNext) {  // the copy then waits, but only after a gap
+      OnJump();
+      Format(Value);
+    }
     std::memcpy(P, FText, NumberBytes);
     P += FLength;
     FNext = Value + 1;
@@ -132,6 +143,7 @@ char* CopySlot(char* P, const TVoltSlot& Slot) {
 }
 
 struct TNoNotes {
+  void Jump() const {}
   void Quad(std::int32_t) const {}
   void Simultaneous() const {}
 };
@@ -140,7 +152,9 @@ struct TNoNotes {
 // stays in registers.
 struct TChunkNotes {
   TEnvelopeFeed::TChunk* Chunk;
+  bool* Jumped;
   bool First;  // the chunk's first record, whose count replaces the one before it
+  void Jump() const { *Jumped = true; }
   void Quad(std::int32_t Value) const {
     Chunk->QuadMin = First ? Value : std::min(Chunk->QuadMin, Value);
     Chunk->QuadMax = First ? Value : std::max(Chunk->QuadMax, Value);
@@ -158,15 +172,16 @@ struct TLineState {
   TCountingText TimeText;
   TRepeatingText QuadText;
 
-  // Notes, for the envelope, hears of what is rare: a count that differs from the
-  // previous line's (Quad) and a simultaneous change (Simultaneous).
+  // Notes, for the envelope, hears of what is rare: a time that does not follow the
+  // previous line's (Jump), a count that differs from the previous line's (Quad) and
+  // a simultaneous change (Simultaneous).
   template <typename TNotes>
   char* Write(char* P, const TSample& R, std::uint32_t T, std::uint32_t Trigger, const TVoltSlot* Slots0,
               const TVoltSlot* Slots1, TNotes Notes) {
     const std::uint32_t B = DigitalBits(R.Status);
-    const std::uint32_t Changed = (B ^ static_cast<std::uint32_t>(Prev)) & 3;
-    Quad += QuadSteps[(Changed << 2) | (B & 3)];
-    P = TimeText.Write(P, Elapsed(Trigger, T));
+    const std::uint32_t Changed = ChangedAB(B, Prev);
+    Quad += QuadStep(Changed, B);
+    P = TimeText.Write(P, Elapsed(Trigger, T), [Notes] { Notes.Jump(); });
     *P++ = ',';
     P = CopySlot(P, Slots0[R.ADC0]);
     *P++ = ',';
@@ -207,6 +222,7 @@ class TBatchParser {
   void Log();
   template <bool WithEnvelope>
   [[gnu::always_inline]] bool LogChunk(std::uint32_t End, std::size_t& Used);
+  void FeedOneByOne(std::uint32_t Begin, std::uint32_t End, std::int32_t Quad, std::int32_t Prev);
   void EndBurst();
   void Publish() const;
 
@@ -303,11 +319,13 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   char* P = Begin + Used;
   bool Ended = false;
   TEnvelopeFeed::TChunk Chunk;
+  bool Jumped = false;
+  const std::int32_t QuadBefore = Line.Quad, PrevBefore = Line.Prev;
   if constexpr (WithEnvelope) {
-    // The chunk ends with its bucket, or before a record that does not follow.
+    // A chunk whose times follow each other ends with its bucket.
     Chunk.FirstUs = Elapsed(FTrigger, Timestamp(LoadLE32(RecordAt(Start) + 4)));
     End = static_cast<std::uint32_t>(std::min<std::uint64_t>(End, std::uint64_t{Start} + FEnvelope->RoomAfter(Chunk.FirstUs)));
-    Chunk.QuadMin = Chunk.QuadMax = Line.Quad;
+    Chunk.QuadMin = Chunk.QuadMax = QuadBefore;
   }
   for (; K < End; ++K) {
     if (K + PrefetchDistance < FCount) {
@@ -317,22 +335,25 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
     }
     const TSample R = LoadSample(RecordAt(K));
     const std::uint32_t T = Timestamp(R.Status);
-    const bool Follows = T == Line.Last + 1;
-    if (Follows && Elapsed(FTrigger, T) > FDuration) {
+    if (T == Line.Last + 1 && Elapsed(FTrigger, T) > FDuration) {
       Ended = true;
       break;
     }
     if constexpr (WithEnvelope) {
-      if (!Follows && K > Start) break;
-      P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TChunkNotes{&Chunk, K == Start});
+      // Only a note now and then; the ranges are taken afterwards.
+      P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TChunkNotes{&Chunk, &Jumped, K == Start});
     } else {
       P = Line.Write(P, R, T, FTrigger, Slots0, Slots1, TNoNotes{});
     }
   }
   if constexpr (WithEnvelope) {
-    Chunk.Records = RecordAt(Start);
-    Chunk.Count = K - Start;
-    FEnvelope->Add(Chunk);
+    if (Jumped) {
+      FeedOneByOne(Start, K, QuadBefore, PrevBefore);
+    } else {
+      Chunk.Records = RecordAt(Start);
+      Chunk.Count = K - Start;
+      FEnvelope->Add(Chunk);
+    }
   }
   if (K > Start) FLastLogged = RecordAt(K - 1);
   FLogged += K - Start;
@@ -340,6 +361,25 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   FLine = Line;
   Used = static_cast<std::size_t>(P - Begin);
   return !Ended;
+}
+
+// Records whose times jump (rare) go to the envelope one at a time, each with its
+// own time and count, from Quad and Prev before the first.
+void TBatchParser::FeedOneByOne(std::uint32_t Begin, std::uint32_t End, std::int32_t Quad, std::int32_t Prev) {
+  for (std::uint32_t K = Begin; K < End; ++K) {
+    const TSample R = LoadSample(RecordAt(K));
+    const std::uint32_t B = DigitalBits(R.Status);
+    const std::uint32_t Changed = ChangedAB(B, Prev);
+    Quad += QuadStep(Changed, B);
+    Prev = static_cast<std::int32_t>(B);
+    TEnvelopeFeed::TChunk One;
+    One.Records = RecordAt(K);
+    One.Count = 1;
+    One.FirstUs = Elapsed(FTrigger, Timestamp(R.Status));
+    One.QuadMin = One.QuadMax = Quad;
+    One.Simultaneous = Changed == 3;
+    FEnvelope->Add(One);
+  }
 }
 
 // The record at FIndex ends the burst unlogged.
