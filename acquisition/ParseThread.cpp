@@ -324,7 +324,8 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   if constexpr (WithEnvelope) {
     // A chunk whose times follow each other ends with its bucket.
     Chunk.FirstUs = Elapsed(FTrigger, Timestamp(LoadLE32(RecordAt(Start) + 4)));
-    End = static_cast<std::uint32_t>(std::min<std::uint64_t>(End, std::uint64_t{Start} + FEnvelope->RoomAfter(Chunk.FirstUs)));
+    End = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(End, std::uint64_t{Start} + FEnvelope->RoomAfter(Chunk.FirstUs)));
     Chunk.QuadMin = Chunk.QuadMax = QuadBefore;
   }
   for (; K < End; ++K) {

@@ -116,5 +116,7 @@ TRecordRanges RecordRanges(const std::byte* Records, std::uint32_t Count) {
   return Quads ? RangesByQuads(Records, Count) : RecordRangesByPairs(Records, Count);
 }
 #else
-TRecordRanges RecordRanges(const std::byte* Records, std::uint32_t Count) { return RecordRangesByPairs(Records, Count); }
+TRecordRanges RecordRanges(const std::byte* Records, std::uint32_t Count) {
+  return RecordRangesByPairs(Records, Count);
+}
 #endif

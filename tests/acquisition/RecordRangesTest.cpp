@@ -30,9 +30,8 @@ std::vector<std::byte> Bytes(const std::vector<TRecord>& Records) {
 
 void ExpectRanges(const std::vector<TRecord>& Records, const TRecordRanges& R) {
   for (int C = 0; C < 2; ++C) {
-    const auto [Low, High] = std::minmax_element(Records.begin(), Records.end(), [C](const TRecord& A, const TRecord& B) {
-      return A.ADC[C] < B.ADC[C];
-    });
+    const auto Less = [C](const TRecord& A, const TRecord& B) { return A.ADC[C] < B.ADC[C]; };
+    const auto [Low, High] = std::minmax_element(Records.begin(), Records.end(), Less);
     EXPECT_EQ(Low->ADC[C], R.CountsMin[C]) << "channel " << C;
     EXPECT_EQ(High->ADC[C], R.CountsMax[C]) << "channel " << C;
   }
