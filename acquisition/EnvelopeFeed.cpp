@@ -30,22 +30,22 @@ void TEnvelopeFeed::Add(const TChunk& Chunk) {
   B.BitsOr = R.BitsOr;
   B.QuadMin = Chunk.QuadMin;
   B.QuadMax = Chunk.QuadMax;
-  TPending& P = FPending;
   for (int Channel = 0; Channel < 2; ++Channel) {
-    const std::uint16_t Low = R.CountsMin[Channel], High = R.CountsMax[Channel];
-    B.VoltsMin[Channel] = Volts(Low, Channel);
-    B.VoltsMax[Channel] = Volts(High, Channel);
-    P.CountsMin[Channel] = std::min(P.CountsMin[Channel], Low);
-    P.CountsMax[Channel] = std::max(P.CountsMax[Channel], High);
+    B.VoltsMin[Channel] = Volts(R.CountsMin[Channel], Channel);
+    B.VoltsMax[Channel] = Volts(R.CountsMax[Channel], Channel);
   }
-  AddToPending(B, Chunk.FirstUs);
+  AddToPending(B, R, Chunk.FirstUs);
   AddToBatch(Chunk.FirstUs >> FBatch.Shift, B);
 }
 
 void TEnvelopeFeed::Publish() { Merge(); }
 
-void TEnvelopeFeed::AddToPending(const TEnvelopeBucket& B, std::uint32_t FirstUs) {
+void TEnvelopeFeed::AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs) {
   TPending& P = FPending;
+  for (int Channel = 0; Channel < 2; ++Channel) {
+    P.CountsMin[Channel] = std::min(P.CountsMin[Channel], R.CountsMin[Channel]);
+    P.CountsMax[Channel] = std::max(P.CountsMax[Channel], R.CountsMax[Channel]);
+  }
   if (P.Records == 0) P.FirstUs = FirstUs;
   P.LastUs = FirstUs + B.Records - 1;
   P.Records += B.Records;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "acquisition/RecordRanges.h"
 #include "logread/Envelope.h"
 
 class TEnvelopeFeed {
@@ -45,7 +46,8 @@ class TEnvelopeFeed {
     std::uint8_t BitsAnd = 0xF, BitsOr = 0;
   };
 
-  void AddToPending(const TEnvelopeBucket& B, std::uint32_t FirstUs);
+  // The pending totals keep counts, exact, and turn them into volts once per merge.
+  void AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs);
   void AddToBatch(std::uint32_t Index, const TEnvelopeBucket& B);
   float Volts(std::uint16_t Counts, int Channel) const;
   void Merge();
