@@ -223,6 +223,11 @@ void TMainForm::closeEvent(QCloseEvent* E) {
   QWidget::closeEvent(E);
 }
 
+void TMainForm::CloseBeforeSessionEnds() {
+  close();
+  while (FBurst.Stopping()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 void TMainForm::Guarded(const std::function<void()>& Handler) {
   const auto Show = [this](const std::string& Message) {
     ShowMessageBox(this, {QMessageBox::Critical, ErrorDialogCaption,

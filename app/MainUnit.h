@@ -54,6 +54,10 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   static void EnableGroup(QWidget* Container, bool Enabled);
   std::int32_t DeviceIndex() const { return FDeviceIndex; }
   bool DurationEditInvalid() const;
+  // The system is ending the session (logging off, shutting down) and ends the process
+  // as soon as this returns: runs the close path and handles events here until the log
+  // is complete.
+  void CloseBeforeSessionEnds();
 
  protected:
   bool event(QEvent* E) override;

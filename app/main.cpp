@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QSessionManager>
 
 #include "app/MainUnit.h"
 #include "app/StopSignalRelay.h"
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   TMainForm Form;
   MainForm = &Form;
   SetStopSignalWindow(&Form);
+  // Logging off or shutting down (WM_QUERYENDSESSION, then WM_ENDSESSION on Windows):
+  // asked, the burst starts stopping; told, the system ends the process once the
+  // answer returns, so the log is completed before it.
+  QObject::connect(&Application, &QGuiApplication::commitDataRequest, &Form, [&Form] { Form.close(); });
+  QObject::connect(&Application, &QCoreApplication::aboutToQuit, &Form, &TMainForm::CloseBeforeSessionEnds);
   Form.show();
   const int Result = QApplication::exec();
   SetStopSignalWindow(nullptr);

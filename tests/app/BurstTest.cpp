@@ -1,6 +1,3 @@
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -350,6 +347,22 @@ TEST_F(TBurstTest, ClosingTheWindowWaitsForTheRestAndCompletesTheFile) {
     PostToMainWindow(WM_REFRESHSTATUS);  // the port is detached: nothing left to reach
     std::filesystem::remove(Dir.Path() / LogFiles().at(0));
   }
+}
+
+TEST_F(TBurstTest, TheSessionsEndReturnsOnlyOnceTheLogIsComplete) {
+  TDiskGate Gate;
+  const std::string Stream = MakeStream(50000);
+  OpenWithStream(Stream);
+  Form->DurationEdit->setText("1");
+  Form->show();
+  Arm();
+  WaitForParsed(Stream);
+  // The disk is held back until the window has begun to wait for it.
+  QTimer::singleShot(200, [&] { Gate.Open(); });
+  Form->CloseBeforeSessionEnds();
+  EXPECT_EQ(OnlyLog(), ExpectedLog(49999));
+  EXPECT_EQ(AcqState.load(), asDone);
+  EXPECT_FALSE(Form->isVisible());
 }
 
 TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
