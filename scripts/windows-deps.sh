@@ -59,6 +59,8 @@ vantrel_qt_windows() {
           -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake -DCMAKE_INSTALL_PREFIX="$prefix" "${VANTREL_QT_OPTIONS[@]}" >&2
     cmake --build "$work/build" -j "$(nproc)" >&2
     cmake --install "$work/build" >&2
+    # Shipped with the programs: Qt is LGPL-3.0, linked as DLLs a user can replace.
+    cp -r "$work/src/LICENSES" "$prefix/licenses"
     touch "$prefix/.done"
     rm -rf "$work"
   fi
