@@ -11,15 +11,15 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   list(APPEND VANTREL_MINGW_RUNTIME_DLLS ${path})
 endforeach()
-set(VANTREL_QT_PLUGINS platforms:Qt6::QWindowsIntegrationPlugin platforms:Qt6::QOffscreenIntegrationPlugin
-                       styles:Qt6::QWindowsVistaStylePlugin)
+set(VANTREL_QT_PLUGINS platforms|Qt6::QWindowsIntegrationPlugin platforms|Qt6::QOffscreenIntegrationPlugin
+                       styles|Qt6::QWindowsVistaStylePlugin)
 
 # A Qt program: the shared runtime, and everything it loads copied beside it.
 function(vantrel_deploy_qt Target)
   set_target_properties(${Target} PROPERTIES VANTREL_SHARED_RUNTIME ON)
   set(copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VANTREL_MINGW_RUNTIME_DLLS} $<TARGET_FILE_DIR:${Target}>)
   foreach(entry ${VANTREL_QT_PLUGINS})
-    string(REPLACE ":" ";" entry ${entry})
+    string(REPLACE "|" ";" entry ${entry})
     list(GET entry 0 folder)
     list(GET entry 1 plugin)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${Target}>/${folder}

@@ -13,6 +13,7 @@
 #include "platform/ThreadPriority.h"
 #include "logging/StopCause.h"
 #include "support/DiskGate.h"
+#include "support/ThreadNiceness.h"
 #include "support/WriteHook.h"
 
 namespace {
@@ -121,13 +122,12 @@ class TBurstTest : public TFormTest {
 };
 
 TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
-  const auto UiNice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
-  const int NiceBefore = UiNice();
+  const int NiceBefore = CurrentThreadNiceness();
   const std::string Stream = MakeStream(Duration + 5000);
   OpenWithStream(Stream);
   Arm();
   // Lowered during the burst only where it can be raised again afterwards.
-  EXPECT_EQ(UiNice(), CanRestoreThreadPriority() ? NiceBefore + 1 : NiceBefore);
+  EXPECT_EQ(CurrentThreadNiceness(), CanRestoreThreadPriority() ? NiceBefore + 1 : NiceBefore);
   EXPECT_EQ(Form->LogFNButton->text().toStdString(), LogFiles().at(0));
   EXPECT_FALSE(Form->LogFNButton->isHidden());
   EXPECT_FALSE(Form->ArmButton->isEnabled());
@@ -135,7 +135,7 @@ TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
   EXPECT_FALSE(Form->DurationEdit->isEnabled());
   EXPECT_FALSE(Form->DeviceGroup->isEnabled());
   WaitForIdle();
-  EXPECT_EQ(UiNice(), NiceBefore);
+  EXPECT_EQ(CurrentThreadNiceness(), NiceBefore);
 
   EXPECT_EQ(OnlyLog(), ExpectedLog(Duration));
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}));
@@ -222,6 +222,9 @@ TEST_F(TBurstTest, AStartFailureLeavesAHeaderOnlyFileAndTheArmedLabels) {
 }
 
 TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHappens) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a process's working folder from being removed";
+#endif
   OpenWithStream(MakeStream(10));
   std::filesystem::remove_all(Dir.Path());
   Arm();

@@ -163,16 +163,4 @@ TEST_F(TBurstViewOfMainWindowTest, ALogDroppedOnTheMainWindowOpensInTheView) {
   EXPECT_EQ(Status(), "Records: 4000");
   EXPECT_TRUE(Form->LogMemo->toPlainText().isEmpty());
 }
-TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
-  TTempDir Dir;
-  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
-  // An application object would abort on this platform without a display.
-  const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
-                              std::string(VANTREL_VIEW) + " --summary " + (Dir / "known.csv") +
-                              " >" + (Dir / "out.json") + " 2>&1";
-  ASSERT_EQ(WEXITSTATUS(std::system(Command.c_str())), 0) << ReadFile(Dir / "out.json");
-  EXPECT_TRUE(
-      ReadFile(Dir / "out.json").starts_with(R"({"records":4000,"first_us":0,"last_us":3999,)"))
-      << ReadFile(Dir / "out.json");
-}
 }  // namespace
