@@ -45,7 +45,7 @@ def main():
             program = subprocess.Popen([WINE, str(folder / "vantrel.exe")], env=x.env, cwd=drive,
                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             try:
-                x.xdotool("windowclose", x.window("^Vantrel$"))
+                x.close(x.window("^Vantrel$"))
                 status = program.wait(timeout=120)
             finally:
                 if program.poll() is None:

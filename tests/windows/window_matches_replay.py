@@ -25,12 +25,14 @@ def burst(x, window_command, logs, size):
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         window = x.window("^Vantrel$")
-        x.xdotool("windowactivate", "--sync", window)
+        x.focus(window)
         # The entry has the focus with its text selected: typing replaces it.
         x.xdotool("type", "--delay", "50", DURATION)
         x.xdotool("key", "alt+a")
         wait_for("whole log", lambda: [p for p in logs.glob("Log *.csv") if p.stat().st_size >= size], 120)
-        x.xdotool("windowclose", window)
+        # The burst view opened beside the window at Arm; the program ends with both closed.
+        x.close(x.window("Burst view$"))
+        x.close(window)
         return program.wait(timeout=120), sorted(logs.glob("Log *.csv"))
     finally:
         if program.poll() is None:

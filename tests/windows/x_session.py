@@ -34,6 +34,15 @@ class XServer:
     def xdotool(self, *args):
         return subprocess.run(["xdotool", *args], env=self.env, capture_output=True, text=True).stdout.split()
 
+    def focus(self, window):
+        """No window manager runs: the keys go where the focus is set."""
+        self.xdotool("windowfocus", "--sync", window)
+
+    def close(self, window):
+        """As a user closes a window on Windows: Alt+F4, which wine turns into a close."""
+        self.focus(window)
+        self.xdotool("key", "alt+F4")
+
     def window(self, name, seconds=120):
         """The first visible window whose name matches the regular expression name."""
         return wait_for(f"window {name}", lambda: self.xdotool("search", "--onlyvisible", "--name", name), seconds)[0]
