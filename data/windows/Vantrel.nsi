@@ -2,10 +2,10 @@
 ; shortcut and an uninstaller registered with Windows. scripts/build-windows passes
 ; VERSION, SOURCE (the folder to install), FILES (the uninstaller's list of what it
 ; installed) and OUTFILE.
-Unicode true
+; A 64-bit installer for 64-bit programs: it writes the 64-bit registry and Program Files.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
-!include "x64.nsh"
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
 
@@ -23,11 +23,6 @@ RequestExecutionLevel admin
 !insertmacro MUI_LANGUAGE "English"
 
 Function .onInit
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "Vantrel needs 64-bit Windows." /SD IDOK
-    Abort
-  ${EndIf}
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 
@@ -50,7 +45,6 @@ Section
 SectionEnd
 
 Function un.onInit
-  SetRegView 64
   SetShellVarContext all
 FunctionEnd
 

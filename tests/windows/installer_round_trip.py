@@ -23,7 +23,7 @@ def wine(*args, env=None, timeout=300):
 
 
 def registered():
-    return wine("reg", "query", KEY, "/reg:64").returncode == 0
+    return wine("reg", "query", KEY).returncode == 0
 
 
 def main():
