@@ -84,7 +84,7 @@ std::unique_ptr<TLogThread> CreateWriter(const std::string& OutputPath) {
   int Error = 0;
   const TFileHandle Output = FileDuplicateStandardOutput(Error);
   if (Output == InvalidFileHandle) throw Exception("Cannot write to standard output: " + std::system_category().message(Error));
-  return std::make_unique<TLogThread>(Output);
+  return std::make_unique<TLogThread>(Output, "standard output");
 }
 
 }  // namespace

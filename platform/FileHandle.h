@@ -56,7 +56,8 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size);
 enum class TWriteStatus : std::uint8_t { Written, Interrupted, Failed };
 struct TWriteResult {
   TWriteStatus Status;
-  std::size_t Bytes;  // taken by a Written call
+  std::size_t Bytes;    // taken by a Written call
+  int OSErrorCode = 0;  // why a Failed call failed
 };
 using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, std::size_t Count);
 

@@ -1,7 +1,9 @@
 // vantrel-record: records one burst without a window, through the window's own arm
 // and stop sequences, and prints the log's path on stdout at the end.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -45,12 +47,17 @@ TRecordStatus Record(TRecorder& Recorder, std::int32_t DeviceIndex) {
   try {
     Recorder.Run(DeviceIndex);
     return Recorder.Status();
-  } catch (const EFCreateError& E) {
-    PrintError(E.Message() + ": " + std::system_category().message(E.OSErrorCode));
   } catch (const std::exception& E) {
     PrintError(E.what());
   }
   return rsFailed;
+}
+
+// A script reads the path from standard output: one it never got is a failure.
+bool PrintLogPath(const std::filesystem::path& Path) {
+  if (std::printf("%s\n", Path.string().c_str()) >= 0 && std::fflush(stdout) == 0) return true;
+  PrintError("Cannot write the log's path to standard output: " + std::generic_category().message(errno));
+  return false;
 }
 
 }  // namespace
@@ -78,6 +85,6 @@ int main(int Argc, char** Argv) {
   TProgressLine Progress(stderr, !Options.Quiet && StandardErrorIsTerminal());
   TRecorder Recorder(Queue, Options, Progress);
   const TRecordStatus Status = Record(Recorder, DeviceIndex);
-  if (Recorder.LogPath()) std::printf("%s\n", Recorder.LogPath()->string().c_str());
+  if (Recorder.LogPath() && !PrintLogPath(*Recorder.LogPath()) && Status == rsRecorded) return rsFailed;
   return Status;
 }

@@ -70,7 +70,7 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
   // A count beyond SSIZE_MAX is undefined for write(); the caller's loop sends the rest.
   const ssize_t Done = write(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));
   if (Done >= 0) return {TWriteStatus::Written, static_cast<std::size_t>(Done)};
-  return {errno == EINTR ? TWriteStatus::Interrupted : TWriteStatus::Failed, 0};
+  return {errno == EINTR ? TWriteStatus::Interrupted : TWriteStatus::Failed, 0, errno};
 }
 
 TFileHandle FileStandardInput() { return STDIN_FILENO; }

@@ -89,7 +89,8 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 // WriteFile is never interrupted: a failed call is a failure.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {
   DWORD Done = 0;
-  if (!WriteFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr)) return {TWriteStatus::Failed, 0};
+  if (!WriteFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr))
+    return {TWriteStatus::Failed, 0, static_cast<int>(GetLastError())};
   return {TWriteStatus::Written, Done};
 }
 

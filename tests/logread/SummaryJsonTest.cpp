@@ -64,7 +64,7 @@ TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
     std::string Path, Err;
   } Cases[] = {
       {Dir / "bad.csv", Dir / "bad.csv" + ": line 3: expected the time in microseconds\n"},
-      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + "\n"},
+      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
   };
   for (const auto& Case : Cases) {
     const TRun Run = Summary(Case.Path);

@@ -131,7 +131,7 @@ TEST_F(SearchLog, ExportsASliceByteForByte) {
         Expected += L.Text;
         ++Count;
       }
-    EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, *Dir / "slice.csv"));
+    EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, *Dir / "slice.csv").Lines);
     EXPECT_EQ(Expected, ReadFile(*Dir / "slice.csv"));
   }
 }
@@ -149,7 +149,7 @@ TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
   EXPECT_EQ(File.DataOffset(), File.End());
   EXPECT_EQ(File.End(), FindTime(File, 0));
   EXPECT_TRUE(ReadRange(File, 0, 100, 10).Records.empty());
-  EXPECT_EQ(0u, ExportSlice(File, 0, 100, Dir / "slice.csv"));
+  EXPECT_EQ(0u, ExportSlice(File, 0, 100, Dir / "slice.csv").Lines);
   EXPECT_EQ(ReadFile(Dir / "log.csv"), ReadFile(Dir / "slice.csv"));
 }
 

@@ -89,7 +89,7 @@ TEST_F(ReplayTest, FailuresExitNonZeroWithOneLine) {
       {(Dir.Path() / "missing.raw").string() + " x.csv", 1, "Cannot open input"},
       {In.string() + " " + (Dir.Path() / "no/such/dir/out.csv").string(), 1,
        "Cannot create file " + (Dir.Path() / "no/such/dir/out.csv").string()},
-      {In.string() + " /dev/full", 1, "EWriteError: Stream write error"},
+      {In.string() + " /dev/full", 1, "EWriteError: Cannot write '/dev/full': "},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Arguments);

@@ -252,13 +252,16 @@ TEST_F(RecordTest, AWritersFailureIsReportedAndStopsTheBurst) {
   EXPECT_EQ(R.Exit, 1);
   // The report comes whenever the writer fails: before the stop or while it drains.
   std::vector<std::string> Memo = Lines(R.Err);
-  const auto Report = std::find(Memo.begin(), Memo.end(), "vantrel-record: EWriteError: Stream write error");
+  const std::string Name = Logs().at(0);
+  const auto Report =
+      std::find(Memo.begin(), Memo.end(), "vantrel-record: EWriteError: Cannot write '" + Name + "': File too large");
   ASSERT_NE(Report, Memo.end()) << R.Err;
   Memo.erase(Report);
   std::vector<std::string> Expected = Stopped;
   Expected.push_back("Writing the log failed: the log is incomplete.");
   EXPECT_EQ(Memo, Expected);
-  EXPECT_EQ(OnlyLog(R), Header);  // cut back to the last text written whole
+  // Cut back to the last line that reached the file whole.
+  EXPECT_EQ(OnlyLog(R), S.ExpectedCsv.substr(0, S.ExpectedCsv.rfind("\r\n", 4096 - 2) + 2));
 }
 
 TEST_F(RecordTest, ATerminalShowsProgressUnlessQuiet) {
