@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,17 @@ TEST(SummaryJson, AHeaderOnlyLogHasNoLanes) {
       "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,"
       "\"lanes\":{}}\n",
       Run.Out);
+}
+
+// JSON has no infinities and no NaN: a value that does not exist is null.
+TEST(SummaryJson, ValuesThatAreNotNumbersAreNull) {
+  TLogSummary S;
+  S.Records = 1;
+  S.Lanes[0] = {1.5, 2.5, std::numeric_limits<double>::quiet_NaN()};
+  S.Lanes[1] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1e308};
+  const std::string Json = SummaryJson(S);
+  EXPECT_NE(Json.find("\"A/D 0\":{\"min\":1.5,\"max\":2.5,\"mean\":null}"), std::string::npos) << Json;
+  EXPECT_NE(Json.find("\"A/D 1\":{\"min\":null,\"max\":null,\"mean\":1e+308}"), std::string::npos) << Json;
 }
 
 TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
