@@ -160,8 +160,14 @@ void TBurstViewForm::PollBurst() {
   }
   const TLogSummary& Summary = F.Last->Summary;
   if (!Running) {
+    if (F.Burst.Stopping()) return;  // the log is complete once the writer has drained
     FFollowTimer.stop();
     ProgressBar->hide();
+    // A failed write cut the log short of what the envelope saw: show what it holds.
+    if (F.Burst.LogFailed()) {
+      OpenLog(Utf8(F.LogPath));
+      return;
+    }
     ShowSummary(Summary, true);
     return;
   }

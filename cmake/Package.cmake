@@ -3,6 +3,19 @@
 set(VANTREL_PACKAGE_MAINTAINER "The Vantrel developers <vantrel@example.org>"
     CACHE STRING "The Maintainer field of the Debian package")
 
+# What Debian asks of every package beside the programs: the copyright and the
+# changelog, gzipped, in the package's documentation folder.
+if(NOT WIN32)
+  set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/vantrel)
+  configure_file(${PROJECT_SOURCE_DIR}/data/changelog.Debian.in changelog.Debian @ONLY)
+  set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
+  add_custom_command(OUTPUT ${changelog}
+                     COMMAND gzip -9n -c ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian > ${changelog}
+                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian)
+  add_custom_target(vantrel_changelog ALL DEPENDS ${changelog})
+  install(FILES ${PROJECT_SOURCE_DIR}/data/copyright ${changelog} DESTINATION ${doc_dir})
+endif()
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME vantrel)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -15,6 +15,7 @@
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
+#include "tools/HelpOption.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
 #include "tools/RecordOptions.h"
@@ -62,8 +63,23 @@ bool PrintLogPath(const std::filesystem::path& Path) {
 
 }  // namespace
 
+constexpr char Help[] =
+    "Records one triggered burst into Log YYYYMMDD_HHMMSS.csv, as the window would, and\n"
+    "prints the log's path.\n"
+    "  --list               the devices, one a line\n"
+    "  --device N           the device to use (default: the first listed)\n"
+    "  --duration SECONDS   from the trigger on, 0.1 to 134 (default 4)\n"
+    "  --output-dir DIR     where the log goes (default: the working folder)\n"
+    "  --raw FILE           also keep the device's raw stream in FILE, a new file\n"
+    "  --timeout SECONDS    give up when D2 has not changed by then (exit status 3)\n"
+    "  --quiet              no progress line\n"
+    "  --help, --version    this text, the version\n"
+    "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 130 interrupted.\n";
+
 int main(int Argc, char** Argv) {
   KeepBlockTextsInTheHeap();
+  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-record", RecordUsage, Help))
+    return *Status;
   TRecordOptions Options;
   try {
     Options = ReadRecordOptions(Argc, Argv);

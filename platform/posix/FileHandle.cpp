@@ -73,7 +73,11 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
   return {errno == EINTR ? TWriteStatus::Interrupted : TWriteStatus::Failed, 0, errno};
 }
 
-TFileHandle FileStandardInput() { return STDIN_FILENO; }
+TFileHandle FileStandardInput(int& OSErrorCode) {
+  const bool Open = fcntl(STDIN_FILENO, F_GETFD) >= 0;
+  OSErrorCode = Open ? 0 : errno;
+  return Open ? STDIN_FILENO : InvalidFileHandle;
+}
 
 std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
                                         int& OSErrorCode) {

@@ -94,7 +94,12 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
   return {TWriteStatus::Written, Done};
 }
 
-TFileHandle FileStandardInput() { return reinterpret_cast<TFileHandle>(GetStdHandle(STD_INPUT_HANDLE)); }
+TFileHandle FileStandardInput(int& OSErrorCode) {
+  const HANDLE Input = GetStdHandle(STD_INPUT_HANDLE);
+  const bool Open = Input != nullptr && Input != INVALID_HANDLE_VALUE;
+  OSErrorCode = Open ? 0 : ERROR_INVALID_HANDLE;
+  return Open ? reinterpret_cast<TFileHandle>(Input) : InvalidFileHandle;
+}
 
 std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
                                         int& OSErrorCode) {
