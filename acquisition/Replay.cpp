@@ -51,14 +51,15 @@ class TReplayPort final : public TMainWindowPort {
 // Reads up to Limit bytes into Buffer unless the input ends first; returns the bytes
 // read. The buffer grows only as the input fills it, so a large chunk costs no more
 // memory than the input it holds.
-std::size_t ReadChunk(TFileHandle Input, std::vector<std::uint8_t>& Buffer, std::size_t Limit) {
+std::size_t ReadChunk(TFileHandle Input, const std::string& Name, std::vector<std::uint8_t>& Buffer,
+                      std::size_t Limit) {
   constexpr std::size_t FirstBytes = 65536;
   std::size_t Filled = 0;
   while (Filled < Limit) {
     if (Filled == Buffer.size()) Buffer.resize(std::min(Limit, std::max(2 * Filled, FirstBytes)));
     int Error = 0;
     const auto Read = FileReadSome(Input, Buffer.data() + Filled, Buffer.size() - Filled, Error);
-    if (!Read) throw Exception("Cannot read the input: " + SystemErrorText(Error));
+    if (!Read) throw Exception("Cannot read input " + Name + ": " + SystemErrorText(Error));
     if (*Read == 0) break;
     Filled += *Read;
   }
@@ -67,12 +68,12 @@ std::size_t ReadChunk(TFileHandle Input, std::vector<std::uint8_t>& Buffer, std:
 
 // The delivery thread's part: one chunk at a time to the callback, which returns
 // once the worker has handled it. Buffer holds the first chunk, Count bytes.
-void Feed(TFileHandle Input, std::uint32_t ChunkBytes, std::vector<std::uint8_t>& Buffer, std::size_t Count,
+void Feed(TFileHandle Input, const TReplayOptions& Options, std::vector<std::uint8_t>& Buffer, std::size_t Count,
           const TReplayPort& Port) {
   while (Count > 0) {
     BulkDataCallbackWaitingForTheWorker(Buffer.data(), static_cast<std::uint32_t>(Count));
     if (Port.MustStopFeeding()) return;
-    Count = ReadChunk(Input, Buffer, ChunkBytes);
+    Count = ReadChunk(Input, Options.InputName, Buffer, Options.ChunkBytes);
   }
 }
 
@@ -90,7 +91,7 @@ void RunReplay(TFileHandle Input, const std::string& OutputPath, const TReplayOp
   // Read before the output is created, so that an input that cannot be read (a
   // folder, say) leaves the output as it was.
   std::vector<std::uint8_t> Buffer;
-  const std::size_t First = ReadChunk(Input, Buffer, Options.ChunkBytes);
+  const std::size_t First = ReadChunk(Input, Options.InputName, Buffer, Options.ChunkBytes);
   TReplayPort Port;
   DurationMicros.store(Options.DurationMicros);
   for (auto& Code : RangeCodes) Code.store(6);
@@ -107,7 +108,7 @@ void RunReplay(TFileHandle Input, const std::string& OutputPath, const TReplayOp
   std::exception_ptr FeedError;
   std::thread Feeder([&] {
     try {
-      Feed(Input, Options.ChunkBytes, Buffer, First, Port);
+      Feed(Input, Options, Buffer, First, Port);
     } catch (...) {
       FeedError = std::current_exception();
     }

@@ -68,6 +68,7 @@ TReplayOptions Options(const TArguments& A) {
   TReplayOptions O;
   O.DurationMicros = ReadDurationOption(A.Duration);
   O.ChunkBytes = ParseChunk(A.Chunk);
+  if (A.Input != "-") O.InputName = A.Input;
   return O;
 }
 

@@ -291,7 +291,13 @@ TEST(ReadLog, MeansOfExtremeAndManyEqualValues) {
     std::string Log = Header;
     for (std::size_t I = 0; I < C.Lines; ++I) Log += std::to_string(I) + "," + C.Volts + "," + C.Volts + ",0,0,0,1,0\r\n";
     WriteFile(Dir / "log.csv", Log);
-    const TLogSummary Summary = ReadLog(Dir / "log.csv").Summary;
+    TEnvelope Envelope;
+    TReadLogOptions Options;
+    Options.Envelope = &Envelope;
+    const TLogSummary Summary = ReadLog(Dir / "log.csv", Options).Summary;
+    // The lanes are drawn from floats: beyond their range, at its edge.
+    for (const TEnvelopeBucket& B : Envelope.Snapshot().Buckets)
+      if (!B.Empty()) EXPECT_TRUE(std::isfinite(B.VoltsMin[0]) && std::isfinite(B.VoltsMax[1]));
     for (const TLane Lane : {TLane::ADC0, TLane::ADC1}) {
       const TLaneSummary& L = Summary.Lanes[static_cast<std::size_t>(Lane)];
       EXPECT_EQ(L.Min, C.Mean);

@@ -121,6 +121,7 @@ TEST_F(ReplayTest, AnInputThatCannotBeReadLeavesTheOutputAlone) {
   const fs::path Out = Write("keep.csv", {'k', 'e', 'e', 'p'});
   EXPECT_EQ(Run(Dir.Path().string() + " " + Out.string()), 1);  // a folder
   EXPECT_EQ(Stderr.rfind("vantrel-replay: ", 0), 0u) << Stderr;
+  EXPECT_NE(Stderr.find(Dir.Path().string()), std::string::npos) << Stderr;
   EXPECT_EQ(ReadFile(Out), "keep");
 }
 
