@@ -26,9 +26,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "records one triggered burst from a USB data-acquisition device into CSV")
 set(CPACK_PACKAGE_DESCRIPTION
     "Vantrel arms a USB data-acquisition device, waits for its trigger input and
-writes every record of the burst that follows into a CSV file. The package holds
-the window, the command-line tools and a simulated device library, which serves
-only when no maker's libKORVEL.so is installed on the system.")
+writes every record of the burst that follows into a CSV file. The package
+holds the window, the command-line tools and a simulated device library, which
+serves only when no maker's libKORVEL.so is installed on the system.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${VANTREL_DEBIAN_REVISION})

@@ -234,7 +234,7 @@ TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHa
   EXPECT_EQ(Boxes[0].Caption, "Vantrel");
   EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
   EXPECT_TRUE(Boxes[0].Text.startsWith("Cannot create file Log "));
-  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv."));
+  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv: No such file or directory.")) << Boxes[0].Text.toStdString();
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026"}));
   EXPECT_TRUE(Form->LogFNButton->isHidden());
   EXPECT_EQ(Calls("ADC_SetConfig"), 0);
