@@ -182,9 +182,9 @@ std::uint64_t TLogThread::WholeEnd() {
   const std::uint64_t Start = FStart + FWritten;
   const std::uint64_t Position = FStream.Seek(0, 1);
   if (!FWriting || Position == NoFilePosition || Position <= Start) return Start;
-  const std::uint64_t Reached = std::min<std::uint64_t>(Position - Start, FWriting->Bytes());
+  const auto Reached = static_cast<std::size_t>(std::min<std::uint64_t>(Position - Start, FWriting->Bytes()));
   if (FContent == TLogContent::Records) return Start + Reached / RawRecordBytes * RawRecordBytes;
-  const std::string_view Text(FWriting->Text.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Reached, FWriting->Text.size())));
+  const std::string_view Text(FWriting->Text.data(), std::min(Reached, FWriting->Text.size()));
   const std::size_t LineEnd = Text.rfind("\r\n");
   return LineEnd == std::string_view::npos ? Start : Start + LineEnd + 2;
 }
