@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 #include "acquisition/AcqState.h"
 #include "app/LanePlot.h"
@@ -158,8 +160,14 @@ void TBurstViewForm::PollBurst() {
   }
   const TLogSummary& Summary = F.Last->Summary;
   if (!Running) {
+    if (F.Burst.Stopping()) return;  // the log is complete once the writer has drained
     FFollowTimer.stop();
     ProgressBar->hide();
+    // A failed write cut the log short of what the envelope saw: show what it holds.
+    if (F.Burst.LogFailed()) {
+      OpenLog(Utf8(F.LogPath));
+      return;
+    }
     ShowSummary(Summary, true);
     return;
   }
@@ -260,8 +268,9 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
   // The records drawn: those whose microsecond [T, T + 1) meets the visible
   // range.
   const TViewRange& Range = Plot->Range();
-  const auto FirstUs = static_cast<std::uint32_t>(std::max(0.0, std::floor(Range.Begin())));
-  const auto LastUs = static_cast<std::uint32_t>(std::max(0.0, std::ceil(Range.End()) - 1));
+  constexpr double LastTime = std::numeric_limits<std::uint32_t>::max();
+  const auto FirstUs = static_cast<std::uint32_t>(std::clamp(std::floor(Range.Begin()), 0.0, LastTime));
+  const auto LastUs = static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime));
   FExporting = true;
   SetBusy(new QProgressDialog("Exporting to " + QFileInfo(OutPath).fileName() + "\u2026", QString(),
                               0, 0, this));
@@ -269,7 +278,7 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
     std::string Error;
     std::uint64_t Lines = 0;
     try {
-      Lines = ExportSlice(TLogFile(Log), FirstUs, LastUs, Out);
+      Lines = ExportSlice(TLogFile(Log), FirstUs, LastUs, Out).Lines;
     } catch (const std::exception& E) {
       Error = E.what();
     }

@@ -1,16 +1,23 @@
 // vantrel-view [LOG] | vantrel-view --summary LOG
 #include <QApplication>
 #include <iostream>
+#include <optional>
 #include <string_view>
 
 #include "app/BurstViewForm.h"
 #include "logread/SummaryJson.h"
+#include "tools/HelpOption.h"
 
 namespace {
 constexpr char Usage[] = "usage: vantrel-view [LOG] | vantrel-view --summary LOG";
+constexpr char Help[] =
+    "The burst view of a log; with --summary, the log's summary as one JSON object\n"
+    "on standard output, without a display.\n"
+    "  --help, --version   this text, the version (no display needed)\n";
 }
 
 int main(int argc, char** argv) {
+  if (const std::optional<int> Status = AnswerHelpOrVersion(argc, argv, "vantrel-view", Usage, Help)) return *Status;
   // The summary needs no display, so it is done before any application object.
   if (argc > 1 && std::string_view(argv[1]) == "--summary") {
     if (argc != 3) {

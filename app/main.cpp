@@ -1,12 +1,24 @@
 #include <QApplication>
 #include <QSessionManager>
+#include <optional>
 
 #include "app/MainUnit.h"
 #include "app/StopSignalRelay.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
+#include "tools/HelpOption.h"
+
+namespace {
+constexpr char Usage[] = "usage: vantrel";
+constexpr char Help[] =
+    "The window: pick a device, type the seconds to acquire and press Arm to record one\n"
+    "triggered burst into Log YYYYMMDD_HHMMSS.csv in the working folder.\n"
+    "  --help, --version   this text, the version (no display needed)\n";
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Answered without a display, before any application object.
+  if (const std::optional<int> Status = AnswerHelpOrVersion(argc, argv, "vantrel", Usage, Help)) return *Status;
   KeepBlockTextsInTheHeap();
   // Before Qt starts any thread, so that every thread leaves the signals to the watcher.
   WatchStopSignals(RelayStopSignal);

@@ -60,6 +60,9 @@ class TBurst {
   std::size_t BytesLeft() const;
   // Whether the device library reported a failure since the last Arm began.
   bool DeviceFailed() const { return FDeviceFailed; }
+  // Whether the latest burst's log writer failed, once it has stopped: the log then
+  // holds less than the envelope saw.
+  bool LogFailed() const { return FLogFailed; }
 
   // The envelope the parse worker feeds, and the log's name, of the latest burst
   // armed; the envelope lives on with whoever still looks at it.
@@ -78,6 +81,7 @@ class TBurst {
   TBurstView& FView;
   const std::filesystem::path FLogFolder;
   bool FDeviceFailed = false;
+  bool FLogFailed = false;
 
   std::shared_ptr<TEnvelope> FEnvelope;
   std::string FLogFileName;

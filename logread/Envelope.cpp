@@ -50,7 +50,7 @@ void TEnvelopeTotals::Merge(const TEnvelopeTotals& Later) {
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     Min[Lane] = std::min(Min[Lane], Later.Min[Lane]);
     Max[Lane] = std::max(Max[Lane], Later.Max[Lane]);
-    Sum[Lane] += Later.Sum[Lane];
+    Sum[Lane].Merge(Later.Sum[Lane]);
   }
   Records += Later.Records;
   LastUs = Later.LastUs;
@@ -69,7 +69,8 @@ TLogSummary TEnvelopeTotals::Summary() const {
   S.Simultaneous = Simultaneous;
   if (Records > 0)
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
-      S.Lanes[Lane] = {Min[Lane], Max[Lane], Sum[Lane] / static_cast<double>(Records)};
+      // Rounding never takes the mean out of the values' range (a NaN mean stays).
+      S.Lanes[Lane] = {Min[Lane], Max[Lane], std::clamp(Sum[Lane].Mean(Records), Min[Lane], Max[Lane])};
   return S;
 }
 

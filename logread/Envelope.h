@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logread/LogRecord.h"
+#include "logread/CompensatedSum.h"
 #include "logread/LogSummary.h"
 
 struct TEnvelopeBucket {
@@ -43,7 +44,8 @@ struct TEnvelopeTotals {
   // Min and Max are valid when Records > 0. A producer that keeps no sums leaves
   // NaN in Sum, and the means are NaN then (the parse worker's, for speed: the view
   // shows no means, and the JSON summary reads the file).
-  std::array<double, LaneCount> Min{}, Max{}, Sum{};
+  std::array<double, LaneCount> Min{}, Max{};
+  std::array<TCompensatedSum, LaneCount> Sum{};
 
   // A line whose time is not the previous line's + 1; StepUs is the difference.
   void AddGap(std::int64_t StepUs) {

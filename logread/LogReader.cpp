@@ -38,6 +38,17 @@ class TLogPass {
     return WholeEnd;
   }
 
+  // What follows the last line end may only be the start of a line still being
+  // written (or cut short by a burst): short, and without a line end of its own.
+  void CheckTail() {
+    char Tail[MaxLineBytes + 1];
+    const std::size_t Count = FFile.ReadAt(FFile.End(), Tail, static_cast<std::size_t>(
+        std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
+    // A CR as the very last byte is a CR LF cut in two.
+    if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FFile.Fail(FLine + 1, "a line ends in CR without LF");
+    if (Count > MaxLineBytes) FFile.Fail(FLine + 1, "no line end");
+  }
+
  private:
   const TLogFile& FFile;
   TEnvelopeBuilder FBuilder;
@@ -87,6 +98,7 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     std::memmove(Buffer.data(), Rest, Carry);
     if (Options.Progress) Options.Progress(Offset, File.End());
   }
+  if (!Result.Cancelled) Pass.CheckTail();
   Result.Bytes = Offset - Carry;
   Result.Summary = Envelope.Summary();
   return Result;

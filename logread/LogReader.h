@@ -24,7 +24,8 @@ struct TReadLogResult {
   bool Cancelled = false;
 };
 
-// Raises EFOpenError when the file cannot be opened and ELogFormatError, naming the
-// file and the line, when it is not a log. A partial last line (a log still being
-// written) ends the reading without an error.
+// Raises EFOpenError when the file cannot be opened or is not a regular file, and
+// ELogFormatError, naming the file and the line, when it is not a log. A partial
+// last line (a log still being written) ends the reading without an error, unless
+// it is longer than any line or holds a CR that no LF follows.
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options = {});

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -233,7 +234,7 @@ TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHa
   EXPECT_EQ(Boxes[0].Caption, "Vantrel");
   EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
   EXPECT_TRUE(Boxes[0].Text.startsWith("Cannot create file Log "));
-  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv."));
+  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv: No such file or directory.")) << Boxes[0].Text.toStdString();
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026"}));
   EXPECT_TRUE(Form->LogFNButton->isHidden());
   EXPECT_EQ(Calls("ADC_SetConfig"), 0);
@@ -372,7 +373,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
   // Room for the header and part of the first block's text: then the disk is full.
   std::atomic<std::size_t> Room = 0;
   TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0};
+    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
     const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
     Room -= Result.Bytes;
     return Result;
@@ -384,7 +385,8 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     std::string Log;
     QString Line;
   } Cases[] = {
-      {"disk full", std::strlen(CsvHeader) + 100, false, CsvHeader,
+      {"disk full", std::strlen(CsvHeader) + 100, false,
+       ExpectedLog(499).substr(0, ExpectedLog(499).rfind("\r\n", std::strlen(CsvHeader) + 98) + 2),
        "Writing the log failed: the log is incomplete."},
       {"disk too slow", SIZE_MAX, true, ExpectedLog(499),
        "The disk is too slow for the data: stopped at 0.000499 s."},
@@ -409,7 +411,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     ASSERT_EQ(Boxes.size(), C.DiskTooSlow ? 0u : 1u) << C.Name;
     for (const TMessageBoxRequest& Box : Boxes) {
       EXPECT_EQ(Box.Caption, "EWriteError");
-      EXPECT_EQ(Box.Text, "Stream write error");
+      EXPECT_EQ(Box.Text.toStdString(), "Cannot write '" + LogFiles().at(0) + "': No space left on device");
       EXPECT_FALSE(Box.Modal);
     }
     Form.reset();

@@ -1,6 +1,10 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "BurstStreams.h"
@@ -10,6 +14,7 @@
 #include "app/BurstViewHost.h"
 #include "app/LanePlot.h"
 #include "app/SummaryText.h"
+#include "support/WriteHook.h"
 
 namespace {
 using namespace BurstStreams;
@@ -129,6 +134,28 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   Form->StopButton->click();
   EXPECT_EQ(FinalStatus(), NoTriggerText);
   EXPECT_TRUE(View()->StatusLabel->text().contains(HeaderOnlyText));
+}
+
+// A failed write leaves the log with fewer records than the envelope saw: the
+// summary is the log's.
+TEST_F(TBurstViewOfMainWindowTest, AfterAFailedWriteTheSummaryIsTheLogs) {
+  std::atomic<std::size_t> Room = std::strlen(CsvHeader) + 100000;
+  TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+    const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
+    Room -= Result.Bytes;
+    return Result;
+  });
+  ArmWithStream(MakeStream(100000 + 5000));
+  const std::string Final = FinalStatus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  std::string Log;
+  for (const std::string& Name : Dir.FileNames())
+    if (Name.starts_with("Log ")) Log = ReadFile(Dir.Path() / Name);
+  const auto Records = std::count(Log.begin(), Log.end(), '\n') - 1;
+  EXPECT_GT(Records, 1000);
+  EXPECT_LT(Records, 100001);
+  EXPECT_EQ(Final, "Records: " + std::to_string(Records));
 }
 
 TEST(PlaceBeside, TheViewGoesWhereThereIsRoom) {

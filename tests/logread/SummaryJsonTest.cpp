@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -57,6 +58,17 @@ TEST(SummaryJson, AHeaderOnlyLogHasNoLanes) {
       Run.Out);
 }
 
+// JSON has no infinities and no NaN: a value that does not exist is null.
+TEST(SummaryJson, ValuesThatAreNotNumbersAreNull) {
+  TLogSummary S;
+  S.Records = 1;
+  S.Lanes[0] = {1.5, 2.5, std::numeric_limits<double>::quiet_NaN()};
+  S.Lanes[1] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1e308};
+  const std::string Json = SummaryJson(S);
+  EXPECT_NE(Json.find("\"A/D 0\":{\"min\":1.5,\"max\":2.5,\"mean\":null}"), std::string::npos) << Json;
+  EXPECT_NE(Json.find("\"A/D 1\":{\"min\":null,\"max\":null,\"mean\":1e+308}"), std::string::npos) << Json;
+}
+
 TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
   TTempDir Dir;
   WriteFile(Dir / "bad.csv", std::string(CsvHeader) + "0,0.5,0.5,0,0,0,1,0\r\nnot a line\r\n");
@@ -64,7 +76,7 @@ TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
     std::string Path, Err;
   } Cases[] = {
       {Dir / "bad.csv", Dir / "bad.csv" + ": line 3: expected the time in microseconds\n"},
-      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + "\n"},
+      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
   };
   for (const auto& Case : Cases) {
     const TRun Run = Summary(Case.Path);
