@@ -1,13 +1,15 @@
-// vantrel-view [LOG] | vantrel-view --summary LOG
+// vantrel-view [LOG] | vantrel-view --summary LOG | vantrel-view --export LOG OUT ...
 #include <QApplication>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 #include "app/BurstViewForm.h"
+#include "export/ExportCommand.h"
 #include "logread/SummaryJson.h"
 
 namespace {
-constexpr char Usage[] = "usage: vantrel-view [LOG] | vantrel-view --summary LOG";
+constexpr char Usage[] = "usage: vantrel-view [LOG] | vantrel-view --summary LOG | vantrel-view --export LOG OUT";
 }
 
 int main(int argc, char** argv) {
@@ -18,6 +20,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return PrintLogSummary(argv[2], std::cout, std::cerr);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "--export") {
+    const std::vector<std::string_view> Arguments(argv + 2, argv + argc);
+    return RunExportCommand(Arguments, std::cerr);
   }
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");

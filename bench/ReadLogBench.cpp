@@ -15,15 +15,6 @@ namespace {
 
 using namespace Bench;
 
-// The log of BM_Replay, 3.9 M lines (220 MB); written once.
-std::int64_t LogBytes() {
-  static const auto Bytes = [] {
-    Replay();
-    return static_cast<std::int64_t>(std::filesystem::file_size(Files().Csv()));
-  }();
-  return Bytes;
-}
-
 void BM_ReadLog(benchmark::State& State) {
   const std::int64_t Bytes = LogBytes();
   for (auto _ : State) benchmark::DoNotOptimize(ReadLog(Files().Csv()).Summary.Records);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -26,9 +25,7 @@ bool SameFile(const std::string& A, const std::string& B) {
 std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
                           const std::string& OutPath) {
   if (SameFile(File.Path(), OutPath)) throw EFCreateError(OutPath, EEXIST);
-  const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+  const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
   TLogStream Out(OutPath, fmLogFile);
   std::vector<char> Buffer(std::max<std::size_t>(CopyBytes, File.DataOffset()));
   File.ReadAt(0, Buffer.data(), File.DataOffset());  // the header, checked when the file was opened
