@@ -209,6 +209,7 @@ void TBurstViewForm::OpenLog(const QString& Path) {
       Opening->BytesRead = Read;
     };
     Options.Cancel = &Opening->Cancel;
+    Options.Threads = 0;  // every core
     std::string Error;
     bool Cancelled = false;
     try {
