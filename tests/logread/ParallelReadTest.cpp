@@ -7,6 +7,7 @@
 #include <string>
 
 #include "logread/Envelope.h"
+#include "logread/EnvelopeChecks.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
 #include "logread/LogStreams.h"
@@ -29,19 +30,6 @@ TRead Read(const std::string& Path, unsigned Threads) {
   return R;
 }
 
-void ExpectSameBuckets(const TEnvelopeBucket& A, const TEnvelopeBucket& B) {
-  EXPECT_EQ(A.Records, B.Records);
-  EXPECT_EQ(A.Simultaneous, B.Simultaneous);
-  for (int C = 0; C < 2; ++C) {
-    EXPECT_EQ(A.VoltsMin[C], B.VoltsMin[C]);
-    EXPECT_EQ(A.VoltsMax[C], B.VoltsMax[C]);
-  }
-  EXPECT_EQ(A.QuadMin, B.QuadMin);
-  EXPECT_EQ(A.QuadMax, B.QuadMax);
-  EXPECT_EQ(A.BitsAnd, B.BitsAnd);
-  EXPECT_EQ(A.BitsOr, B.BitsOr);
-}
-
 // Everything alike but the last bits of the means.
 void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   EXPECT_EQ(Single.Result.Bytes, Parts.Result.Bytes);
@@ -60,10 +48,8 @@ void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   }
   EXPECT_EQ(Single.Snapshot.Shift, Parts.Snapshot.Shift);
   ASSERT_EQ(Single.Snapshot.Buckets.size(), Parts.Snapshot.Buckets.size());
-  for (std::size_t I = 0; I < Single.Snapshot.Buckets.size(); ++I) {
-    SCOPED_TRACE("bucket " + std::to_string(I));
-    ExpectSameBuckets(Single.Snapshot.Buckets[I], Parts.Snapshot.Buckets[I]);
-  }
+  for (std::size_t I = 0; I < Single.Snapshot.Buckets.size(); ++I)
+    ExpectSameBucket(Single.Snapshot.Buckets[I], Parts.Snapshot.Buckets[I], I);
 }
 
 class ParallelRead : public ::testing::Test {
