@@ -33,7 +33,7 @@ constexpr std::uint64_t PowersOfTenInt[] = {1,
 static_assert(std::endian::native == std::endian::little, "digits are read eight bytes at a time");
 
 // The Count (1 to 8) digits at P as a number; the bytes after them may be anything.
-[[gnu::always_inline]] inline std::uint64_t Digits(const char* P, int Count) {
+std::uint64_t Digits(const char* P, int Count) {
   std::uint64_t V;
   std::memcpy(&V, P, sizeof V);
   std::uint64_t X = (V - 0x3030303030303030) << (8 * (8 - Count));  // zeros in front: the same number
@@ -43,7 +43,7 @@ static_assert(std::endian::native == std::endian::little, "digits are read eight
 }
 
 // Up to 16 digits at P.
-[[gnu::always_inline]] inline std::uint64_t LongDigits(const char* P, int Count) {
+std::uint64_t LongDigits(const char* P, int Count) {
   if (Count <= 8) return Digits(P, Count);
   return Digits(P, 8) * PowersOfTenInt[Count - 8] + Digits(P + 8, Count - 8);
 }
@@ -52,13 +52,13 @@ static_assert(std::endian::native == std::endian::little, "digits are read eight
 
 // Bit I is set where byte I of the line's 64 bytes matches.
 struct TMasks {
-  std::uint64_t Digits = 0, Commas = 0, Cr = 0;
+  std::uint64_t Digits = 0, Commas = 0, Dots = 0, Minus = 0, Cr = 0;
 };
 
-[[gnu::always_inline]] inline TMasks Classify(const char* P) {
+TMasks Classify(const char* P) {
   TMasks M;
-  const __m128i Comma = _mm_set1_epi8(','), Cr = _mm_set1_epi8('\r'), Zero = _mm_set1_epi8('0'),
-                Nine = _mm_set1_epi8(9);
+  const __m128i Comma = _mm_set1_epi8(','), Dot = _mm_set1_epi8('.'), Minus = _mm_set1_epi8('-'),
+                Cr = _mm_set1_epi8('\r'), Zero = _mm_set1_epi8('0'), Nine = _mm_set1_epi8(9);
   auto Bits = [](__m128i Match, int Block) {
     return static_cast<std::uint64_t>(static_cast<std::uint16_t>(_mm_movemask_epi8(Match))) << (16 * Block);
   };
@@ -67,6 +67,8 @@ struct TMasks {
     const __m128i Offset = _mm_sub_epi8(B, Zero);
     M.Digits |= Bits(_mm_cmpeq_epi8(_mm_min_epu8(Offset, Nine), Offset), Block);
     M.Commas |= Bits(_mm_cmpeq_epi8(B, Comma), Block);
+    M.Dots |= Bits(_mm_cmpeq_epi8(B, Dot), Block);
+    M.Minus |= Bits(_mm_cmpeq_epi8(B, Minus), Block);
     M.Cr |= Bits(_mm_cmpeq_epi8(B, Cr), Block);
   }
   return M;
@@ -76,14 +78,16 @@ struct TMasks {
 std::uint64_t Span(int Begin, int End) { return ((std::uint64_t{1} << End) - 1) & ~((std::uint64_t{1} << Begin) - 1); }
 
 // Optional "-", then digits with at most one "." among them, a digit on each side.
-[[gnu::always_inline]] inline bool Volts(const char* P, std::uint64_t DigitMask, int Begin, int End, double& Value) {
-  const bool Negative = P[Begin] == '-';
+bool Volts(const char* P, const TMasks& M, int Begin, int End, double& Value) {
+  const bool Negative = (M.Minus >> Begin) & 1;
   Begin += Negative;
-  const std::uint64_t Others = ~DigitMask & Span(Begin, End);  // the dot, if any
-  const int Dot = Others ? std::countr_zero(Others) : End;
-  const int Whole = Dot - Begin, Fraction = Others ? End - Dot - 1 : 0;
-  if ((Others & (Others - 1)) != 0 || (Others && P[Dot] != '.') || Whole < 1 || Whole > 8 || (Others && Fraction < 1) ||
-      Fraction > 16 || Whole + Fraction > 19)
+  const std::uint64_t Field = Span(Begin, End);
+  if ((M.Minus & Field) != 0) return false;
+  const std::uint64_t Dots = M.Dots & Field;
+  const int Dot = Dots ? std::countr_zero(Dots) : End;
+  const int Whole = Dot - Begin, Fraction = Dots ? End - Dot - 1 : 0;
+  if ((Dots & (Dots - 1)) != 0 || Whole < 1 || Whole > 8 || (Dots && Fraction < 1) || Fraction > 16 ||
+      Whole + Fraction > 19)
     return false;
   std::uint64_t Mantissa = Digits(P + Begin, Whole);
   if (Fraction > 0) Mantissa = Mantissa * PowersOfTenInt[Fraction] + LongDigits(P + Dot + 1, Fraction);
@@ -105,15 +109,15 @@ const char* ParseCommonLine(const char* Begin, const char* End, TLogRecord& R) {
   if (M.Cr == 0) return nullptr;
   const int Cr = std::countr_zero(M.Cr);
   if (Begin[Cr + 1] != '\n') return nullptr;
-  // Seven commas; what lies between them is checked field by field.
-  if (std::popcount(M.Commas & Span(0, Cr)) != 7) return nullptr;
+  const std::uint64_t Line = Span(0, Cr);
+  if (((M.Digits | M.Commas | M.Dots | M.Minus) & Line) != Line || std::popcount(M.Commas & Line) != 7) return nullptr;
   int Comma[7];
   std::uint64_t Commas = M.Commas;
   for (int& C : Comma) {
     C = std::countr_zero(Commas);
     Commas &= Commas - 1;
   }
-  // ",b,b,b,b" at the end.
+  // ",b,b,b,b" at the end, each b a digit by now.
   if (Comma[4] != Comma[3] + 2 || Comma[5] != Comma[4] + 2 || Comma[6] != Comma[5] + 2 || Cr != Comma[6] + 2)
     return nullptr;
   std::uint8_t Bits = 0;
@@ -128,8 +132,7 @@ const char* ParseCommonLine(const char* Begin, const char* End, TLogRecord& R) {
   if (TimeDigits < 1 || TimeDigits > 9 || QuadDigits < 1 || QuadDigits > 9 ||
       ((M.Digits & (Span(0, TimeDigits) | Span(QuadBegin, Comma[3]))) != (Span(0, TimeDigits) | Span(QuadBegin, Comma[3]))))
     return nullptr;
-  if (!Volts(Begin, M.Digits, Comma[0] + 1, Comma[1], R.Volts[0]) ||
-      !Volts(Begin, M.Digits, Comma[1] + 1, Comma[2], R.Volts[1]))
+  if (!Volts(Begin, M, Comma[0] + 1, Comma[1], R.Volts[0]) || !Volts(Begin, M, Comma[1] + 1, Comma[2], R.Volts[1]))
     return nullptr;
   R.TimeUs = static_cast<std::uint32_t>(LongDigits(Begin, TimeDigits));
   const auto Quad = static_cast<std::int32_t>(LongDigits(Begin + QuadBegin, QuadDigits));
