@@ -8,7 +8,6 @@
 #include <type_traits>
 
 #include "acquisition/CsvFormat.h"
-#include "logread/CommonLine.h"
 
 namespace {
 
@@ -186,7 +185,6 @@ struct TCursor {
 std::string_view LogHeader() { return {CsvHeader, sizeof CsvHeader - 1}; }
 
 TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
-  if (const char* Next = ParseCommonLine(Begin, End, R)) return {Next, ""};
   TCursor C{Begin, End};
   R.Bits = 0;
   // && stops at the first failure, whose message stays.
