@@ -134,6 +134,8 @@ void TEnvelope::Append(const TEnvelope& Later) {
   {
     std::lock_guard Lock(Later.FMutex);
     Batch.Shift = Later.FShift;
+    Batch.Buckets.reserve(static_cast<std::size_t>(std::count_if(Later.FBuckets.begin(), Later.FBuckets.end(),
+                                                                 [](const TEnvelopeBucket& B) { return !B.Empty(); })));
     for (std::size_t I = 0; I < Later.FBuckets.size(); ++I)
       if (!Later.FBuckets[I].Empty()) Batch.Buckets.emplace_back(static_cast<std::uint32_t>(I), Later.FBuckets[I]);
     Batch.Totals = Later.FTotals;
