@@ -25,10 +25,10 @@
 #include "app/MessageBoxes.h"
 #include "app/SummaryText.h"
 #include "control/Burst.h"
+#include "export/LogExport.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
-#include "logread/SliceExport.h"
 
 namespace {
 constexpr int FollowIntervalMs = 200;
@@ -217,6 +217,7 @@ void TBurstViewForm::OpenLog(const QString& Path) {
       Opening->BytesRead = Read;
     };
     Options.Cancel = &Opening->Cancel;
+    Options.Threads = 0;  // every core
     std::string Error;
     bool Cancelled = false;
     try {
@@ -258,8 +259,13 @@ void TBurstViewForm::ExportClicked() {
   if (FLogPath.empty() || Busy()) return;
   const QFileInfo Log(Utf8(FLogPath));
   const QString Suggested = Log.dir().filePath(Log.completeBaseName() + " slice.csv");
-  const QString Path = QFileDialog::getSaveFileName(this, "Export the visible range", Suggested,
-                                                    "Logs (*.csv);;All files (*)");
+  const QString Hdf5Filter = "HDF5 (*.h5)";
+  QString Filter;
+  QString Path = QFileDialog::getSaveFileName(this, "Export the visible range", Suggested,
+                                              "Logs (*.csv);;" + Hdf5Filter + ";;All files (*)", &Filter);
+  // The extension picks the format: the filter chosen gives it when the name does not.
+  if (Filter == Hdf5Filter && QFileInfo(Path).suffix().compare("h5", Qt::CaseInsensitive) != 0)
+    Path = QFileInfo(Path).dir().filePath(QFileInfo(Path).completeBaseName() + ".h5");
   if (!Path.isEmpty()) ExportVisibleRange(Path);
 }
 
@@ -278,7 +284,7 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
     std::string Error;
     std::uint64_t Lines = 0;
     try {
-      Lines = ExportSlice(TLogFile(Log), FirstUs, LastUs, Out).Lines;
+      Lines = ExportLog(Log, Out, {{FirstUs, LastUs}});
     } catch (const std::exception& E) {
       Error = E.what();
     }

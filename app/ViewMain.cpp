@@ -1,18 +1,25 @@
-// vantrel-view [LOG] | vantrel-view --summary LOG
+// vantrel-view [LOG] | vantrel-view --summary LOG | vantrel-view --export LOG OUT ...
 #include <QApplication>
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "app/BurstViewForm.h"
+#include "export/ExportCommand.h"
 #include "logread/SummaryJson.h"
 #include "tools/HelpOption.h"
 
 namespace {
-constexpr char Usage[] = "usage: vantrel-view [LOG] | vantrel-view --summary LOG";
+constexpr char Usage[] =
+    "usage: vantrel-view [LOG] | vantrel-view --summary LOG\n"
+    "       vantrel-view --export LOG OUT [--from SECONDS] [--to SECONDS] [--compress]";
 constexpr char Help[] =
     "The burst view of a log; with --summary, the log's summary as one JSON object\n"
-    "on standard output, without a display.\n"
+    "on standard output; with --export, the log or the lines from FROM to TO seconds\n"
+    "(on the log's own time axis) as a log of their own (OUT.csv) or as HDF5 (OUT.h5).\n"
+    "Neither needs a display.\n"
+    "  --compress          shuffle + deflate in the HDF5 file: about 6 times smaller, slower\n"
     "  --help, --version   this text, the version (no display needed)\n";
 }
 
@@ -25,6 +32,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     return PrintLogSummary(argv[2], std::cout, std::cerr);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "--export") {
+    const std::vector<std::string_view> Arguments(argv + 2, argv + argc);
+    return RunExportCommand(Arguments, std::cerr);
   }
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");

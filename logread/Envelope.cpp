@@ -130,6 +130,26 @@ void TEnvelope::Merge(TEnvelopeBatch& Batch) {
   Batch.Totals = {};
 }
 
+void TEnvelope::Append(const TEnvelope& Later) {
+  TEnvelopeBatch Batch;
+  {
+    std::lock_guard Lock(Later.FMutex);
+    Batch.Shift = Later.FShift;
+    Batch.Buckets.reserve(static_cast<std::size_t>(std::count_if(Later.FBuckets.begin(), Later.FBuckets.end(),
+                                                                 [](const TEnvelopeBucket& B) { return !B.Empty(); })));
+    for (std::size_t I = 0; I < Later.FBuckets.size(); ++I)
+      if (!Later.FBuckets[I].Empty()) Batch.Buckets.emplace_back(static_cast<std::uint32_t>(I), Later.FBuckets[I]);
+    Batch.Totals = Later.FTotals;
+  }
+  {
+    std::lock_guard Lock(FMutex);
+    // The first of the later records is a gap when it does not follow the last of ours.
+    if (FTotals.Records > 0 && Batch.Totals.Records > 0 && Batch.Totals.FirstUs != FTotals.LastUs + 1)
+      Batch.Totals.AddGap(std::int64_t{Batch.Totals.FirstUs} - std::int64_t{FTotals.LastUs});
+  }
+  Merge(Batch);
+}
+
 void TEnvelope::ExpectLastTime(std::uint32_t LastUs) {
   std::lock_guard Lock(FMutex);
   Widen(ShiftFor(LastUs, FShift));

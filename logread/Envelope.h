@@ -101,6 +101,9 @@ class TEnvelope {
   // Producer side, one producer at a time: merges Batch and empties it, ready for
   // the next one at the envelope's shift.
   void Merge(TEnvelopeBatch& Batch);
+  // Merges another envelope of the records that follow this one's (a part of a log
+  // read on its own), at rest meanwhile.
+  void Append(const TEnvelope& Later);
   // A producer that knows the last time to come (a log read back) starts with the
   // buckets it will end with, instead of merging its way to them.
   void ExpectLastTime(std::uint32_t LastUs);

@@ -1,6 +1,11 @@
 #include "logread/LogReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -70,25 +75,26 @@ std::optional<std::uint32_t> LastTime(const TLogFile& File) {
   return TimeUs;
 }
 
-}  // namespace
+struct TSpanRead {
+  std::uint64_t End = 0;  // past the last whole line read
+  bool Cancelled = false;
+};
 
-TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
-  TLogFile File(Path);
-  File.ExpectSequentialReading();
-  TEnvelope Own;
-  TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
-  if (const auto Last = LastTime(File)) Envelope.ExpectLastTime(*Last);
+// Reads the lines in [Begin, End) into Envelope, a chunk at a time; Advance gets
+// each chunk's size.
+TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
+                   const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
   TLogPass Pass(File, Envelope);
   std::vector<char> Buffer(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
-  TReadLogResult Result;
-  std::uint64_t Offset = File.DataOffset();
-  while (Offset < File.End()) {
-    if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) {
+  TSpanRead Result;
+  std::uint64_t Offset = Begin;
+  while (Offset < End) {
+    if (Cancel && Cancel->load(std::memory_order_relaxed)) {
       Result.Cancelled = true;
       break;
     }
-    const std::size_t Wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, File.End() - Offset));
+    const std::size_t Wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, End - Offset));
     const std::size_t Got = File.ReadAt(Offset, Buffer.data() + Carry, Wanted);
     if (Got == 0) break;  // the file shrank under us: what was read stands
     Offset += Got;
@@ -96,10 +102,107 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     const char* Rest = Pass.ParseLines(Buffer.data(), Stop);
     Carry = static_cast<std::size_t>(Stop - Rest);
     std::memmove(Buffer.data(), Rest, Carry);
-    if (Options.Progress) Options.Progress(Offset, File.End());
+    Advance(Got);
   }
-  if (!Result.Cancelled) Pass.CheckTail();
-  Result.Bytes = Offset - Carry;
+  // The log's own tail, read by the part that ends there.
+  if (!Result.Cancelled && End == File.End()) Pass.CheckTail();
+  Result.End = Offset - Carry;
+  return Result;
+}
+
+unsigned PartsFor(const TLogFile& File, const TReadLogOptions& Options) {
+  const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t Bytes = File.End() - File.DataOffset();
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
+}
+
+// Parts + 1 offsets: the starts of Parts stretches of about equal size at line
+// starts (some empty when lines are few), then the end. Just the start and the end
+// when a cut falls on a run of bytes too long for a line: the single pass reports it.
+std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, unsigned Parts) {
+  std::vector<std::uint64_t> Starts{File.DataOffset()};
+  const std::uint64_t Bytes = File.End() - File.DataOffset();
+  char Probe[MaxLineBytes + 1];
+  for (unsigned K = 1; K < Parts; ++K) {
+    // The line that holds the byte before the cut ends at or after the cut.
+    const std::uint64_t Cut = std::max(Starts.back(), File.DataOffset() + Bytes * K / Parts);
+    if (Cut == File.DataOffset()) continue;
+    const std::size_t Count = File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, File.End() - Cut + 1)));
+    const void* Lf = std::memchr(Probe, '\n', Count);
+    if (!Lf) return {File.DataOffset(), File.End()};
+    Starts.push_back(Cut + static_cast<std::uint64_t>(static_cast<const char*>(Lf) - Probe));
+  }
+  Starts.push_back(File.End());
+  return Starts;
+}
+
+// Reads the parts between Starts on threads of their own, the first on this one,
+// which also reports the progress, and joins their envelopes in order into
+// Envelope. False when a part met a line that is not a log line: the single pass
+// then reads the log again to report the first such line with its number.
+bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, std::optional<std::uint32_t> Last,
+               const TReadLogOptions& Options, TEnvelope& Envelope, TReadLogResult& Result) {
+  const std::size_t Parts = Starts.size() - 1;
+  std::vector<std::unique_ptr<TEnvelope>> Envelopes;
+  std::vector<TSpanRead> Spans(Parts);
+  std::vector<std::exception_ptr> Errors(Parts);
+  std::atomic<std::uint64_t> Done{File.DataOffset()};
+  auto Read = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
+    try {
+      Spans[K] = ReadSpan(File, Starts[K], Starts[K + 1], *Envelopes[K], Options.Cancel, Advance);
+    } catch (...) {
+      Errors[K] = std::current_exception();
+    }
+  };
+  for (std::size_t K = 0; K < Parts; ++K) {
+    Envelopes.push_back(std::make_unique<TEnvelope>());
+    if (Last) Envelopes.back()->ExpectLastTime(*Last);
+  }
+  {
+    std::vector<std::jthread> Threads;
+    for (std::size_t K = 1; K < Parts; ++K)
+      Threads.emplace_back(Read, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
+    Read(0, [&](std::uint64_t Bytes) {
+      Done += Bytes;
+      if (Options.Progress) Options.Progress(Done, File.End());
+    });
+  }
+  for (const std::exception_ptr& Error : Errors) {
+    try {
+      if (Error) std::rethrow_exception(Error);
+    } catch (const ELogFormatError&) {
+      return false;
+    }
+  }
+  for (const auto& Part : Envelopes) Envelope.Append(*Part);
+  // Read without a hole up to here.
+  for (std::size_t K = 0; K < Parts && Result.Bytes == Starts[K]; ++K) Result.Bytes = Spans[K].End;
+  for (const TSpanRead& Span : Spans) Result.Cancelled = Result.Cancelled || Span.Cancelled;
+  if (Options.Progress) Options.Progress(Done, File.End());
+  Result.Summary = Envelope.Summary();
+  return true;
+}
+
+}  // namespace
+
+TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
+  TLogFile File(Path);
+  File.ExpectSequentialReading();
+  TEnvelope Own;
+  TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
+  const std::optional<std::uint32_t> Last = LastTime(File);
+  if (Last) Envelope.ExpectLastTime(*Last);
+  const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
+  TReadLogResult Result;
+  Result.Bytes = File.DataOffset();
+  if (Starts.size() > 2 && ReadParts(File, Starts, Last, Options, Envelope, Result)) return Result;
+  std::uint64_t Done = File.DataOffset();
+  const TSpanRead Span = ReadSpan(File, File.DataOffset(), File.End(), Envelope, Options.Cancel, [&](std::uint64_t Bytes) {
+    Done += Bytes;
+    if (Options.Progress) Options.Progress(Done, File.End());
+  });
+  Result.Bytes = Span.End;
+  Result.Cancelled = Span.Cancelled;
   Result.Summary = Envelope.Summary();
   return Result;
 }

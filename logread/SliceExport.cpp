@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -50,9 +49,7 @@ TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, 
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
                          const std::string& OutPath, const std::atomic<bool>* Cancel) {
   RefuseToReplace(File.Path(), OutPath);
-  const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+  const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
   TSliceExport Result;
   try {
     TLogStream Out(OutPath, fmLogFile);

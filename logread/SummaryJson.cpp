@@ -43,7 +43,9 @@ std::string SummaryJson(const TLogSummary& S) {
 
 int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err) {
   try {
-    Out << SummaryJson(ReadLog(Path).Summary) << '\n' << std::flush;
+    TReadLogOptions Options;
+    Options.Threads = 0;  // every core
+    Out << SummaryJson(ReadLog(Path, Options).Summary) << '\n' << std::flush;
     if (Out) return 0;
     Err << "Cannot write the summary\n";
     return 1;

@@ -9,22 +9,11 @@ import struct
 import subprocess
 import sys
 import tempfile
-import textwrap
+
+from readme_block import indented_block
 
 NAMES = ["µs", "A/D 0", "A/D 1", "Quad", "D0", "D1", "D2", "D3", "Note"]
 GRAY = [0b00, 0b01, 0b11, 0b10]  # A leads B: the count goes up
-
-
-def readme_snippet(readme):
-    """The indented block that starts with 'import pandas as pd'."""
-    lines = open(readme, encoding="utf-8").read().splitlines()
-    start = next(i for i, line in enumerate(lines) if line.strip() == "import pandas as pd")
-    block = []
-    for line in lines[start:]:
-        if not line.startswith("    "):
-            break
-        block.append(line)
-    return textwrap.dedent("\n".join(block))
 
 
 def stream(records):
@@ -44,7 +33,7 @@ def stream(records):
 
 
 def main(readme, replay):
-    snippet = readme_snippet(readme)
+    snippet = indented_block(readme, "import pandas as pd")
     log_name = re.search(r'read_csv\("([^"]+)"', snippet).group(1)
     raw, logged = stream(300)
     with tempfile.TemporaryDirectory() as work:

@@ -1,0 +1,23 @@
+// A time range given in seconds on a log's own time axis (its first column / 10^6),
+// as `--from SECONDS --to SECONDS` take it.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string_view>
+
+// The lines with FirstUs <= time <= LastUs.
+struct TTimeRange {
+  std::uint32_t FirstUs = 0;
+  std::uint32_t LastUs = std::numeric_limits<std::uint32_t>::max();
+};
+
+// Plain decimal seconds ("12", "0.5", "3.25000049"), rounded to the nearest
+// microsecond (halves up); nothing else: no sign, exponent, spaces or separators.
+// Times beyond the log's axis saturate. nullopt when Text is not such a number.
+std::optional<std::uint32_t> ParseSecondsUs(std::string_view Text);
+
+// From and To as the options gave them (absent: the log's start or end). Raises
+// std::invalid_argument naming the option that is not a number, or FROM > TO.
+TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<std::string_view> To);
