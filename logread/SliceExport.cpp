@@ -21,20 +21,19 @@ bool SameFile(const std::string& A, const std::string& B) {
   return std::filesystem::equivalent(A, B, Error);
 }
 
-}  // namespace
+bool Cancelled(const std::atomic<bool>* Cancel) {
+  return Cancel && Cancel->load(std::memory_order_relaxed);
+}
 
-std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                          const std::string& OutPath) {
-  if (SameFile(File.Path(), OutPath)) throw EFCreateError(OutPath, EEXIST);
-  const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+// The header, then the bytes [Begin, End) of File; returns the lines copied.
+std::uint64_t CopySlice(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, const std::string& OutPath,
+                        const std::atomic<bool>* Cancel) {
   TLogStream Out(OutPath, fmLogFile);
   std::vector<char> Buffer(std::max<std::size_t>(CopyBytes, File.DataOffset()));
   File.ReadAt(0, Buffer.data(), File.DataOffset());  // the header, checked when the file was opened
   Out.WriteBuffer(Buffer.data(), static_cast<std::int32_t>(File.DataOffset()));
   std::uint64_t Lines = 0;
-  for (std::uint64_t Offset = Begin; Offset < End;) {
+  for (std::uint64_t Offset = Begin; Offset < End && !Cancelled(Cancel);) {
     const std::size_t Count =
         File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
     if (Count == 0) break;  // the file shrank
@@ -43,4 +42,19 @@ std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint
     Offset += Count;
   }
   return Lines;
+}
+
+}  // namespace
+
+std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
+                          const std::string& OutPath, const std::atomic<bool>* Cancel) {
+  if (SameFile(File.Path(), OutPath)) throw EFCreateError(OutPath, EEXIST);
+  const std::uint64_t Begin = FindTime(File, FirstUs);
+  const std::uint64_t End =
+      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+  const std::uint64_t Lines = CopySlice(File, Begin, End, OutPath, Cancel);
+  if (!Cancelled(Cancel)) return Lines;
+  std::error_code Ignored;
+  std::filesystem::remove(OutPath, Ignored);
+  return 0;
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,16 @@ TEST_F(SearchLog, ASliceNeverReplacesItsOwnLog) {
   TLogFile File(Path());
   EXPECT_THROW(ExportSlice(File, 0, 10, Path()), EFCreateError);
   EXPECT_EQ(40000u, CsvLines(ReadFile(Path())).size());
+}
+
+TEST_F(SearchLog, ACancelledSliceLeavesNoFileBehind) {
+  TLogFile File(Path());
+  std::atomic<bool> Cancel{true};
+  WriteFile(*Dir / "slice.csv", "an older slice");
+  EXPECT_EQ(0u, ExportSlice(File, 0, 0xFFFFFFFF, *Dir / "slice.csv", &Cancel));
+  EXPECT_FALSE(std::filesystem::exists(*Dir / "slice.csv"));
+  Cancel = false;
+  EXPECT_EQ(40000u, ExportSlice(File, 0, 0xFFFFFFFF, *Dir / "slice.csv", &Cancel));
 }
 
 TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
