@@ -36,3 +36,9 @@ std::string SecondsText(double Micros, int Decimals) { return FixedText(Micros /
 std::string ScaleText(double Value, bool Volts) {
   return Volts ? FixedText(Value, 2) + " V" : FixedText(std::round(Value), 0);
 }
+
+std::string CountText(std::uint64_t Count) {
+  std::string Digits = std::to_string(Count);
+  for (auto I = static_cast<std::ptrdiff_t>(Digits.size()) - 3; I > 0; I -= 3) Digits.insert(static_cast<std::size_t>(I), 1, ',');
+  return Digits;
+}

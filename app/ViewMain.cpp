@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "app/BurstViewForm.h"
+#include "app/Colours.h"
+#include "app/Settings.h"
 #include "logread/SummaryJson.h"
 
 namespace {
@@ -21,6 +23,8 @@ int main(int argc, char** argv) {
   }
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
+  QApplication::setOrganizationName("Vantrel");
+  UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
   if (Arguments.size() > 2) {
