@@ -182,8 +182,9 @@ QWidget* TBurstViewForm::CreateLanesArea() {
   HoverLabel = new QLabel(Area);
   HoverLabel->setTextFormat(Qt::PlainText);
   HoverLabel->setWordWrap(true);
-  // Two lines always, so that the lanes keep their height whatever the text.
-  HoverLabel->setFixedHeight(2 * fontMetrics().lineSpacing() + 2);
+  // Three lines always, room for every lane's range beside the side panel, so
+  // that the lanes keep their height whatever the text.
+  HoverLabel->setFixedHeight(3 * fontMetrics().lineSpacing() + 2);
   HoverLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Bottom->addWidget(FitButton, 0, Qt::AlignTop);
   Bottom->addWidget(ExportButton, 0, Qt::AlignTop);

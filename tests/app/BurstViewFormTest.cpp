@@ -308,6 +308,17 @@ TEST_F(TBurstViewOfMainWindowTest, AClosedViewOpensAgainFromTheMainWindow) {
   EXPECT_TRUE(View()->isVisible());
 }
 
+// The offscreen platform has no application for any file.
+TEST_F(TBurstViewOfMainWindowTest, TheMemoSaysWhenNoApplicationOpensTheLog) {
+  ArmWithStream(MakeStream(100000 + 5000));
+  FinalStatus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  Form->LogFNButton->click();
+  const QString Expected = "No application opens " + Form->LogFNButton->text() + ": it is in " +
+                           QString::fromStdString(std::filesystem::current_path().string());
+  EXPECT_EQ(MemoLines().back(), Expected);
+}
+
 TEST_F(TBurstViewOfMainWindowTest, ALogDroppedOnTheMainWindowOpensInTheView) {
   Open();
   const std::string Path = (Dir.Path() / "known.csv").string();
