@@ -87,9 +87,9 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       const bool Volts = Kind == TLaneKind::Volts;
       P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
       P.drawText(Scale, Qt::AlignRight | Qt::AlignTop,
-                 QString::fromStdString(ScaleText(Sp.Max, Volts)));
+                 QString::fromStdString(ScaleText(Sp.Max, Volts, Sp.Max - Sp.Min)));
       P.drawText(Scale, Qt::AlignRight | Qt::AlignBottom,
-                 QString::fromStdString(ScaleText(Sp.Min, Volts)));
+                 QString::fromStdString(ScaleText(Sp.Min, Volts, Sp.Max - Sp.Min)));
     }
   }
 }

@@ -204,9 +204,10 @@ TEST(BurstViewFailedOpen, TheErrorClosesTheProgressFirstAndOkIsClicked) {
   View.OpenLog(QString::fromStdString(Dir / "saved again.csv"));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
-        return !View.Busy() && BoxShown.isValid() &&
-               std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
-                            [](QWidget* W) { return qobject_cast<QMessageBox*>(W) && W->isVisible(); });
+        const QWidgetList Windows = QApplication::topLevelWidgets();
+        return !View.Busy() && BoxShown.isValid() && std::none_of(Windows.begin(), Windows.end(), [](QWidget* W) {
+                 return qobject_cast<QMessageBox*>(W) && W->isVisible();
+               });
       },
       60000));
   EXPECT_FALSE(GaveUp);
