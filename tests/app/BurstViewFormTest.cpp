@@ -309,6 +309,19 @@ TEST_F(TBurstViewOfMainWindowTest, AClosedViewOpensAgainFromTheMainWindow) {
   EXPECT_TRUE(View()->isVisible());
 }
 
+// The folder for the logs, chosen in an earlier run, takes the next burst's log;
+// the view follows that log.
+TEST_F(TBurstViewOfMainWindowTest, TheFolderForTheLogsStaysFromOneRunToTheNext) {
+  const TTempDir Logs;
+  SetSetting(SettingKeys::LogFolder, QString::fromStdString(Logs.Path().string()));
+  ArmWithStream(MakeStream(100000 + 5000));
+  EXPECT_EQ(FinalStatus(), "Records: 100,001");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  const std::string Name = Form->LogFNButton->text().toStdString();
+  EXPECT_EQ(ReadLog(Logs / Name).Summary.Records, 100001u);
+  EXPECT_FALSE(std::filesystem::exists(Dir.Path() / Name));
+}
+
 // The offscreen platform has no application for any file.
 TEST_F(TBurstViewOfMainWindowTest, TheMemoSaysWhenNoApplicationOpensTheLog) {
   ArmWithStream(MakeStream(100000 + 5000));
