@@ -1,10 +1,13 @@
 // The lanes of the burst view as a widget: draws what TViewContent gives for
 // the visible range, and turns the wheel, drags and keys into zoom and pan.
 //   wheel, + and -: zoom at the cursor or the middle; right-drag or Shift+drag:
-//   zoom to the dragged range; drag, Left and Right: pan; Home: fit.
+//   zoom to the dragged range; drag, Left and Right: pan; Home: fit;
+//   Ctrl+wheel on a lane: zoom it vertically; double-click on a lane: scale it
+//   to the visible range, Shift+double-click: to the whole burst.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -37,10 +40,22 @@ class TLanePlot : public QWidget {
   void PanColumns(double Columns);
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
+  const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
+
+  using TScaleModes = std::array<TScaleMode, LaneCount>;
+  const TScaleModes& ScaleModes() const { return FModes; }
+  void SetScaleModes(const TScaleModes& Modes);
+  void SetScaleMode(std::size_t Lane, TScaleMode Mode);
+  // The scales the last paint used.
+  const TLaneScales& ShownScales() const { return FShown; }
+  // Factor < 1 zooms in about the value at pixel row Y; the lane's scale is the
+  // user's from then on.
+  void ZoomLane(std::size_t Lane, double Factor, int Y);
 
  signals:
   // The time and values under the cursor; empty when it left the lanes.
   void HoverChanged(const QString& Text);
+  void ScaleModesChanged();
 
  protected:
   void paintEvent(QPaintEvent* E) override;
@@ -49,6 +64,7 @@ class TLanePlot : public QWidget {
   void mousePressEvent(QMouseEvent* E) override;
   void mouseMoveEvent(QMouseEvent* E) override;
   void mouseReleaseEvent(QMouseEvent* E) override;
+  void mouseDoubleClickEvent(QMouseEvent* E) override;
   void keyPressEvent(QKeyEvent* E) override;
   void leaveEvent(QEvent* E) override;
 
@@ -59,10 +75,18 @@ class TLanePlot : public QWidget {
   void RequestDetail();
   void ShowHover();
   double ColumnOf(int X) const;
+  // The middle, or the pointer's column when it is over the lanes.
+  double ZoomColumn() const;
+  // The lane under pixel row Y, or LaneCount.
+  std::size_t LaneAtRow(int Y) const;
+  TLaneScales ScalesFor(const TDrawing& Drawing) const;
 
   TViewRange FRange;
   TViewContent FContent;
-  TLaneScales FScales{};
+  TLaneScales FScales{};  // the whole burst's
+  TScaleModes FModes;
+  TLaneScales FManual{};
+  TLaneScales FShown{};
   bool FDrawsRecords = false;
   TDrag FDrag = TDrag::None;
   int FDragStartX = 0;

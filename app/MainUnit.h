@@ -86,6 +86,9 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   void NameControls();
   void ConnectHandlers();
   void Layout();
+  void CreateActions();
+  void ChooseLogFolder();
+  QString LogFolder() const;
 
   void FormCreate();
   void ArmButtonClick();
@@ -110,6 +113,7 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   void RefreshStatus() override;
   void SetRunning(bool Running) override;
 
+  QString FLogPath;  // of the latest burst's log
   std::int32_t FDeviceIndex = -1;
   bool FUpdating = false;
   bool FShown = false;

@@ -7,6 +7,8 @@
 
 #include "app/BurstViewForm.h"
 #include "export/ExportCommand.h"
+#include "app/Colours.h"
+#include "app/Settings.h"
 #include "logread/SummaryJson.h"
 #include "tools/HelpOption.h"
 
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
   }
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
+  QApplication::setOrganizationName("Vantrel");
+  UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
   if (Arguments.size() > 2) {

@@ -3,6 +3,8 @@
 #include <optional>
 
 #include "app/MainUnit.h"
+#include "app/Colours.h"
+#include "app/Settings.h"
 #include "app/StopSignalRelay.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   // Qt takes its own platform options from argv; the tool itself reads none.
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
+  QApplication::setOrganizationName("Vantrel");
+  UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   TMainForm Form;
   MainForm = &Form;
   SetStopSignalWindow(&Form);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class TEnvelope;
 class TLogThread;
@@ -68,6 +69,9 @@ class TBurst {
   // armed; the envelope lives on with whoever still looks at it.
   std::shared_ptr<const TEnvelope> Envelope() const { return FEnvelope; }
   const std::string& LogFileName() const { return FLogFileName; }
+  // Where the next burst's log goes; empty: the working folder.
+  const std::filesystem::path& LogFolder() const { return FLogFolder; }
+  void SetLogFolder(std::filesystem::path Folder) { FLogFolder = std::move(Folder); }
 
  private:
   bool Configure(std::int32_t DeviceIndex);
@@ -79,7 +83,7 @@ class TBurst {
   void ReportFailure(const std::string& Line);
 
   TBurstView& FView;
-  const std::filesystem::path FLogFolder;
+  std::filesystem::path FLogFolder;
   bool FDeviceFailed = false;
   bool FLogFailed = false;
 

@@ -180,12 +180,23 @@ class THdf5Log {
   std::uint32_t FFirstUs = 0, FLastUs = 0;
 };
 
+struct TCancelled {};
+
 std::uint64_t WriteHdf5(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) {
   const auto [Begin, End] = FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
   THdf5Log Out(OutPath, Options.Compress);
-  ScanRecords(File, Begin, End, [&Out](std::span<const TLogRecord> Records) { Out.Append(Records); });
+  ScanRecords(File, Begin, End, [&](std::span<const TLogRecord> Records) {
+    if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) throw TCancelled{};
+    Out.Append(Records);
+  });
   Out.Finish(std::filesystem::path(File.Path()).filename().string());
   return Out.Records();
+}
+
+// Half an HDF5 file is no file.
+void Remove(const std::string& Path) {
+  std::error_code Ignored;
+  std::filesystem::remove(Path, Ignored);
 }
 
 class THdf5Exporter final : public TLogExporter {
@@ -196,9 +207,11 @@ class THdf5Exporter final : public TLogExporter {
   std::uint64_t Write(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) const override {
     try {
       return WriteHdf5(File, Options, OutPath);
+    } catch (const TCancelled&) {
+      Remove(OutPath);
+      return 0;
     } catch (...) {
-      std::error_code Ignored;
-      std::filesystem::remove(OutPath, Ignored);  // half an HDF5 file is no file
+      Remove(OutPath);
       throw;
     }
   }

@@ -3,6 +3,7 @@
 // picks the writer.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ VANTREL_EXCEPTION_CLASS(EExportFormatError, Exception);
 struct TExportOptions {
   TTimeRange Range;
   bool Compress = false;  // shuffle + deflate, where the format has it (HDF5)
+  // Stops the export soon after it is set: no file is left, and it returns 0.
+  const std::atomic<bool>* Cancel = nullptr;
 };
 
 class TLogExporter {
