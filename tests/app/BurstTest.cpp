@@ -58,6 +58,16 @@ class TBurstTest : public TFormTest {
         20000));
   }
 
+  // A shown window armed for 1 s on a stream of Records records, all of them parsed.
+  void ArmAndParseOneSecondBurst(int Records) {
+    const std::string Stream = MakeStream(Records);
+    OpenWithStream(Stream);
+    Form->DurationEdit->setText("1");
+    Form->show();
+    Arm();
+    WaitForParsed(Stream);
+  }
+
   void WaitForIdle() {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
     QCoreApplication::processEvents();
@@ -330,12 +340,7 @@ TEST_F(TBurstTest, ClosingTheWindowWaitsForTheRestAndCompletesTheFile) {
   } Cases[] = {{"closed while running", false}, {"closed while writing the rest", true}};
   for (const auto& C : Cases) {
     TDiskGate Gate;
-    const std::string Stream = MakeStream(50000);
-    OpenWithStream(Stream);
-    Form->DurationEdit->setText("1");
-    Form->show();
-    Arm();
-    WaitForParsed(Stream);
+    ArmAndParseOneSecondBurst(50000);
     if (C.CancelFirst) Form->StopButton->click();
     Form->close();
     EXPECT_FALSE(Gate.Expired()) << C.Name;
@@ -355,12 +360,7 @@ TEST_F(TBurstTest, ClosingTheWindowWaitsForTheRestAndCompletesTheFile) {
 
 TEST_F(TBurstTest, TheSessionsEndReturnsOnlyOnceTheLogIsComplete) {
   TDiskGate Gate;
-  const std::string Stream = MakeStream(50000);
-  OpenWithStream(Stream);
-  Form->DurationEdit->setText("1");
-  Form->show();
-  Arm();
-  WaitForParsed(Stream);
+  ArmAndParseOneSecondBurst(50000);
   // The disk is held back until the window has begun to wait for it.
   QTimer::singleShot(200, [&] { Gate.Open(); });
   Form->CloseBeforeSessionEnds();
