@@ -427,7 +427,7 @@ void TMainForm::DrainFinished() {
 void TMainForm::LogFNButtonClick() {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FLogPath)))
     AppendLine("No application opens " + LogFNButton->text().toStdString() + ": it is in " +
-               QFileInfo(FLogPath).absolutePath().toStdString());
+               QDir::toNativeSeparators(QFileInfo(FLogPath).absolutePath()).toStdString());
 }
 
 void TMainForm::AppendLine(const std::string& Line) { LogMemo->appendPlainText(Utf8(Line)); }

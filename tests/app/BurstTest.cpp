@@ -13,6 +13,7 @@
 #include "app/StatusText.h"
 #include "platform/ThreadPriority.h"
 #include "logging/StopCause.h"
+#include "platform/SystemError.h"
 #include "support/DiskGate.h"
 #include "support/ThreadNiceness.h"
 #include "support/WriteHook.h"
@@ -411,7 +412,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     ASSERT_EQ(Boxes.size(), C.DiskTooSlow ? 0u : 1u) << C.Name;
     for (const TMessageBoxRequest& Box : Boxes) {
       EXPECT_EQ(Box.Caption, "EWriteError");
-      EXPECT_EQ(Box.Text.toStdString(), "Cannot write '" + LogFiles().at(0) + "': No space left on device");
+      EXPECT_EQ(Box.Text.toStdString(), "Cannot write '" + LogFiles().at(0) + "': " + SystemErrorText(ENOSPC));
       EXPECT_FALSE(Box.Modal);
     }
     Form.reset();

@@ -271,7 +271,7 @@ TEST(BurstViewSettings, SurviveARestart) {
   EXPECT_FALSE(Again.SidePanelAction->isChecked());
   EXPECT_EQ(Again.Plot->ScaleModes()[static_cast<std::size_t>(TLane::ADC1)], TScaleMode::Whole);
   EXPECT_EQ(Again.Plot->ScaleModes()[static_cast<std::size_t>(TLane::ADC0)], TScaleMode::Visible);
-  EXPECT_EQ(LastFolder(SettingKeys::ExportFolder).toStdString(), Dir.Path().string());
+  EXPECT_EQ(std::filesystem::path(LastFolder(SettingKeys::ExportFolder).toStdString()), Dir.Path());
 }
 
 TEST(BurstViewLayout, TheLanesKeepTheirPlaceWhenTheSummaryAndAMessageShow) {
