@@ -43,7 +43,7 @@ class THandle {
   TClose FClose;
 };
 
-struct TColumnSpec {
+struct TColumnLayout {
   const char* Name;
   hid_t FileType, MemType;
   std::size_t Size;
@@ -52,12 +52,12 @@ struct TColumnSpec {
 
 enum TColumnIndex { TimeUs, Volts0, Volts1, Quad, D0, D1, D2, D3, Simultaneous, ColumnCount };
 
-std::array<TColumnSpec, ColumnCount> ColumnSpecs() {
+std::array<TColumnLayout, ColumnCount> ColumnLayouts() {
   // The type ids are only known once the library is open, so this is no constant.
-  const TColumnSpec Flag{"", H5T_STD_U8LE, H5T_NATIVE_UINT8, 1, nullptr};
-  auto Named = [](TColumnSpec Spec, const char* Name) {
-    Spec.Name = Name;
-    return Spec;
+  const TColumnLayout Flag{"", H5T_STD_U8LE, H5T_NATIVE_UINT8, 1, nullptr};
+  auto Named = [](TColumnLayout Layout, const char* Name) {
+    Layout.Name = Name;
+    return Layout;
   };
   return {{{"time_us", H5T_STD_I64LE, H5T_NATIVE_INT64, 8, "us"},
            {"ad0_V", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, 8, "V"},
@@ -88,9 +88,9 @@ void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemTy
 // One dataset growing a chunk at a time, and the chunk being filled.
 class TColumn {
  public:
-  TColumn(hid_t File, const TColumnSpec& Spec, bool Compress, const std::string& Path)
-      : FMemType(Spec.MemType), FBuffer(ChunkRecords * Spec.Size), FDataset(Create(File, Spec, Compress, Path), H5Dclose, Path) {
-    if (Spec.Units) StringAttribute(FDataset, "units", Spec.Units, Path);
+  TColumn(hid_t File, const TColumnLayout& Layout, bool Compress, const std::string& Path)
+      : FMemType(Layout.MemType), FBuffer(ChunkRecords * Layout.Size), FDataset(Create(File, Layout, Compress, Path), H5Dclose, Path) {
+    if (Layout.Units) StringAttribute(FDataset, "units", Layout.Units, Path);
   }
 
   template <typename TValue>
@@ -110,7 +110,7 @@ class TColumn {
   }
 
  private:
-  static hid_t Create(hid_t File, const TColumnSpec& Spec, bool Compress, const std::string& Path) {
+  static hid_t Create(hid_t File, const TColumnLayout& Layout, bool Compress, const std::string& Path) {
     const hsize_t Empty = 0, Unlimited = H5S_UNLIMITED;
     const THandle Space(H5Screate_simple(1, &Empty, &Unlimited), H5Sclose, Path);
     const THandle Properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, Path);
@@ -119,7 +119,7 @@ class TColumn {
       Check(H5Pset_shuffle(Properties), Path);
       Check(H5Pset_deflate(Properties, DeflateLevel), Path);
     }
-    return H5Dcreate2(File, Spec.Name, Spec.FileType, Space, H5P_DEFAULT, Properties, H5P_DEFAULT);
+    return H5Dcreate2(File, Layout.Name, Layout.FileType, Space, H5P_DEFAULT, Properties, H5P_DEFAULT);
   }
 
   hid_t FMemType;
@@ -132,8 +132,8 @@ class THdf5Log {
  public:
   THdf5Log(const std::string& Path, bool Compress)
       : FPath(Path), FFile(H5Fcreate(Path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose, Path) {
-    const auto Specs = ColumnSpecs();
-    for (const TColumnSpec& Spec : Specs) FColumns.push_back(std::make_unique<TColumn>(FFile, Spec, Compress, Path));
+    const auto Layouts = ColumnLayouts();
+    for (const TColumnLayout& Layout : Layouts) FColumns.push_back(std::make_unique<TColumn>(FFile, Layout, Compress, Path));
   }
 
   void Append(std::span<const TLogRecord> Records) {
