@@ -11,17 +11,16 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   endif()
   list(APPEND VANTREL_MINGW_RUNTIME_DLLS ${path})
 endforeach()
-set(VANTREL_QT_PLUGINS platforms|Qt6::QWindowsIntegrationPlugin platforms|Qt6::QOffscreenIntegrationPlugin
-                       styles|Qt6::QWindowsVistaStylePlugin)
+# The plugins the programs load; offscreen only for the tests, which run without a display.
+set(VANTREL_QT_PLUGINS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+set(VANTREL_QT_TEST_PLUGINS Qt6::QOffscreenIntegrationPlugin)
 
 # A Qt program: the shared runtime, and everything it loads copied beside it.
 function(vantrel_deploy_qt Target)
   set_target_properties(${Target} PROPERTIES VANTREL_SHARED_RUNTIME ON)
   set(copies COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VANTREL_MINGW_RUNTIME_DLLS} $<TARGET_FILE_DIR:${Target}>)
-  foreach(entry ${VANTREL_QT_PLUGINS})
-    string(REPLACE "|" ";" entry ${entry})
-    list(GET entry 0 folder)
-    list(GET entry 1 plugin)
+  foreach(plugin ${VANTREL_QT_PLUGINS} ${VANTREL_QT_TEST_PLUGINS})
+    get_target_property(folder ${plugin} QT_PLUGIN_TYPE)
     list(APPEND copies COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${Target}>/${folder}
                        COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${plugin}>
                                $<TARGET_FILE_DIR:${Target}>/${folder})
@@ -32,8 +31,10 @@ endfunction()
 # The installed folder, once: Qt's DLLs and plugins, the runtime and the licences.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
               ${VANTREL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
-install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+foreach(plugin ${VANTREL_QT_PLUGINS})
+  get_target_property(folder ${plugin} QT_PLUGIN_TYPE)
+  install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${CMAKE_INSTALL_BINDIR}/${folder})
+endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME Vantrel.txt)
 cmake_path(SET qt_licenses NORMALIZE "${Qt6_DIR}/../../../licenses")
 install(DIRECTORY ${qt_licenses}/ DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/Qt)
