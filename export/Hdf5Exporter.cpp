@@ -10,6 +10,7 @@
 
 #include "export/LogExport.h"
 #include "logread/LogFile.h"
+#include "logread/SliceExport.h"
 #include "logread/RecordScan.h"
 #include "logread/TimeSearch.h"
 
@@ -205,6 +206,7 @@ class THdf5Exporter final : public TLogExporter {
   THdf5Exporter() { H5Eset_auto2(H5E_DEFAULT, nullptr, nullptr); }
 
   std::uint64_t Write(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) const override {
+    RefuseExportTarget(File.Path(), OutPath);  // before anything that would remove OutPath
     try {
       return WriteHdf5(File, Options, OutPath);
     } catch (const TCancelled&) {

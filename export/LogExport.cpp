@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <filesystem>
-#include <system_error>
 
 #include "export/CsvExporter.h"
 #include "export/Hdf5Exporter.h"
@@ -19,12 +17,6 @@ std::string LowerExtension(const std::string& Path) {
   return Extension;
 }
 
-// Replacing the log with its own export would destroy it while it is read.
-bool SameFile(const std::string& A, const std::string& B) {
-  std::error_code Error;
-  return std::filesystem::equivalent(A, B, Error);
-}
-
 }  // namespace
 
 std::unique_ptr<TLogExporter> ExporterFor(const std::string& OutPath) {
@@ -37,6 +29,5 @@ std::unique_ptr<TLogExporter> ExporterFor(const std::string& OutPath) {
 std::uint64_t ExportLog(const std::string& LogPath, const std::string& OutPath, const TExportOptions& Options) {
   const std::unique_ptr<TLogExporter> Exporter = ExporterFor(OutPath);
   const TLogFile File(LogPath);
-  if (SameFile(LogPath, OutPath)) throw EFCreateError(OutPath, EEXIST);
   return Exporter->Write(File, Options, OutPath);
 }

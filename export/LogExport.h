@@ -28,7 +28,8 @@ class TLogExporter {
   virtual ~TLogExporter() = default;
   // Writes the lines of Options.Range to OutPath (created or replaced); returns how
   // many. Raises ELogFormatError on a line that is not a log line, an EStreamError
-  // when OutPath cannot be written.
+  // when OutPath cannot be written, EFCreateError before anything is written when
+  // OutPath is the log itself or not a regular file.
   virtual std::uint64_t Write(const TLogFile& File, const TExportOptions& Options,
                               const std::string& OutPath) const = 0;
 };

@@ -13,17 +13,6 @@ namespace {
 
 constexpr std::size_t CopyBytes = 1 << 20;
 
-// Replacing the log with its own slice would destroy it while it is read; writing
-// to a FIFO or a device may wait forever, or never make a file.
-void RefuseToReplace(const std::string& Log, const std::string& OutPath) {
-  std::error_code Error;
-  if (std::filesystem::equivalent(Log, OutPath, Error))
-    throw EFCreateError(OutPath, std::string("it is the log being exported"));
-  const std::filesystem::file_status Status = std::filesystem::status(OutPath, Error);
-  if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status))
-    throw EFCreateError(OutPath, std::string("not a regular file"));
-}
-
 bool Cancelled(const std::atomic<bool>* Cancel) { return Cancel && Cancel->load(std::memory_order_relaxed); }
 
 TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TLogStream& Out,
@@ -46,9 +35,18 @@ TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, 
 
 }  // namespace
 
+void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) {
+  std::error_code Error;
+  if (std::filesystem::equivalent(LogPath, OutPath, Error))
+    throw EFCreateError(OutPath, std::string("it is the log being exported"));
+  const std::filesystem::file_status Status = std::filesystem::status(OutPath, Error);
+  if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status))
+    throw EFCreateError(OutPath, std::string("not a regular file"));
+}
+
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
                          const std::string& OutPath, const std::atomic<bool>* Cancel) {
-  RefuseToReplace(File.Path(), OutPath);
+  RefuseExportTarget(File.Path(), OutPath);
   const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
   TSliceExport Result;
   try {

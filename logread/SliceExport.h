@@ -13,6 +13,11 @@ struct TSliceExport {
   bool Cancelled = false;
 };
 
+// Raises EFCreateError when OutPath is the log itself, which an export would destroy
+// while reading it, or exists and is not a regular file (a FIFO or a device may wait
+// forever, or never make a file). Every export checks its target with this first.
+void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
+
 // Writes the lines whose time lies in [FirstUs, LastUs] to OutPath, a regular file
 // (replaced) or a new one, and returns the number of lines. Raises EFCreateError
 // (for anything but a regular file too) or EWriteError. A failed or cancelled
