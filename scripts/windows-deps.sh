@@ -32,6 +32,14 @@ VANTREL_QT_OPTIONS=(
   -DINPUT_opengl=desktop
   -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
   -DFEATURE_openssl=OFF -DFEATURE_zstd=OFF
+  # Not used by the programs; left out so that the first build takes less time.
+  -DFEATURE_harfbuzz=OFF -DFEATURE_process=OFF -DFEATURE_timezone=OFF -DFEATURE_xmlstream=OFF
+  -DFEATURE_sharedmemory=OFF -DFEATURE_systemsemaphore=OFF -DFEATURE_movie=OFF
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF -DFEATURE_wizard=OFF -DFEATURE_colordialog=OFF -DFEATURE_fontdialog=OFF
+  -DFEATURE_toolbox=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_columnview=OFF -DFEATURE_undoview=OFF
   # Bundled, so that the DLLs need nothing from the build machine.
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF
