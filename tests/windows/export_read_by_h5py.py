@@ -13,7 +13,7 @@ from pathlib import Path
 tests = Path(__file__).resolve().parent.parent
 sys.path[:0] = [str(tests / "tools"), str(tests / "export")]
 from check_h5 import main as check_h5  # noqa: E402
-from host_comparison import arguments, generated_stream  # noqa: E402
+from host_comparison import arguments, host_log  # noqa: E402
 
 
 def export(view, log, out, *options):
@@ -29,11 +29,9 @@ def main():
         tmp = Path(tmp)
         # Its time counter starts at random and the encoder now and then changes A and B
         # at once, the log's ninth field.
-        stream = generated_stream(make_stream, tmp, 300_000, 1_000, 5, b"")
-        log = tmp / "log.csv"
-        subprocess.run([host_replay, "--duration", "134", str(stream), str(log)], check=True)
+        _, log = host_log(make_stream, host_replay, tmp, "134", 300_000, 1_000, 5, b"")
         export(view, log, tmp / "whole.h5")
-        check_h5(str(tmp / "whole.h5"), str(log), "log.csv", "plain")
+        check_h5(str(tmp / "whole.h5"), str(log), log.name, "plain")
 
         # A range: the CSV export of it must be the log's lines in it, and the HDF5 export
         # of it must hold them.
@@ -46,7 +44,7 @@ def main():
         export(view, log, tmp / "range.h5", *bounds, "--compress")
         if (tmp / "range.csv").read_bytes() != header + b"\r\n" + expected:
             sys.exit("the CSV export of the range is not the log's lines in it")
-        check_h5(str(tmp / "range.h5"), str(tmp / "range.csv"), "log.csv", "compressed")
+        check_h5(str(tmp / "range.h5"), str(tmp / "range.csv"), log.name, "compressed")
     return 0
 
 
