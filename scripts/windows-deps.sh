@@ -111,6 +111,8 @@ VANTREL_KISSFFT_VERSION=131.1.0
 VANTREL_KISSFFT_OPTIONS=(
   -DCMAKE_BUILD_TYPE=Release -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON
   -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF
+  # It takes its folders from GNUInstallDirs on Unix only; else they are empty, the root.
+  -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_BINDIR=bin
 )
 
 # Prints the prefix of KissFFT for Windows x86-64, built first when missing (seconds).
