@@ -62,8 +62,9 @@ vantrel_cached_build() {
     for p in "${patches[@]}"; do patch -d "$work/src.new" -p1 <"$p" >&2; done
     mv "$work/src.new" "$work/src"
   fi
-  cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-        -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >&2
+  # What configure runs under wine writes into the working folder: the work folder's.
+  (cd "$work" && cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+                       -DCMAKE_INSTALL_PREFIX="$prefix" "$@") >&2
   cmake --build "$work/build" -j "$(nproc)" >&2
   cmake --install "$work/build" >&2
   mkdir -p "$prefix/licenses"
