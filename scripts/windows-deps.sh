@@ -52,29 +52,83 @@ vantrel_cache_key() {  # NAME VERSION OPTIONS…: a folder name for one cached b
   echo "$vantrel_cache/$name-$version-mingw64-$sum"
 }
 
+# Builds Debian's source package with CMake and the project's toolchain into a cached
+# prefix, unless it is there already; a finished one has a stamp file.
+# usage: vantrel_cached_build PREFIX PACKAGE DURATION LICENCES PATCH… -- OPTION…
+# LICENCES: the source's licence files (globs), shipped with the programs, into
+# PREFIX/licenses. The toolchain runs what the build runs under wine, in a prefix of the
+# build folder's own, inside PREFIX.work.
+vantrel_cached_build() {
+  local prefix=$1 package=$2 duration=$3 licences=$4 work=$1.work patches=()
+  shift 4
+  while [ "$1" != -- ]; do patches+=("$1"); shift; done
+  shift
+  [ -f "$prefix/.done" ] && return 0
+  echo "Building $package for Windows into $prefix (once, $duration)" >&2
+  if [ ! -d "$work/src" ]; then
+    vantrel_debian_source "$package" "$work/src.new" >&2
+    for p in "${patches[@]}"; do patch -d "$work/src.new" -p1 <"$p" >&2; done
+    mv "$work/src.new" "$work/src"
+  fi
+  # What configure runs under wine writes into the working folder: the work folder's.
+  (cd "$work" && cmake -S src -B build -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+                       -DCMAKE_INSTALL_PREFIX="$prefix" "$@") >&2
+  cmake --build "$work/build" -j "$(nproc)" >&2
+  cmake --install "$work/build" >&2
+  mkdir -p "$prefix/licenses"
+  for l in $licences; do cp -r "$work/src"/$l "$prefix/licenses/"; done
+  touch "$prefix/.done"
+  rm -rf "$work"
+}
+
 # Prints the Qt 6 prefix for Windows x86-64: $VANTREL_QT_WINDOWS when set, else the
 # cached build, made first when missing (about 40 minutes on two cores).
 vantrel_qt_windows() {
   if [ -n "${VANTREL_QT_WINDOWS:-}" ]; then echo "$VANTREL_QT_WINDOWS"; return; fi
   local prefix patches=("$root"/scripts/patches/qtbase-*.patch)
   prefix=$(vantrel_cache_key qt "$VANTREL_QT_VERSION" "${VANTREL_QT_OPTIONS[@]}" "$(cat "${patches[@]}")")
-  if [ ! -f "$prefix/.done" ]; then
-    echo "Building Qt $VANTREL_QT_VERSION for Windows into $prefix (once, about 40 minutes)" >&2
-    local work="$prefix.work"
-    if [ ! -d "$work/src" ]; then
-      vantrel_debian_source qt6-base "$work/src.new" >&2
-      for p in "${patches[@]}"; do patch -d "$work/src.new" -p1 <"$p" >&2; done
-      mv "$work/src.new" "$work/src"
-    fi
-    cmake -S "$work/src" -B "$work/build" -G Ninja \
-          -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-          -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake -DCMAKE_INSTALL_PREFIX="$prefix" "${VANTREL_QT_OPTIONS[@]}" >&2
-    cmake --build "$work/build" -j "$(nproc)" >&2
-    cmake --install "$work/build" >&2
-    # Shipped with the programs: Qt is LGPL-3.0, linked as DLLs a user can replace.
-    cp -r "$work/src/LICENSES" "$prefix/licenses"
-    touch "$prefix/.done"
-    rm -rf "$work"
-  fi
+  # Shipped with the programs: Qt is LGPL-3.0, linked as DLLs a user can replace.
+  vantrel_cached_build "$prefix" qt6-base "about 40 minutes" 'LICENSES/*' "${patches[@]}" -- \
+      -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake "${VANTREL_QT_OPTIONS[@]}"
+  echo "$prefix"
+}
+
+# HDF5's C library for the export, static, with deflate through Debian's zlib for
+# MinGW (static too, so that the programs need no more DLLs).
+VANTREL_HDF5_VERSION=1.10.8
+VANTREL_HDF5_OPTIONS=(
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON -DBUILD_TESTING=OFF
+  -DHDF5_BUILD_TOOLS=OFF -DHDF5_BUILD_UTILS=OFF -DHDF5_BUILD_EXAMPLES=OFF -DHDF5_BUILD_HL_LIB=OFF
+  -DHDF5_BUILD_CPP_LIB=OFF -DHDF5_BUILD_FORTRAN=OFF -DHDF5_BUILD_JAVA=OFF -DHDF5_NO_PACKAGES=ON
+  -DHDF5_ENABLE_Z_LIB_SUPPORT=ON -DZLIB_LIBRARY=/usr/x86_64-w64-mingw32/lib/libz.a
+  -DHDF5_ENABLE_SZIP_SUPPORT=OFF
+)
+
+# Prints the prefix of HDF5 for Windows x86-64, built first when missing (about two
+# minutes on two cores). Our mends: a patch, and the preset of a configure check.
+vantrel_hdf5_windows() {
+  local prefix patches=("$root"/scripts/patches/hdf5-*.patch) preset=$root/scripts/patches/hdf5-mingw-x86_64-preset.cmake
+  prefix=$(vantrel_cache_key hdf5 "$VANTREL_HDF5_VERSION" "${VANTREL_HDF5_OPTIONS[@]}" "$(cat "${patches[@]}" "$preset")")
+  # BSD-style: the notice goes with the programs that contain the library.
+  vantrel_cached_build "$prefix" hdf5 "about two minutes" 'COPYING COPYING_LBNL_HDF5' "${patches[@]}" -- \
+      -C "$preset" "${VANTREL_HDF5_OPTIONS[@]}"
+  echo "$prefix"
+}
+
+# KissFFT for the spectrum: float, as Debian's libkissfft-dev, static.
+VANTREL_KISSFFT_VERSION=131.1.0
+VANTREL_KISSFFT_OPTIONS=(
+  -DCMAKE_BUILD_TYPE=Release -DKISSFFT_DATATYPE=float -DKISSFFT_STATIC=ON
+  -DKISSFFT_TEST=OFF -DKISSFFT_TOOLS=OFF -DKISSFFT_PKGCONFIG=OFF
+  # It takes its folders from GNUInstallDirs on Unix only; else they are empty, the root.
+  -DCMAKE_INSTALL_INCLUDEDIR=include -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_BINDIR=bin
+)
+
+# Prints the prefix of KissFFT for Windows x86-64, built first when missing (seconds).
+vantrel_kissfft_windows() {
+  local prefix
+  prefix=$(vantrel_cache_key kissfft "$VANTREL_KISSFFT_VERSION" "${VANTREL_KISSFFT_OPTIONS[@]}")
+  # BSD-3-Clause: the notice goes with the programs that contain the library.
+  vantrel_cached_build "$prefix" kissfft "seconds" 'COPYING LICENSES/BSD-3-Clause' -- "${VANTREL_KISSFFT_OPTIONS[@]}"
   echo "$prefix"
 }

@@ -22,6 +22,15 @@ def generated_stream(make_stream, folder: Path, records, pre, seed, tail: bytes)
     return stream
 
 
+def host_log(make_stream, host_replay, folder: Path, duration, records, pre, seed, tail: bytes):
+    """A generated stream (as generated_stream) and the log the host's replay tool writes
+    for it with DURATION."""
+    stream = generated_stream(make_stream, folder, records, pre, seed, tail)
+    log = folder / f"host-{seed}.csv"
+    subprocess.run([host_replay, "--duration", duration, str(stream), str(log)], check=True)
+    return stream, log
+
+
 def finish(cases, failures):
     print(f"{cases - failures} passed, {failures} failed")
     return 1 if failures else 0

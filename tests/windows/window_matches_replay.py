@@ -13,7 +13,7 @@ import tempfile
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "tools"))
-from host_comparison import arguments, finish, generated_stream  # noqa: E402
+from host_comparison import arguments, finish, host_log  # noqa: E402
 from x_session import XServer, wait_for  # noqa: E402
 
 DURATION = "0.1"
@@ -43,9 +43,7 @@ def main():
     make_stream, host_replay, window_command = arguments(__doc__)
     with tempfile.TemporaryDirectory() as tmp:
         tmp = Path(tmp)
-        stream = generated_stream(make_stream, tmp, 300_000, 20_000, 11, b"\x01\x02\x03")
-        expected = tmp / "expected.csv"
-        subprocess.run([host_replay, "--duration", DURATION, str(stream), str(expected)], check=True)
+        stream, expected = host_log(make_stream, host_replay, tmp, DURATION, 300_000, 20_000, 11, b"\x01\x02\x03")
         scenario, logs = tmp / "scenario", tmp / "logs"
         scenario.write_text(f"stream = {stream}\npace = fast\nchunk = 65536\n")
         logs.mkdir()
