@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "acquisition/CsvFormat.h"
 
 namespace {
@@ -158,6 +162,15 @@ bool ParseVoltsText(const char*& P, const char* End, double& Value) {
 
 // Bit K set where byte K of the 64 at P is a comma.
 std::uint64_t CommaMask(const char* P) {
+#if defined(__SSE2__)
+  const __m128i Commas = _mm_set1_epi8(',');
+  std::uint64_t Mask = 0;
+  for (int Block = 0; Block < 4; ++Block) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Block));
+    Mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Commas)))} << (16 * Block);
+  }
+  return Mask;
+#else
   constexpr std::uint64_t Commas = 0x2C2C2C2C2C2C2C2C, Low7 = 0x7F7F7F7F7F7F7F7F;
   std::uint64_t Mask = 0;
   for (int Word = 0; Word < 8; ++Word) {
@@ -168,6 +181,7 @@ std::uint64_t CommaMask(const char* P) {
     Mask |= (((Zeros >> 7) * 0x0102040810204080) >> 56) << (8 * Word);
   }
   return Mask;
+#endif
 }
 
 // The digits in [Q, End) as a number, when there are 1 to 16 and nothing else.

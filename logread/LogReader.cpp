@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 4 << 20;
+// Small enough that a chunk read is still in the core's own cache when it is parsed.
+constexpr std::size_t ChunkBytes = 256 << 10;
 constexpr std::size_t MaxLogLineBytes = 128;  // the longest line the tool writes is about 105 bytes
 // Far longer than any log line: a longer run of bytes without a line end is not a log.
 constexpr std::size_t MaxLineBytes = 4096;
@@ -85,7 +86,7 @@ struct TSpanRead {
 TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
                    const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
   TLogPass Pass(File, Envelope);
-  std::vector<char> Buffer(ChunkBytes + MaxLineBytes + 1);
+  const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
   TSpanRead Result;
   std::uint64_t Offset = Begin;
@@ -95,13 +96,13 @@ TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
       break;
     }
     const std::size_t Wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, End - Offset));
-    const std::size_t Got = File.ReadAt(Offset, Buffer.data() + Carry, Wanted);
+    const std::size_t Got = File.ReadAt(Offset, Buffer.get() + Carry, Wanted);
     if (Got == 0) break;  // the file shrank under us: what was read stands
     Offset += Got;
-    const char* Stop = Buffer.data() + Carry + Got;
-    const char* Rest = Pass.ParseLines(Buffer.data(), Stop);
+    const char* Stop = Buffer.get() + Carry + Got;
+    const char* Rest = Pass.ParseLines(Buffer.get(), Stop);
     Carry = static_cast<std::size_t>(Stop - Rest);
-    std::memmove(Buffer.data(), Rest, Carry);
+    std::memmove(Buffer.get(), Rest, Carry);
     Advance(Got);
   }
   // The log's own tail, read by the part that ends there.
