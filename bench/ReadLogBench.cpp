@@ -12,6 +12,7 @@
 
 #include "bench/BenchFiles.h"
 #include "bench/ReferenceReader.h"
+#include "logread/Envelope.h"
 #include "logread/LogReader.h"
 
 namespace {
@@ -23,7 +24,11 @@ void BM_ReadLog(benchmark::State& State) {
   const std::int64_t Bytes = LogBytes();
   TReadLogOptions Options;
   Options.Threads = static_cast<unsigned>(State.range(0));
-  for (auto _ : State) benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+  for (auto _ : State) {
+    TEnvelope Envelope;  // the view's, at its full resolution
+    Options.Envelope = &Envelope;
+    benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+  }
   State.SetItemsProcessed(State.iterations() * Bytes);
   State.SetBytesProcessed(State.iterations() * Bytes);
 }

@@ -23,6 +23,9 @@ constexpr std::size_t ChunkBytes = 256 << 10;
 constexpr std::size_t MaxLogLineBytes = 128;  // the longest line the tool writes is about 105 bytes
 // Far longer than any log line: a longer run of bytes without a line end is not a log.
 constexpr std::size_t MaxLineBytes = 4096;
+// The buckets of an envelope that only gives the summary: few, so that runs are long
+// and there is little to merge or to fault in.
+constexpr std::size_t SummaryBuckets = 1024;
 
 class TLogPass {
  public:
@@ -111,6 +114,10 @@ TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
   return Result;
 }
 
+std::size_t BucketsFor(const TReadLogOptions& Options) {
+  return Options.Envelope ? TEnvelope::MaxBuckets : SummaryBuckets;
+}
+
 unsigned PartsFor(const TLogFile& File, const TReadLogOptions& Options) {
   const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
   const std::uint64_t Bytes = File.End() - File.DataOffset();
@@ -157,7 +164,7 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   };
   for (std::size_t K = 0; K < Parts; ++K) {
     Envelopes.push_back(std::make_unique<TEnvelope>());
-    if (Last) Envelopes.back()->ExpectLastTime(*Last);
+    if (Last) Envelopes.back()->ExpectLastTime(*Last, BucketsFor(Options));
   }
   {
     std::vector<std::jthread> Threads;
@@ -192,7 +199,7 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
   TEnvelope Own;
   TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
   const std::optional<std::uint32_t> Last = LastTime(File);
-  if (Last) Envelope.ExpectLastTime(*Last);
+  if (Last) Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
   TReadLogResult Result;
   Result.Bytes = File.DataOffset();
