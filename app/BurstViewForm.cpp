@@ -40,7 +40,9 @@
 #include "app/TimeText.h"
 #include "control/Burst.h"
 #include "logread/Envelope.h"
+#include "logread/EnvelopeCache.h"
 #include "logread/LogFile.h"
+#include "logread/LogOverview.h"
 #include "logread/LogReader.h"
 
 namespace {
@@ -60,6 +62,8 @@ std::uint64_t FileBytes(const std::string& Path) {
 std::shared_ptr<const TEnvelopeSnapshot> SnapshotOf(const TEnvelope& Envelope) {
   return std::make_shared<const TEnvelopeSnapshot>(Envelope.Snapshot());
 }
+
+TEnvelopeCache UserCache() { return TEnvelopeCache(TEnvelopeCache::DefaultFolder()); }
 
 // The records drawn: those whose microsecond [T, T + 1) meets the range.
 // The records drawn: those whose microsecond [T, T + 1) meets the visible range.
@@ -308,6 +312,10 @@ void TBurstViewForm::PollBurst() {
       return;
     }
     ShowSummary(Summary, true);
+    // Kept for when the log is opened again.
+    FJobs.Post([Path = F.LogPath, Snapshot = F.Last] {
+      if (const std::optional<TLogKey> Key = LogKeyOf(Path)) UserCache().Save(*Key, *Snapshot);
+    });
     return;
   }
   if (Summary.Records == 0) return;  // still waiting
@@ -367,9 +375,7 @@ void TBurstViewForm::OpenLog(const QString& Path) {
   auto Job = std::make_shared<TJob>();
   StartJob(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
   FJobs.Post([this, Job, Path = Path.toStdString()] {
-    auto Envelope = std::make_shared<TEnvelope>();
     TReadLogOptions Options;
-    Options.Envelope = Envelope.get();
     Options.Progress = [Job](std::uint64_t Read, std::uint64_t Total) {
       Job->Total = Total;
       Job->Done = Read;
@@ -377,22 +383,24 @@ void TBurstViewForm::OpenLog(const QString& Path) {
     Options.Cancel = &Job->Cancel;
     Options.Threads = 0;  // every core
     std::string Error;
-    bool Cancelled = false;
+    auto Overview = std::make_shared<TLogOverview>();
     try {
-      Cancelled = ReadLog(Path, Options).Cancelled;
+      *Overview = ReadLogOverview(Path, Options, UserCache());
     } catch (const std::exception& E) {
       Error = E.what();
     }
     QMetaObject::invokeMethod(
         this,
-        [this, Job, Path, Envelope, Error, Cancelled] {
-          if (Job == FJob) FinishOpening(Path, Envelope, Error, Cancelled || Job->Cancel);
+        [this, Job, Path, Overview, Error] {
+          if (Job == FJob)
+            FinishOpening(Path, std::shared_ptr<const TEnvelopeSnapshot>(Overview, &Overview->Snapshot), Error,
+                          Overview->Cancelled || Job->Cancel);
         },
         Qt::QueuedConnection);
   });
 }
 
-void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<TEnvelope>& Envelope,
+void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                                    const std::string& Error, bool Cancelled) {
   EndJob();
   if (!Error.empty()) return ReportError(Error);
@@ -401,7 +409,6 @@ void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_pt
   FFollowed.reset();
   FLogPath = Path;
   Plot->SetLog(FLogPath);
-  const auto Snapshot = SnapshotOf(*Envelope);
   Plot->SetSnapshot(Snapshot, false);
   ProgressBar->hide();
   ShowMessage({});

@@ -26,6 +26,7 @@ class QSplitter;
 class QVBoxLayout;
 class TBurst;
 class TEnvelope;
+struct TEnvelopeSnapshot;
 class TLanePlot;
 struct TExportFormat;
 struct TJob;
@@ -93,8 +94,8 @@ class TBurstViewForm : public QMainWindow {
   void ShowStatus(const std::vector<std::string>& Lines);
   void ShowSummary(const TLogSummary& Summary, bool Burst);
   void ShowMessage(const QString& Text);
-  void FinishOpening(const std::string& Path, const std::shared_ptr<TEnvelope>& Envelope, const std::string& Error,
-                     bool Cancelled);
+  void FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
+                     const std::string& Error, bool Cancelled);
   void FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out, bool Cancelled);
   void OpenClicked();
   void ExportClicked();

@@ -1,7 +1,8 @@
 // Reading a log back, as the burst view and `vantrel-view --summary` do: every line
 // parsed, the envelope and the summary built, on one thread and on one per core.
-// Beside it a plain read of the same bytes from the same tmpfs, the least any reader
-// must pay on one thread. Items are bytes.
+// Beside it the baseline, the plain way of parsing, and a plain read of the same
+// bytes from the same tmpfs, the least any reader must pay on one thread. Items are
+// bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "bench/BenchFiles.h"
+#include "bench/ReferenceReader.h"
+#include "logread/Envelope.h"
 #include "logread/LogReader.h"
 
 namespace {
@@ -21,7 +24,19 @@ void BM_ReadLog(benchmark::State& State) {
   const std::int64_t Bytes = LogBytes();
   TReadLogOptions Options;
   Options.Threads = static_cast<unsigned>(State.range(0));
-  for (auto _ : State) benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+  for (auto _ : State) {
+    TEnvelope Envelope;  // the view's, at its full resolution
+    Options.Envelope = &Envelope;
+    benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+  }
+  State.SetItemsProcessed(State.iterations() * Bytes);
+  State.SetBytesProcessed(State.iterations() * Bytes);
+}
+
+// One thread, fields parsed one by one with std::from_chars.
+void BM_ReadLogReference(benchmark::State& State) {
+  const std::int64_t Bytes = LogBytes();
+  for (auto _ : State) benchmark::DoNotOptimize(Reference::ReadLog(Files().Csv()));
   State.SetItemsProcessed(State.iterations() * Bytes);
   State.SetBytesProcessed(State.iterations() * Bytes);
 }
@@ -42,4 +57,5 @@ void BM_ReadLogPlainRead(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(BM_ReadLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLogReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();

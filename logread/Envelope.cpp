@@ -15,10 +15,10 @@ double Pick(TLane Lane, const float (&Volts)[2], std::int32_t Quad, std::uint8_t
   }
 }
 
-// The least shift from Least up that puts Index's bucket among the envelope's.
-std::uint32_t ShiftFor(std::uint32_t Index, std::uint32_t Least) {
+// The least shift from Least up that puts Index's bucket among the first Buckets.
+std::uint32_t ShiftFor(std::uint32_t Index, std::uint32_t Least, std::size_t Buckets = TEnvelope::MaxBuckets) {
   std::uint32_t Shift = Least;
-  while ((Index >> Shift) >= TEnvelope::MaxBuckets) ++Shift;
+  while ((Index >> Shift) >= Buckets) ++Shift;
   return Shift;
 }
 
@@ -150,9 +150,9 @@ void TEnvelope::Append(const TEnvelope& Later) {
   Merge(Batch);
 }
 
-void TEnvelope::ExpectLastTime(std::uint32_t LastUs) {
+void TEnvelope::ExpectLastTime(std::uint32_t LastUs, std::size_t Buckets) {
   std::lock_guard Lock(FMutex);
-  Widen(ShiftFor(LastUs, FShift));
+  Widen(ShiftFor(LastUs, FShift, std::clamp<std::size_t>(Buckets, 1, MaxBuckets)));
   FBuckets.reserve((LastUs >> FShift) + std::size_t{1});  // grown once, not copied as it grows
   FVersion.fetch_add(1, std::memory_order_release);
 }

@@ -105,8 +105,9 @@ class TEnvelope {
   // read on its own), at rest meanwhile.
   void Append(const TEnvelope& Later);
   // A producer that knows the last time to come (a log read back) starts with the
-  // buckets it will end with, instead of merging its way to them.
-  void ExpectLastTime(std::uint32_t LastUs);
+  // buckets it will end with, instead of merging its way to them; at most Buckets of
+  // them for one that wants little more than the summary (fewer and longer runs).
+  void ExpectLastTime(std::uint32_t LastUs, std::size_t Buckets = MaxBuckets);
 
  private:
   void Widen(std::uint32_t NewShift);

@@ -7,6 +7,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "acquisition/CsvFormat.h"
 
 namespace {
@@ -23,7 +27,23 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 
 static_assert(std::endian::native == std::endian::little, "digits are read eight bytes at a time");
 
-constexpr std::uint64_t PowersOfTenInt[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+constexpr std::uint64_t PowersOfTenInt[] = {1,
+                                            10,
+                                            100,
+                                            1000,
+                                            10000,
+                                            100000,
+                                            1000000,
+                                            10000000,
+                                            100000000,
+                                            1000000000,
+                                            10000000000,
+                                            100000000000,
+                                            1000000000000,
+                                            10000000000000,
+                                            100000000000000,
+                                            1000000000000000,
+                                            10000000000000000};
 
 // The leading digits of the eight bytes at P, at most eight, as a number; Count is
 // how many there are.
@@ -126,6 +146,104 @@ bool ParseVoltsText(const char*& P, const char* End, double& Value) {
   return true;
 }
 
+// Up to 16 digits at Q, two word reads; Count is how many (16: perhaps more follow).
+[[gnu::always_inline]] inline std::uint64_t WordDigits(const char*& Q, int& Count) {
+  std::uint64_t Value = LeadingDigits(Q, Count);
+  Q += Count;
+  if (Count == 8) {
+    int More = 0;
+    const std::uint64_t Rest = LeadingDigits(Q, More);
+    Value = Value * PowersOfTenInt[More] + Rest;
+    Q += More;
+    Count += More;
+  }
+  return Value;
+}
+
+// Bit K set where byte K of the 64 at P is a comma.
+std::uint64_t CommaMask(const char* P) {
+#if defined(__SSE2__)
+  const __m128i Commas = _mm_set1_epi8(',');
+  std::uint64_t Mask = 0;
+  for (int Block = 0; Block < 4; ++Block) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Block));
+    Mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Commas)))} << (16 * Block);
+  }
+  return Mask;
+#else
+  constexpr std::uint64_t Commas = 0x2C2C2C2C2C2C2C2C, Low7 = 0x7F7F7F7F7F7F7F7F;
+  std::uint64_t Mask = 0;
+  for (int Word = 0; Word < 8; ++Word) {
+    std::uint64_t V;
+    std::memcpy(&V, P + 8 * Word, sizeof V);
+    const std::uint64_t X = V ^ Commas;                             // commas become zero bytes
+    const std::uint64_t Zeros = ~(((X & Low7) + Low7) | X) & ~Low7;  // the top bit of each zero byte
+    Mask |= (((Zeros >> 7) * 0x0102040810204080) >> 56) << (8 * Word);
+  }
+  return Mask;
+#endif
+}
+
+// The digits in [Q, End) as a number, when there are 1 to 16 and nothing else.
+[[gnu::always_inline]] inline bool FieldDigits(const char* Q, const char* End, std::uint64_t& Value) {
+  int Count = 0;
+  Value = WordDigits(Q, Count);
+  return Q == End && Count > 0;
+}
+
+// The lines the tool writes: every field plain, numbers of at most 16 digits, volts
+// positional ("-0.125", "3"), read with word reads and no bounds checks: at least
+// UsualLineRoom bytes must follow the line's start. The fields' ends come from the
+// commas all at once, so that the fields are read side by side rather than each
+// after the one before. Null for anything else, left to the field by field parse,
+// which also names what is wrong.
+constexpr std::ptrdiff_t UsualLineRoom = 128;
+
+[[gnu::always_inline]] inline bool UsualVolts(const char* Q, const char* End, double& Value) {
+  const bool Negative = *Q == '-';
+  Q += Negative;
+  int Whole = 0, Fraction = 0;
+  std::uint64_t Mantissa = WordDigits(Q, Whole);
+  if (*Q == '.') {
+    const std::uint64_t Digits = WordDigits(++Q, Fraction);
+    if (Fraction == 0 || Whole + Fraction > MaxDigits) return false;
+    Mantissa = Mantissa * PowersOfTenInt[Fraction] + Digits;
+  }
+  if (Q != End || Whole == 0 || Mantissa > MaxMantissa) return false;
+  // Exact as a double and divided by an exact power of ten: rounded once, correctly.
+  Value = static_cast<double>(Mantissa) / PowersOfTen[Fraction];
+  if (Negative) Value = -Value;
+  return true;
+}
+
+const char* ParseUsualLine(const char* P, TLogRecord& R) {
+  std::uint64_t Commas = CommaMask(P);
+  const char* Ends[4];  // of the time, the volts and the count
+  for (const char*& End : Ends) {
+    End = P + std::countr_zero(Commas);
+    Commas &= Commas - 1;
+  }
+  if (Ends[3] >= P + 64) return nullptr;
+  std::uint64_t Time = 0, Quad = 0;
+  const bool Negative = Ends[2][1] == '-';
+  if (!FieldDigits(P, Ends[0], Time) || Time > std::numeric_limits<std::uint32_t>::max() ||
+      !UsualVolts(Ends[0] + 1, Ends[1], R.Volts[0]) || !UsualVolts(Ends[1] + 1, Ends[2], R.Volts[1]) ||
+      !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
+      Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative)
+    return nullptr;
+  R.TimeUs = static_cast<std::uint32_t>(Time);
+  R.Quad = static_cast<std::int32_t>(Negative ? 0 - Quad : Quad);
+  const char* Q = Ends[3];
+  if (!ParseDigitalsText(Q, Q + 8, R.Bits)) return nullptr;
+  R.Simultaneous = *Q == ',';
+  if (R.Simultaneous) {
+    if (std::memcmp(Q, Note.data(), Note.size()) != 0) return nullptr;
+    Q += Note.size();
+  }
+  if (Q[0] != '\r' || Q[1] != '\n') return nullptr;
+  return Q + 2;
+}
+
 struct TCursor {
   const char* P;
   const char* End;
@@ -185,6 +303,8 @@ struct TCursor {
 std::string_view LogHeader() { return {CsvHeader, sizeof CsvHeader - 1}; }
 
 TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
+  if (End - Begin >= UsualLineRoom) [[likely]]
+    if (const char* Next = ParseUsualLine(Begin, R)) return {Next, ""};
   TCursor C{Begin, End};
   R.Bits = 0;
   // && stops at the first failure, whose message stays.

@@ -18,10 +18,14 @@
 
 namespace {
 
-constexpr std::size_t ChunkBytes = 4 << 20;
+// Small enough that a chunk read is still in the core's own cache when it is parsed.
+constexpr std::size_t ChunkBytes = 256 << 10;
 constexpr std::size_t MaxLogLineBytes = 128;  // the longest line the tool writes is about 105 bytes
 // Far longer than any log line: a longer run of bytes without a line end is not a log.
 constexpr std::size_t MaxLineBytes = 4096;
+// The buckets of an envelope that only gives the summary: few, so that runs are long
+// and there is little to merge or to fault in.
+constexpr std::size_t SummaryBuckets = 1024;
 
 class TLogPass {
  public:
@@ -85,7 +89,7 @@ struct TSpanRead {
 TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
                    const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
   TLogPass Pass(File, Envelope);
-  std::vector<char> Buffer(ChunkBytes + MaxLineBytes + 1);
+  const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
   TSpanRead Result;
   std::uint64_t Offset = Begin;
@@ -95,19 +99,23 @@ TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
       break;
     }
     const std::size_t Wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, End - Offset));
-    const std::size_t Got = File.ReadAt(Offset, Buffer.data() + Carry, Wanted);
+    const std::size_t Got = File.ReadAt(Offset, Buffer.get() + Carry, Wanted);
     if (Got == 0) break;  // the file shrank under us: what was read stands
     Offset += Got;
-    const char* Stop = Buffer.data() + Carry + Got;
-    const char* Rest = Pass.ParseLines(Buffer.data(), Stop);
+    const char* Stop = Buffer.get() + Carry + Got;
+    const char* Rest = Pass.ParseLines(Buffer.get(), Stop);
     Carry = static_cast<std::size_t>(Stop - Rest);
-    std::memmove(Buffer.data(), Rest, Carry);
+    std::memmove(Buffer.get(), Rest, Carry);
     Advance(Got);
   }
   // The log's own tail, read by the part that ends there.
   if (!Result.Cancelled && End == File.End()) Pass.CheckTail();
   Result.End = Offset - Carry;
   return Result;
+}
+
+std::size_t BucketsFor(const TReadLogOptions& Options) {
+  return Options.Envelope ? TEnvelope::MaxBuckets : SummaryBuckets;
 }
 
 unsigned PartsFor(const TLogFile& File, const TReadLogOptions& Options) {
@@ -156,7 +164,7 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   };
   for (std::size_t K = 0; K < Parts; ++K) {
     Envelopes.push_back(std::make_unique<TEnvelope>());
-    if (Last) Envelopes.back()->ExpectLastTime(*Last);
+    if (Last) Envelopes.back()->ExpectLastTime(*Last, BucketsFor(Options));
   }
   {
     std::vector<std::jthread> Threads;
@@ -191,7 +199,7 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
   TEnvelope Own;
   TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
   const std::optional<std::uint32_t> Last = LastTime(File);
-  if (Last) Envelope.ExpectLastTime(*Last);
+  if (Last) Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
   TReadLogResult Result;
   Result.Bytes = File.DataOffset();

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -20,12 +21,30 @@ std::optional<double> FromChars(const std::string& Text) {
   return Value;
 }
 
-TLineParse Parse(const std::string& Volts, TLogRecord& R) {
-  const std::string Line = "12," + Volts + ",0,-7,1,0,1,1\r\n";
-  static std::string Kept;  // the parse points into it
-  Kept = Line;
-  return ParseLine(Kept.data(), Kept.data() + Kept.size(), R);
+bool SameRecord(const TLogRecord& A, const TLogRecord& B) {
+  return A.TimeUs == B.TimeUs && std::memcmp(A.Volts, B.Volts, sizeof A.Volts) == 0 && A.Quad == B.Quad &&
+         A.Bits == B.Bits && A.Simultaneous == B.Simultaneous;
 }
+
+// Parses Line alone, then with the next lines behind it, as in the middle of a
+// chunk (where the word reads of the usual lines' path may run); both must agree.
+TLineParse ParseBoth(const std::string& Line, TLogRecord& R) {
+  static std::string Alone, Followed;  // the parses point into them
+  Alone = Line;
+  Followed = Line + std::string(200, '9') + "\r\n";
+  TLogRecord Other;
+  const TLineParse Short = ParseLine(Alone.data(), Alone.data() + Alone.size(), Other);
+  const TLineParse Long = ParseLine(Followed.data(), Followed.data() + Followed.size(), R);
+  EXPECT_EQ(Short.Next != nullptr, Long.Next != nullptr) << Line;
+  EXPECT_STREQ(Short.Error, Long.Error) << Line;
+  if (Short.Next) {
+    EXPECT_EQ(Short.Next - Alone.data(), Long.Next - Followed.data()) << Line;
+    EXPECT_TRUE(SameRecord(Other, R)) << Line;
+  }
+  return Long;
+}
+
+TLineParse Parse(const std::string& Volts, TLogRecord& R) { return ParseBoth("12," + Volts + ",0,-7,1,0,1,1\r\n", R); }
 
 // Every text the tool can write, for every range code, reads back exactly as
 // std::from_chars reads it (the bit patterns must be equal, not only close).
@@ -62,6 +81,42 @@ TEST(ParseLine, TheOtherFields) {
   EXPECT_EQ(-7, R.Quad);
   EXPECT_EQ(0b1101, R.Bits);
   EXPECT_FALSE(R.Simultaneous);
+}
+
+// Lines the tool writes and lines it never writes, each with its fields, or the
+// error when it is not a log line.
+TEST(ParseLine, LinesReadTheSameWhereverTheyStand) {
+  struct TCase {
+    std::string Line;
+    const char* Error;  // "" for a log line
+  };
+  const TCase Cases[] = {
+      {"134217727,-9.99969482421875,0.000152587890625,-2147483648,1,1,1,1,\"AB Simultaneous Change\"\r\n", ""},
+      {"4294967295,10,-0,2147483647,0,0,0,0\r\n", ""},
+      {"7,6.103515625E-05,1e-3,0,0,1,0,1\r\n", ""},
+      {"0000000000007,0.5,0.5,00,0,1,0,1\r\n", ""},
+      {"4294967296,0.5,0.5,0,0,1,0,1\r\n", "expected the time in microseconds"},
+      {"1,0.5,0.5,2147483648,0,1,0,1\r\n", "expected the quadrature count"},
+      {"1,0.5,0.5,0,0,1,0,1,\"AB Simultaneous Chang\"\r\n", "expected CR LF after the last field"},
+      {"1,0.5,0.5,0,0,1,0,1\n", "expected CR LF after the last field"},
+      {"1,0.5,.,0,0,1,0,1\r\n", "expected the volts of A/D 1"},
+      {"1,0.1234567890123456789,0.5,0,0,1,0,1\r\n", ""},
+      {"1,0.5,0.5,0,0,1,2,1\r\n", "expected 0 or 1 for D2"},
+      {"1,0.5;0.5,0,0,1,0,1\r\n", "expected a comma after A/D 0"},
+  };
+  for (const TCase& Case : Cases) {
+    TLogRecord R;
+    const TLineParse Parse = ParseBoth(Case.Line, R);
+    EXPECT_STREQ(Case.Error, Parse.Error) << Case.Line;
+  }
+  TLogRecord R;
+  ASSERT_TRUE(ParseBoth(Cases[0].Line, R).Next);
+  EXPECT_EQ(134217727u, R.TimeUs);
+  EXPECT_EQ(-9.99969482421875, R.Volts[0]);
+  EXPECT_EQ(0.000152587890625, R.Volts[1]);
+  EXPECT_EQ(-2147483648, R.Quad);
+  EXPECT_EQ(0b1111, R.Bits);
+  EXPECT_TRUE(R.Simultaneous);
 }
 
 }  // namespace
