@@ -141,10 +141,10 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 
 // One vertical line per column, stretched to meet its neighbour so a steep edge
 // stays one stroke: a column's line depends on it and the one before, no more.
-void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn) {
+void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn, int EndColumn) {
   const TPlotColumns& C = *S.Columns;
   const TPlotColours Colours(S.Palette);
-  const int Columns = std::min<int>(L.Columns(), static_cast<int>(C.size()));
+  const int Columns = std::min({L.Columns(), static_cast<int>(C.size()), EndColumn});
   std::vector<QLine> Lines;
   Lines.reserve(static_cast<std::size_t>(Columns));
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
@@ -239,7 +239,8 @@ TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
   }
 }
 
-void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn) {
+void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn,
+              int EndColumn) {
   DrawLaneFrames(Painter, Layout, Scene);
   DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
   Painter.save();
@@ -247,7 +248,7 @@ void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Sc
   if (Scene.Records)
     DrawSteps(Painter, Layout, Scene);
   else if (Scene.Columns)
-    DrawColumns(Painter, Layout, Scene, FirstColumn);
+    DrawColumns(Painter, Layout, Scene, FirstColumn, EndColumn);
   Painter.restore();
   DrawTrigger(Painter, Layout, Scene.Range);
 }

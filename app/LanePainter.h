@@ -8,6 +8,7 @@
 #include <QRect>
 #include <array>
 #include <bitset>
+#include <limits>
 #include <vector>
 
 #include "app/PlotData.h"
@@ -43,7 +44,8 @@ struct TPlotScene {
   QPalette Palette = QPalette();
 };
 
-// FirstColumn > 0 paints again only the pixel columns from there on, to the
-// right edge, and leaves them as a whole paint would: the painter must be
-// clipped to them, with the ground already filled.
-void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn = 0);
+// Painting again only the pixel columns [FirstColumn, EndColumn) leaves them as
+// a whole paint would, when the painter is clipped to them and their ground
+// already filled.
+void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn = 0,
+              int EndColumn = std::numeric_limits<int>::max());

@@ -10,17 +10,20 @@ std::array<std::pair<double, double>, LaneCount> ScaleValues(const TLaneScales& 
   return Values;
 }
 
-// The first column whose bucket differs; New.size() when none does.
-std::size_t FirstChanged(const TPlotColumns& Old, const TPlotColumns& New) {
-  if (Old.size() != New.size()) return 0;
-  return static_cast<std::size_t>(std::mismatch(New.begin(), New.end(), Old.begin()).first - New.begin());
+// The columns whose buckets differ, [First, End); First == End when none does.
+std::pair<std::size_t, std::size_t> ChangedColumns(const TPlotColumns& Old, const TPlotColumns& New) {
+  if (Old.size() != New.size()) return {0, New.size()};
+  const auto First = std::mismatch(New.begin(), New.end(), Old.begin()).first;
+  const auto Last = std::mismatch(New.rbegin(), std::make_reverse_iterator(First), Old.rbegin()).first;
+  return {static_cast<std::size_t>(First - New.begin()), static_cast<std::size_t>(New.rend() - Last)};
 }
 }  // namespace
 
 void PaintPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, const QRect& Area) {
   Painter.setClipRect(Area);
   Painter.fillRect(Area, Scene.Palette.window());
-  DrawPlot(Painter, Layout, Scene, std::max(0, Area.left() - Layout.Plot.left()));
+  DrawPlot(Painter, Layout, Scene, std::max(0, Area.left() - Layout.Plot.left()),
+           Area.right() + 1 - Layout.Plot.left());
 }
 
 QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, QSize Size, qreal Ratio,
@@ -30,14 +33,16 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   const QRect Whole(QPoint(), Size);
   // Records are drawn antialiased, across column borders: always whole.
   const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records;
-  const std::size_t First = Same ? FirstChanged(FColumns, *Scene.Columns) : 0;
-  if (Same && First == Scene.Columns->size()) return {};
-  if (First == 0) {
+  const auto [First, End] = Same ? ChangedColumns(FColumns, *Scene.Columns) : std::pair<std::size_t, std::size_t>();
+  if (Same && First == End) return {};
+  if (!Same) {
     FImage = QImage(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
     FImage.setDevicePixelRatio(Ratio);
   }
-  const QRect Area =
-      First == 0 ? Whole : QRect(QPoint(Layout.Plot.left() + static_cast<int>(First), 0), Whole.bottomRight());
+  // The next column's line reaches to meet the last changed one's: it is painted again too.
+  const auto Column = [&](std::size_t Index) { return Layout.Plot.left() + static_cast<int>(Index); };
+  const QRect Area = Same ? QRect(QPoint(Column(First), 0), QPoint(Column(std::min(End, Scene.Columns->size() - 1)), Whole.bottom()))
+                          : Whole;
   QPainter Painter(&FImage);
   Painter.setFont(Font);
   PaintPlot(Painter, Layout, Scene, Area);
