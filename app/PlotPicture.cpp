@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 std::array<std::pair<double, double>, LaneCount> ScaleValues(const TLaneScales& Scales) {
@@ -31,8 +32,9 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   TFrame Frame{Size,        Ratio,         Font, Scene.Palette, Layout, Scene.Range.Begin(), Scene.Range.Span(),
                ScaleValues(Scene.Scales)};
   const QRect Whole(QPoint(), Size);
-  // Records are drawn antialiased, across column borders: always whole.
-  const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records;
+  // Records are drawn antialiased, across column borders, and a fractional
+  // ratio splits device pixels between columns: always whole.
+  const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records && std::floor(Ratio) == Ratio;
   const auto [First, End] = Same ? ChangedColumns(FColumns, *Scene.Columns) : std::pair<std::size_t, std::size_t>();
   if (Same && First == End) return {};
   if (!Same) {
