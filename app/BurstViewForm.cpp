@@ -85,6 +85,21 @@ TLanePlot::TScaleModes ScaleModesNamed(const QStringList& Names, TLanePlot::TSca
     Modes[Lane] = Names[static_cast<int>(Lane)] == "whole" ? TScaleMode::Whole : TScaleMode::Visible;
   return Modes;
 }
+
+QString LaneName(std::size_t Lane) { return QString::fromLatin1(LaneNames[Lane].data(), LaneNames[Lane].size()); }
+
+QStringList LaneNamesOf(const TShownLanes& Shown) {
+  QStringList Names;
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    if (Shown[Lane]) Names << LaneName(Lane);
+  return Names;
+}
+
+TShownLanes LanesNamed(const QStringList& Names) {
+  TShownLanes Shown;
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) Shown[Lane] = Names.contains(LaneName(Lane));
+  return Shown;
+}
 }  // namespace
 
 // A long job on the job thread: the window polls its progress and may cancel it.
@@ -149,6 +164,7 @@ void TBurstViewForm::CreateViewMenu() {
   };
   View->addAction("Scale every lane to the &visible range", ScaleEvery(TScaleMode::Visible));
   View->addAction("Scale every lane to the &whole burst", ScaleEvery(TScaleMode::Whole));
+  CreateLanesMenu(View);
   View->addSeparator();
   SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
   SidePanelAction->setCheckable(true);
@@ -159,6 +175,28 @@ void TBurstViewForm::CreateViewMenu() {
   });
   Dark->setCheckable(true);
   Dark->setChecked(DarkColoursInUse());
+}
+
+void TBurstViewForm::CreateLanesMenu(QMenu* View) {
+  QMenu* Lanes = View->addMenu("&Lanes");
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+    LaneActions[Lane] = Lanes->addAction(LaneName(Lane), [this, Lane](bool On) {
+      TShownLanes Shown = Plot->ShownLanes();
+      Shown[Lane] = On;
+      Plot->SetShownLanes(Shown);
+      ShowLaneActions();  // the last lane shown stays
+    });
+    LaneActions[Lane]->setCheckable(true);
+  }
+  ShowLaneActions();
+  connect(Plot, &TLanePlot::ShownLanesChanged, this, [this] {
+    ShowLaneActions();
+    SetSetting(SettingKeys::LanesShown, LaneNamesOf(Plot->ShownLanes()));
+  });
+}
+
+void TBurstViewForm::ShowLaneActions() {
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) LaneActions[Lane]->setChecked(Plot->ShownLanes()[Lane]);
 }
 
 void TBurstViewForm::CreateControls() {
@@ -234,6 +272,7 @@ void TBurstViewForm::RestoreSettings() {
   const bool Side = Setting(SettingKeys::SidePanel, true).toBool();
   SidePanel->setVisible(Side);
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
+  Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
 }
 
 void TBurstViewForm::SaveSettings() {

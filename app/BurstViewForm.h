@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <QTimer>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -18,6 +19,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QProgressDialog;
@@ -72,6 +74,7 @@ class TBurstViewForm : public QMainWindow {
   QLabel* HoverLabel;
   QLabel* StatusLine;             // the fixed row at the bottom
   QAction* SidePanelAction;
+  std::array<QAction*, LaneCount> LaneActions;  // View → Lanes: shown when checked
 
  protected:
   void dragEnterEvent(QDragEnterEvent* E) override;
@@ -84,6 +87,8 @@ class TBurstViewForm : public QMainWindow {
 
   void CreateMenu();
   void CreateViewMenu();
+  void CreateLanesMenu(QMenu* View);
+  void ShowLaneActions();
   void CreateControls();
   QWidget* CreateLanesArea();
   void CreateSidePanel();

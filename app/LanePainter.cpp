@@ -47,6 +47,13 @@ struct TPlotColours {
   bool Dark;
 };
 
+// Whether anything drawn in R can show through the painter's clip. Text is
+// given room for glyphs that reach past their box.
+bool Reaches(const QPainter& P, const QRect& R) {
+  constexpr int Overhang = 8;
+  return !P.hasClipping() || P.clipBoundingRect().intersects(R.adjusted(-Overhang, 0, Overhang, 0));
+}
+
 // A lane's value to a pixel row.
 class TLaneRows {
  public:
@@ -72,11 +79,13 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TPlotColours C(S.Palette);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     const QRect& R = L.Lanes[Lane];
+    if (R.isEmpty()) continue;
     P.fillRect(R, C.Background);
     P.setPen(C.Frame);
     P.drawRect(R.adjusted(0, 0, -1, -1));
     P.setPen(S.Palette.color(QPalette::WindowText));
     const QRect Gutter(4, R.top(), TPlotLayout::Gutter - 8, R.height());
+    if (!Reaches(P, Gutter)) continue;
     P.drawText(
         Gutter, Qt::AlignLeft | Qt::AlignVCenter,
         QString::fromLatin1(LaneNames[Lane].data(), static_cast<int>(LaneNames[Lane].size())));
@@ -101,18 +110,19 @@ void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TViewRange& Range, co
   for (const double T : Ticks.Times) {
     const int X = L.Plot.left() + static_cast<int>(std::lround(Range.ColumnAt(T)));
     P.setPen(Grid);
-    for (const QRect& Lane : L.Lanes) P.drawLine(X, Lane.top() + 1, X, Lane.bottom() - 1);
+    for (const QRect& Lane : L.Lanes)
+      if (!Lane.isEmpty()) P.drawLine(X, Lane.top() + 1, X, Lane.bottom() - 1);
     P.setPen(Palette.color(QPalette::WindowText));
     P.drawLine(X, AxisTop, X, AxisTop + 4);
     const QString Text = QString::fromStdString(SecondsText(T, Ticks.Decimals));
     // Centred under the tick, but never cut at the right edge.
     const int Width = P.fontMetrics().horizontalAdvance(Text);
     const int Left = std::min(X - Width / 2, L.Plot.right() + TPlotLayout::RightMargin - Width);
-    P.drawText(QRect(Left, AxisTop + 4, Width, TPlotLayout::AxisHeight - 6),
-               Qt::AlignLeft | Qt::AlignTop, Text);
+    const QRect Label(Left, AxisTop + 4, Width, TPlotLayout::AxisHeight - 6);
+    if (Reaches(P, Label)) P.drawText(Label, Qt::AlignLeft | Qt::AlignTop, Text);
   }
-  P.drawText(QRect(4, AxisTop + 4, TPlotLayout::Gutter - 8, TPlotLayout::AxisHeight - 6),
-             Qt::AlignLeft | Qt::AlignTop, "s");
+  const QRect Unit(4, AxisTop + 4, TPlotLayout::Gutter - 8, TPlotLayout::AxisHeight - 6);
+  if (Reaches(P, Unit)) P.drawText(Unit, Qt::AlignLeft | Qt::AlignTop, "s");
 }
 
 void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
@@ -130,19 +140,20 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 }
 
 // One vertical line per column, stretched to meet its neighbour so a steep edge
-// stays one stroke.
-void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
+// stays one stroke: a column's line depends on it and the one before, no more.
+void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn, int EndColumn) {
   const TPlotColumns& C = *S.Columns;
   const TPlotColours Colours(S.Palette);
-  const int Columns = std::min<int>(L.Columns(), static_cast<int>(C.size()));
+  const int Columns = std::min({L.Columns(), static_cast<int>(C.size()), EndColumn});
   std::vector<QLine> Lines;
   Lines.reserve(static_cast<std::size_t>(Columns));
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+    if (L.Lanes[Lane].isEmpty()) continue;
     const TLaneRows Rows(L.Lanes[Lane], LaneAt(Lane), S.Scales[Lane]);
     Lines.clear();
     bool HavePrevious = false;
     int PreviousTop = 0, PreviousBottom = 0;
-    for (int Column = 0; Column < Columns; ++Column) {
+    for (int Column = std::max(0, FirstColumn - 1); Column < Columns; ++Column) {
       const TEnvelopeBucket& B = C[static_cast<std::size_t>(Column)];
       if (B.Empty()) {
         HavePrevious = false;
@@ -151,8 +162,9 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       const int Top = Rows.IntRow(B.Max(LaneAt(Lane)));
       const int Bottom = Rows.IntRow(B.Min(LaneAt(Lane)));
       const int X = L.Plot.left() + Column;
-      Lines.emplace_back(X, HavePrevious ? std::min(Top, PreviousBottom) : Top, X,
-                         HavePrevious ? std::max(Bottom, PreviousTop) : Bottom);
+      if (Column >= FirstColumn)
+        Lines.emplace_back(X, HavePrevious ? std::min(Top, PreviousBottom) : Top, X,
+                           HavePrevious ? std::max(Bottom, PreviousTop) : Bottom);
       HavePrevious = true;
       PreviousTop = Top;
       PreviousBottom = Bottom;
@@ -162,7 +174,8 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   }
   std::vector<QLine> Marks;
   const QRect& Quad = L.Lanes[QuadLane];
-  for (int Column = 0; Column < Columns; ++Column)
+  if (Quad.isEmpty()) return;
+  for (int Column = FirstColumn; Column < Columns; ++Column)
     if (C[static_cast<std::size_t>(Column)].Simultaneous > 0)
       Marks.emplace_back(L.Plot.left() + Column, Quad.top() + 1, L.Plot.left() + Column,
                          Quad.top() + 6);
@@ -178,6 +191,7 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TPlotColours Colours(S.Palette);
   P.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+    if (L.Lanes[Lane].isEmpty()) continue;
     const TLaneRows Rows(L.Lanes[Lane], LaneAt(Lane), S.Scales[Lane]);
     QPolygonF Steps;
     for (std::size_t I = 0; I < Records.size(); ++I) {
@@ -197,36 +211,44 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TLaneRows QuadRows(L.Lanes[QuadLane], TLane::Quad, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
-    if (R.Simultaneous) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
+    if (R.Simultaneous && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
   P.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace
 
-TPlotLayout::TPlotLayout(QSize Size) {
+TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
   const int Top = 4;
   Plot = QRect(Gutter, Top, std::max(1, Size.width() - Gutter - RightMargin),
                std::max(static_cast<int>(LaneCount) * 8, Size.height() - Top - AxisHeight));
   int Total = 0;
-  for (const int W : LaneWeights) Total += W;
-  const int Available = Plot.height() - LaneGap * (LaneCount - 1);
+  std::size_t Last = 0;
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    if (Shown[Lane]) {
+      Total += LaneWeights[Lane];
+      Last = Lane;
+    }
+  const int Count = static_cast<int>(Shown.count());
+  const int Available = Plot.height() - LaneGap * std::max(0, Count - 1);
   int Y = Plot.top();
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
-    const int Height =
-        Lane == LaneCount - 1 ? Plot.bottom() + 1 - Y : Available * LaneWeights[Lane] / Total;
+    const int Height = !Shown[Lane]  ? 0
+                       : Lane == Last ? Plot.bottom() + 1 - Y
+                                      : Available * LaneWeights[Lane] / Total;
     Lanes[Lane] = QRect(Plot.left(), Y, Plot.width(), Height);
-    Y += Height + LaneGap;
+    if (Shown[Lane]) Y += Height + LaneGap;
   }
 }
 
-void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene) {
+void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn,
+              int EndColumn) {
   DrawLaneFrames(Painter, Layout, Scene);
   DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
   Painter.save();
-  Painter.setClipRect(Layout.Plot);
+  Painter.setClipRect(Layout.Plot, Qt::IntersectClip);
   if (Scene.Records)
     DrawSteps(Painter, Layout, Scene);
   else if (Scene.Columns)
-    DrawColumns(Painter, Layout, Scene);
+    DrawColumns(Painter, Layout, Scene, FirstColumn, EndColumn);
   Painter.restore();
   DrawTrigger(Painter, Layout, Scene.Range);
 }

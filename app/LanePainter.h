@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QRect>
 #include <array>
+#include <bitset>
+#include <limits>
 #include <vector>
 
 #include "app/PlotData.h"
@@ -14,16 +16,21 @@
 
 class QPainter;
 
+// The lanes shown, by index: a hidden lane takes no room.
+using TShownLanes = std::bitset<LaneCount>;
+inline TShownLanes AllLanes() { return TShownLanes().set(); }
+
 struct TPlotLayout {
   static constexpr int Gutter = 76;  // lane names and scales
   static constexpr int AxisHeight = 24;
   static constexpr int RightMargin = 8;
 
-  explicit TPlotLayout(QSize Size);
+  explicit TPlotLayout(QSize Size, TShownLanes Shown = AllLanes());
   int Columns() const { return Plot.width(); }
+  bool operator==(const TPlotLayout&) const = default;
 
   QRect Plot;  // the pixel columns of the time axis, all lanes high
-  std::array<QRect, LaneCount> Lanes;
+  std::array<QRect, LaneCount> Lanes;  // a hidden lane's is empty
 };
 
 struct TPlotScene {
@@ -37,4 +44,8 @@ struct TPlotScene {
   QPalette Palette = QPalette();
 };
 
-void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene);
+// Painting again only the pixel columns [FirstColumn, EndColumn) leaves them as
+// a whole paint would, when the painter is clipped to them and their ground
+// already filled.
+void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn = 0,
+              int EndColumn = std::numeric_limits<int>::max());

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
 #include <cmath>
@@ -48,7 +50,9 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setMinimumSize(320, 240);
-  FRange.SetColumns(TPlotLayout(size()).Columns());
+  FRange.SetColumns(Layout().Columns());
+  FFrameTimer.setSingleShot(true);
+  connect(&FFrameTimer, &QTimer::timeout, this, &TLanePlot::ShowFrame);
 }
 
 TLanePlot::~TLanePlot() = default;
@@ -92,8 +96,35 @@ void TLanePlot::PanColumns(double Columns) {
 
 void TLanePlot::Changed() {
   RequestDetail();
-  update();
+  ScheduleFrame();
   ShowHover();
+}
+
+// Changes that come faster than frames are painted together.
+void TLanePlot::ScheduleFrame(bool Overlay) {
+  FStale |= !Overlay;
+  FOverlayMoved |= Overlay;
+  if (FFrameTimer.isActive()) return;
+  const qint64 Since = FLastFrame.isValid() ? FLastFrame.elapsed() : FrameIntervalMs;
+  FFrameTimer.start(static_cast<int>(std::max<qint64>(0, FrameIntervalMs - Since)));
+}
+
+void TLanePlot::ShowFrame() {
+  FLastFrame.start();
+  const QRect Painted = FStale ? Refresh() : QRect();
+  if (std::exchange(FOverlayMoved, false))
+    update();
+  else if (!Painted.isEmpty())
+    update(Painted);
+}
+
+QRect TLanePlot::Refresh() {
+  FStale = false;
+  const TDrawing Drawing = FContent.Prepare(FRange);
+  FDrawsRecords = Drawing.Records != nullptr;
+  FShown = ScalesFor(Drawing);
+  return FPicture.Update(Layout(), {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, size(),
+                         devicePixelRatioF(), font());
 }
 
 void TLanePlot::RequestDetail() {
@@ -118,14 +149,22 @@ void TLanePlot::RequestDetail() {
   });
 }
 
-void TLanePlot::paintEvent(QPaintEvent*) {
+void TLanePlot::paintEvent(QPaintEvent* E) {
+  // Painted before its frame was due (shown, exposed, grabbed): the frame is
+  // painted now, and whatever this event does not cover follows.
+  if (FStale) {
+    const QRect Painted = Refresh();
+    if (!(QRegion(Painted) - E->region()).isEmpty()) update(Painted);
+  }
   QPainter Painter(this);
-  Painter.fillRect(rect(), palette().window());
-  const TPlotLayout Layout(size());
-  const TDrawing Drawing = FContent.Prepare(FRange);
-  FDrawsRecords = Drawing.Records != nullptr;
-  FShown = ScalesFor(Drawing);
-  DrawPlot(Painter, Layout, {FRange, FShown, Drawing.Columns, Drawing.Records, palette()});
+  const TPlotLayout Layout = this->Layout();
+  if (Painter.paintEngine()->type() == QPaintEngine::Raster) {
+    Painter.drawImage(QPoint(), FPicture.Image());
+  } else {  // a PDF, say: the lanes afresh, as vectors
+    const TDrawing Drawing = FContent.Prepare(FRange);
+    PaintPlot(Painter, Layout, {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, rect());
+    Painter.setClipping(false);
+  }
   if (FDrag == TDrag::Zoom) {
     const int Left = std::min(FDragStartX, FDragX), Right = std::max(FDragStartX, FDragX);
     Painter.fillRect(QRect(Left, Layout.Plot.top(), Right - Left + 1, Layout.Plot.height()),
@@ -140,11 +179,16 @@ void TLanePlot::paintEvent(QPaintEvent*) {
 
 void TLanePlot::resizeEvent(QResizeEvent* E) {
   QWidget::resizeEvent(E);
-  FRange.SetColumns(TPlotLayout(size()).Columns());
+  FRange.SetColumns(Layout().Columns());
   Changed();
 }
 
-double TLanePlot::ColumnOf(int X) const { return X - TPlotLayout(size()).Plot.left(); }
+void TLanePlot::changeEvent(QEvent* E) {
+  QWidget::changeEvent(E);
+  if (E->type() == QEvent::PaletteChange || E->type() == QEvent::FontChange) ScheduleFrame();
+}
+
+double TLanePlot::ColumnOf(int X) const { return X - Layout().Plot.left(); }
 
 TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
   const TLaneScales Visible = VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), FScales);
@@ -158,8 +202,15 @@ TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
 
 void TLanePlot::SetScaleModes(const TScaleModes& Modes) {
   FModes = Modes;
-  update();
+  ScheduleFrame();
   emit ScaleModesChanged();
+}
+
+void TLanePlot::SetShownLanes(TShownLanes Shown) {
+  if (Shown.none() || Shown == FShownLanes) return;
+  FShownLanes = Shown;
+  ScheduleFrame();
+  emit ShownLanesChanged();
 }
 
 void TLanePlot::SetScaleMode(std::size_t Lane, TScaleMode Mode) {
@@ -169,7 +220,7 @@ void TLanePlot::SetScaleMode(std::size_t Lane, TScaleMode Mode) {
 }
 
 std::size_t TLanePlot::LaneAtRow(int Y) const {
-  const TPlotLayout Layout(size());
+  const TPlotLayout Layout = this->Layout();
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     if (Y >= Layout.Lanes[Lane].top() && Y <= Layout.Lanes[Lane].bottom()) return Lane;
   return LaneCount;
@@ -177,7 +228,7 @@ std::size_t TLanePlot::LaneAtRow(int Y) const {
 
 void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
   if (Lane >= LaneCount || LaneKind(LaneAt(Lane)) == TLaneKind::Logic) return;
-  const QRect R = TPlotLayout(size()).Lanes[Lane];
+  const QRect R = Layout().Lanes[Lane];
   const TLaneScale From = FShown[Lane];
   const double Value = From.Min + (R.bottom() - Y) * (From.Max - From.Min) / std::max(1, R.height() - 1);
   FManual[Lane] = {Value - (Value - From.Min) * Factor, Value + (From.Max - Value) * Factor};
@@ -218,7 +269,7 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
     FDragX = X;
   }
   FHoverX = X;
-  update();
+  ScheduleFrame(true);
   ShowHover();
 }
 
@@ -226,7 +277,7 @@ void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
   const TDrag Drag = std::exchange(FDrag, TDrag::None);
   if (Drag == TDrag::Zoom && std::abs(FDragX - FDragStartX) >= MinZoomDrag)
     ZoomToColumns(ColumnOf(FDragStartX), ColumnOf(FDragX));
-  update();
+  ScheduleFrame(true);
   E->accept();
 }
 
@@ -256,7 +307,7 @@ void TLanePlot::keyPressEvent(QKeyEvent* E) {
 
 void TLanePlot::leaveEvent(QEvent* E) {
   FHoverX = -1;
-  update();
+  ScheduleFrame(true);
   ShowHover();
   QWidget::leaveEvent(E);
 }

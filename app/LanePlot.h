@@ -6,6 +6,8 @@
 //   to the visible range, Shift+double-click: to the whole burst.
 #pragma once
 
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "app/JobThread.h"
 #include "app/PlotData.h"
+#include "app/PlotPicture.h"
 #include "app/ViewContent.h"
 #include "app/ViewRange.h"
 
@@ -52,10 +55,19 @@ class TLanePlot : public QWidget {
   // user's from then on.
   void ZoomLane(std::size_t Lane, double Factor, int Y);
 
+  const TShownLanes& ShownLanes() const { return FShownLanes; }
+  // At least one lane stays: hiding the last one shown is refused.
+  void SetShownLanes(TShownLanes Shown);
+  TPlotLayout Layout() const { return TPlotLayout(size(), FShownLanes); }
+
+  // Frames are painted at most this often, however fast changes come.
+  static constexpr int FrameIntervalMs = 33;
+
  signals:
   // The time and values under the cursor; empty when it left the lanes.
   void HoverChanged(const QString& Text);
   void ScaleModesChanged();
+  void ShownLanesChanged();
 
  protected:
   void paintEvent(QPaintEvent* E) override;
@@ -67,11 +79,17 @@ class TLanePlot : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* E) override;
   void keyPressEvent(QKeyEvent* E) override;
   void leaveEvent(QEvent* E) override;
+  void changeEvent(QEvent* E) override;
 
  private:
   enum class TDrag { None, Pan, Zoom };
 
   void Changed();
+  // The picture is out of date; Overlay: the pointer's line or the dragged range moved.
+  void ScheduleFrame(bool Overlay = false);
+  void ShowFrame();
+  // Brings the picture up to date: what was painted again.
+  QRect Refresh();
   void RequestDetail();
   void ShowHover();
   double ColumnOf(int X) const;
@@ -87,6 +105,12 @@ class TLanePlot : public QWidget {
   TScaleModes FModes;
   TLaneScales FManual{};
   TLaneScales FShown{};
+  TShownLanes FShownLanes = AllLanes();
+  TPlotPicture FPicture;
+  bool FStale = true;
+  bool FOverlayMoved = false;
+  QTimer FFrameTimer;
+  QElapsedTimer FLastFrame;
   bool FDrawsRecords = false;
   TDrag FDrag = TDrag::None;
   int FDragStartX = 0;

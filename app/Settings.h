@@ -15,6 +15,7 @@ inline constexpr char ImageFolder[] = "view/imageFolder";
 inline constexpr char SidePanel[] = "view/sidePanel";
 inline constexpr char DarkColours[] = "view/darkColours";
 inline constexpr char LaneScales[] = "view/laneScales";
+inline constexpr char LanesShown[] = "view/lanesShown";
 }  // namespace SettingKeys
 
 QVariant Setting(const char* Key, const QVariant& Default = {});

@@ -1,6 +1,7 @@
 // Redrawing the burst view's whole overview of a 134 M-record burst into a full-HD
 // image: the columns taken from the envelope and the lanes painted. Beside it, the
-// least any redraw costs: clearing the image.
+// least any redraw costs: clearing the image. Then a live burst's frame, which
+// brings a few new columns: painted whole, and added to the picture kept.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -10,6 +11,7 @@
 
 #include "app/LanePainter.h"
 #include "app/PlotData.h"
+#include "app/PlotPicture.h"
 #include "app/ViewRange.h"
 #include "logread/Envelope.h"
 
@@ -80,6 +82,62 @@ void BM_DrawOverview(benchmark::State& State) {
   State.counters["buckets"] = static_cast<double>(Snapshot.Buckets.size());
 }
 
+// The whole burst's columns as a live view meets them: each frame reveals
+// State.range(0) more, from the left, starting over once all are shown.
+class TLiveFrames {
+ public:
+  TLiveFrames() : Layout(ImageSize) {
+    NeedGuiApplication();
+    Range.SetColumns(Layout.Columns());
+    Range.SetExtent(0, BurstRecords);
+    All = Overview().Columns(Range.Begin(), Range.End(), static_cast<std::size_t>(Layout.Columns()));
+    Shown.resize(All.size());
+  }
+
+  // The next frame's columns; true when it starts over.
+  bool Next(std::size_t PerFrame) {
+    const bool Over = Revealed >= All.size();
+    if (Over) {
+      std::fill(Shown.begin(), Shown.end(), TEnvelopeBucket());
+      Revealed = 0;
+    }
+    const std::size_t Until = std::min(All.size(), Revealed + PerFrame);
+    std::copy(All.begin() + static_cast<std::ptrdiff_t>(Revealed), All.begin() + static_cast<std::ptrdiff_t>(Until),
+              Shown.begin() + static_cast<std::ptrdiff_t>(Revealed));
+    Revealed = Until;
+    return Over;
+  }
+  TPlotScene Scene() const { return {Range, LaneScales(Overview().Summary), &Shown, nullptr}; }
+
+  const TPlotLayout Layout;
+  TViewRange Range;
+  TPlotColumns All, Shown;
+  std::size_t Revealed = 0;
+};
+
+void BM_LiveFrameWhole(benchmark::State& State) {
+  TLiveFrames Frames;
+  QImage Image(ImageSize, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : State) {
+    Frames.Next(static_cast<std::size_t>(State.range(0)));
+    QPainter Painter(&Image);
+    PaintPlot(Painter, Frames.Layout, Frames.Scene(), Image.rect());
+  }
+}
+
+void BM_LiveFrameAdded(benchmark::State& State) {
+  TLiveFrames Frames;
+  TPlotPicture Picture;
+  const QFont Font = QGuiApplication::font();
+  int Whole = 0;
+  for (auto _ : State) {
+    Whole += Frames.Next(static_cast<std::size_t>(State.range(0)));
+    benchmark::DoNotOptimize(Picture.Update(Frames.Layout, Frames.Scene(), ImageSize, 1, Font));
+  }
+  // Starting over paints the picture whole: counted in, as a live view would.
+  State.counters["whole"] = Whole;
+}
+
 void BM_ClearImage(benchmark::State& State) {
   QImage Image(ImageSize, QImage::Format_RGB32);
   for (auto _ : State) {
@@ -91,3 +149,6 @@ void BM_ClearImage(benchmark::State& State) {
 
 BENCHMARK(BM_DrawOverview)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearImage)->Unit(benchmark::kMillisecond);
+// Columns a frame: a 20 s burst across 1836 columns brings 18 at 5 frames a second, 3 at 30.
+BENCHMARK(BM_LiveFrameWhole)->Arg(3)->Arg(18)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveFrameAdded)->Arg(3)->Arg(18)->Unit(benchmark::kMicrosecond);

@@ -32,6 +32,7 @@ struct TEnvelopeBucket {
   double Min(TLane Lane) const;
   double Max(TLane Lane) const;
   void Merge(const TEnvelopeBucket& Other);
+  bool operator==(const TEnvelopeBucket&) const = default;
 };
 
 // Running totals of a burst, from which its summary follows.

@@ -1,0 +1,40 @@
+// The lanes as last painted, kept between paints. A live burst adds columns at
+// the right of a view whose scale stays the same: only the columns that changed
+// are painted again. Anything else (size, range, scales, colours, font, lanes
+// shown, records) paints the picture whole.
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <optional>
+
+#include "app/LanePainter.h"
+
+class TPlotPicture {
+ public:
+  // Brings the picture up to Scene; returns what was painted again, in
+  // logical pixels (empty: nothing changed).
+  QRect Update(const TPlotLayout& Layout, const TPlotScene& Scene, QSize Size, qreal Ratio, const QFont& Font);
+  const QImage& Image() const { return FImage; }
+
+ private:
+  // What, when it changes, changes every pixel column.
+  struct TFrame {
+    QSize Size;
+    qreal Ratio = 1;
+    QFont Font;
+    QPalette Palette;
+    TPlotLayout Layout;
+    double Begin = 0, Span = 0;
+    std::array<std::pair<double, double>, LaneCount> Scales{};
+    bool operator==(const TFrame&) const = default;
+  };
+
+  std::optional<TFrame> FFrame;  // none: the next update paints whole
+  TPlotColumns FColumns;         // as painted
+  QImage FImage;
+};
+
+// Paints Scene over Area of a painter that was given nothing else yet: the
+// ground, then the lanes from Area's pixel column on.
+void PaintPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, const QRect& Area);
