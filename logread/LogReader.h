@@ -8,11 +8,17 @@
 #include <string>
 
 #include "logread/LogSummary.h"
+#include "logread/TimeRange.h"
 
 class TEnvelope;
+class TMeasureBuilder;
 
 struct TReadLogOptions {
   TEnvelope* Envelope = nullptr;  // fed as the lines are read; none when null
+  TMeasureBuilder* Measure = nullptr;  // fed the same lines; none when null
+  // Only these lines are read: the summary, the envelope and the measurements are
+  // those of the range. Progress counts the range's bytes (the file's for the whole log).
+  TTimeRange Range;
   // Called on the reading thread now and then (every few MiB) and once at the end.
   std::function<void(std::uint64_t BytesRead, std::uint64_t BytesTotal)> Progress;
   const std::atomic<bool>* Cancel = nullptr;  // stops the reading soon after it is set
@@ -25,6 +31,7 @@ struct TReadLogResult {
 };
 
 // Raises EFOpenError when the file cannot be opened and ELogFormatError, naming the
-// file and the line, when it is not a log. A partial last line (a log still being
+// file and the line (its byte offset when the range starts after the first), when
+// it is not a log. A partial last line (a log still being
 // written) ends the reading without an error.
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options = {});
