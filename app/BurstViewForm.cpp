@@ -1,6 +1,7 @@
 #include "app/BurstViewForm.h"
 
 #include <QDateTime>
+#include <QDockWidget>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -19,6 +20,7 @@
 #include <cmath>
 
 #include "acquisition/AcqState.h"
+#include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/MessageBoxes.h"
 #include "app/SummaryText.h"
@@ -122,6 +124,14 @@ void TBurstViewForm::CreateControls() {
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
   connect(ExportButton, &QPushButton::clicked, this, &TBurstViewForm::ExportClicked);
   connect(Plot, &TLanePlot::HoverChanged, HoverLabel, &QLabel::setText);
+  auto* Panel = new QDockWidget("Cursors and measurements", this);
+  Panel->setObjectName("ReadoutPanel");
+  Panel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
+  Readout = new TCursorReadout(Panel);
+  Panel->setWidget(Readout);
+  addDockWidget(Qt::RightDockWidgetArea, Panel);
+  connect(Plot, &TLanePlot::SelectionChanged, Readout,
+          [this] { Readout->Show(FLogPath, Plot->Cursors(), Plot->Range()); });
 }
 
 void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines) {

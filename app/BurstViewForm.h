@@ -14,6 +14,7 @@
 #include "logread/LogSummary.h"
 
 class QLabel;
+class TCursorReadout;
 class QMimeData;
 class QProgressBar;
 class QProgressDialog;
@@ -51,6 +52,7 @@ class TBurstViewForm : public QMainWindow {
   QPushButton* FitButton;
   QPushButton* ExportButton;
   QLabel* HoverLabel;
+  TCursorReadout* Readout;  // in a panel on the right
 
  protected:
   void dragEnterEvent(QDragEnterEvent* E) override;

@@ -55,6 +55,7 @@ TLanePlot::~TLanePlot() = default;
 void TLanePlot::SetLog(const std::string& Path) {
   FSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
   FContent = TViewContent();
+  FCursorTool.Clear();
   FRange.Fit();
   Changed();
 }
@@ -93,6 +94,11 @@ void TLanePlot::Changed() {
   RequestDetail();
   update();
   ShowHover();
+  emit SelectionChanged();
+}
+
+TCursorTool::TView TLanePlot::CursorView() {
+  return {FRange, TPlotLayout(size()).Plot, FContent.Prepare(FRange).Records, FHoverX};
 }
 
 void TLanePlot::RequestDetail() {
@@ -129,6 +135,7 @@ void TLanePlot::paintEvent(QPaintEvent*) {
     Painter.fillRect(QRect(Left, Layout.Plot.top(), Right - Left + 1, Layout.Plot.height()),
                      QColor(0x33, 0x66, 0xcc, 0x40));
   }
+  FCursorTool.Draw(Painter, CursorView());
   // The column the values below the lanes are read from.
   if (FHoverX >= Layout.Plot.left() && FHoverX <= Layout.Plot.right()) {
     Painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
@@ -152,6 +159,7 @@ void TLanePlot::wheelEvent(QWheelEvent* E) {
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
+  if (FCursorTool.Press(*E, CursorView())) return;
   const bool Zoom = E->button() == Qt::RightButton ||
                     (E->button() == Qt::LeftButton && (E->modifiers() & Qt::ShiftModifier));
   if (!Zoom && E->button() != Qt::LeftButton) return QWidget::mousePressEvent(E);
@@ -161,7 +169,9 @@ void TLanePlot::mousePressEvent(QMouseEvent* E) {
 
 void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
   const int X = static_cast<int>(E->position().x());
-  if (FDrag == TDrag::Pan) {
+  if (FCursorTool.Move(*E, CursorView())) {
+    emit SelectionChanged();
+  } else if (FDrag == TDrag::Pan) {
     const int Moved = X - FDragX;
     FDragX = X;
     PanColumns(-Moved);
@@ -174,6 +184,7 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
+  if (FCursorTool.Release(*E, CursorView())) emit SelectionChanged();
   const TDrag Drag = std::exchange(FDrag, TDrag::None);
   if (Drag == TDrag::Zoom && std::abs(FDragX - FDragStartX) >= MinZoomDrag)
     ZoomToColumns(ColumnOf(FDragStartX), ColumnOf(FDragX));
@@ -182,6 +193,11 @@ void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::keyPressEvent(QKeyEvent* E) {
+  if (FCursorTool.Key(*E, CursorView())) {
+    update();
+    emit SelectionChanged();
+    return;
+  }
   const double Middle = FRange.Columns() / 2.0;
   const double Pan = FRange.Columns() / KeyPanDivisor;
   switch (E->key()) {

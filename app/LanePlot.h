@@ -1,13 +1,15 @@
 // The lanes of the burst view as a widget: draws what TViewContent gives for
 // the visible range, and turns the wheel, drags and keys into zoom and pan.
 //   wheel, + and -: zoom at the cursor or the middle; right-drag or Shift+drag:
-//   zoom to the dragged range; drag, Left and Right: pan; Home: fit.
+//   zoom to the dragged range; drag, Left and Right: pan; Home: fit. Cursors A
+//   and B: see TCursorTool.
 #pragma once
 
 #include <QWidget>
 #include <memory>
 #include <string>
 
+#include "app/CursorTool.h"
 #include "app/JobThread.h"
 #include "app/PlotData.h"
 #include "app/ViewContent.h"
@@ -37,10 +39,13 @@ class TLanePlot : public QWidget {
   void PanColumns(double Columns);
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
+  const TCursors& Cursors() const { return FCursorTool.Cursors(); }
 
  signals:
   // The time and values under the cursor; empty when it left the lanes.
   void HoverChanged(const QString& Text);
+  // The visible range or a cursor moved.
+  void SelectionChanged();
 
  protected:
   void paintEvent(QPaintEvent* E) override;
@@ -59,6 +64,7 @@ class TLanePlot : public QWidget {
   void RequestDetail();
   void ShowHover();
   double ColumnOf(int X) const;
+  TCursorTool::TView CursorView();
 
   TViewRange FRange;
   TViewContent FContent;
@@ -68,6 +74,7 @@ class TLanePlot : public QWidget {
   int FDragStartX = 0;
   int FDragX = 0;
   int FHoverX = -1;
+  TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined
 };

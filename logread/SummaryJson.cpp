@@ -65,6 +65,8 @@ std::string SummaryJson(const TLogSummary& S, const TMeasurements& Measurements)
          ",\"lanes\":" + Lanes(S, Measurements) + '}';
 }
 
+std::string JsonNumber(double Value) { return Number(Value); }
+
 int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, const TTimeRange& Range) {
   try {
     TMeasureBuilder Measure;

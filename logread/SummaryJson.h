@@ -16,6 +16,9 @@
 // (frequency_hz and velocity null where there is nothing to divide by).
 std::string SummaryJson(const TLogSummary& Summary, const TMeasurements& Measurements);
 
+// A number as the summary writes it, for other JSON that carries the summary.
+std::string JsonNumber(double Value);
+
 // Reads the log's lines in Range and prints their summary and a line end on Out;
 // returns 0. A file that cannot be read or is not a log prints one line on Err and
 // returns 1. Needs no window: call it before any application object exists.

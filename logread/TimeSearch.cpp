@@ -1,7 +1,9 @@
 #include "logread/TimeSearch.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logread/LineParser.h"
@@ -102,4 +104,25 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
     return true;
   });
   return Range;
+}
+
+std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs) {
+  const std::uint64_t After =
+      TimeUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : FindTime(File, TimeUs + 1);
+  // The line ending at After, or the first line.
+  const std::uint64_t Begin =
+      After == File.DataOffset() ? After : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));
+  char Text[2 * ProbeBytes];
+  const std::size_t Count = File.ReadAt(Begin, Text, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                        sizeof Text, File.End() - Begin)));
+  if (Count == 0) return std::nullopt;
+  std::size_t Start = 0;
+  if (After != File.DataOffset()) {
+    const std::size_t LineEnd = static_cast<std::size_t>(After - Begin) - 1;  // its LF
+    const std::size_t Lf = std::string_view(Text, LineEnd).rfind('\n');
+    Start = Lf == std::string_view::npos ? 0 : Lf + 1;
+  }
+  TLogRecord Record;
+  if (!ParseLine(Text + Start, Text + Count, Record).Next) File.FailAt(Begin + Start, "not a log line");
+  return Record;
 }
