@@ -135,12 +135,12 @@ void TLanePlot::paintEvent(QPaintEvent*) {
     Painter.fillRect(QRect(Left, Layout.Plot.top(), Right - Left + 1, Layout.Plot.height()),
                      QColor(0x33, 0x66, 0xcc, 0x40));
   }
-  FCursorTool.Draw(Painter, CursorView());
   // The column the values below the lanes are read from.
   if (FHoverX >= Layout.Plot.left() && FHoverX <= Layout.Plot.right()) {
     Painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
     Painter.drawLine(FHoverX, Layout.Plot.top(), FHoverX, Layout.Plot.bottom());
   }
+  FCursorTool.Draw(Painter, CursorView());
 }
 
 void TLanePlot::resizeEvent(QResizeEvent* E) {

@@ -91,9 +91,9 @@ void AddMeasurementRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
   Rows.push_back({"A and B changed together", {std::to_string(S.Simultaneous)}});
   AddAnalogRows(S, M, Rows);
   Rows.push_back({"Quad start / end", {std::to_string(M.Quad.Start), std::to_string(M.Quad.End)}});
-  Rows.push_back({"Quad \u0394count / velocity",
-                  {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, [](double V) { return Significant(V, "counts/s"); })}});
-  Rows.push_back({"Quad reversals", {std::to_string(M.Quad.Reversals)}});
+  const auto Velocity = [](double V) { return Significant(V, "counts/s"); };
+  Rows.push_back({"Quad \u0394count / velocity", {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
+  Rows.push_back({"Quad reversals / peak velocity", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
   AddDigitalRows(M, Rows);
 }
 

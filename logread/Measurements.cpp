@@ -84,5 +84,6 @@ TMeasurements TMeasureBuilder::Result() const {
   M.Quad.Delta = std::int64_t{FLastQuad} - FStartQuad;
   if (FLastUs > FFirstUs) M.Quad.Velocity = PerSecond(static_cast<double>(M.Quad.Delta), FLastUs - FFirstUs);
   M.Quad.Reversals = FReversals;
+  M.Quad.PeakVelocity = FPeakVelocity;
   return M;
 }

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "logread/LogRecord.h"
+#include "logread/VelocityWindow.h"
 
 struct TAnalogFigures {
   double Rms = 0;
@@ -37,6 +39,9 @@ struct TQuadFigures {
   // Delta per second from the first line's time to the last's; none for one line.
   std::optional<double> Velocity;
   std::uint64_t Reversals = 0;  // changes of the direction the count moves in
+  // The velocity over the window (TVelocityWindow) of the largest size, with its
+  // sign; none when the range is shorter than the window.
+  std::optional<double> PeakVelocity;
 };
 
 struct TMeasurements {
@@ -49,6 +54,8 @@ struct TMeasurements {
 // Fed the lines of a range in order; one thread.
 class TMeasureBuilder {
  public:
+  explicit TMeasureBuilder(std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs) : FVelocity(VelocityWindowUs) {}
+
   void Add(const TLogRecord& R) {
     if (FRecords == 0) [[unlikely]]
       First(R);
@@ -59,6 +66,8 @@ class TMeasureBuilder {
     FLastQuad = R.Quad;
     FLastBits = R.Bits;
     for (int Channel = 0; Channel < 2; ++Channel) FAnalog[Channel].Add(R.Volts[Channel]);
+    if (const auto V = FVelocity.Add(R.TimeUs, R.Quad); V && (!FPeakVelocity || std::abs(*V) > std::abs(*FPeakVelocity)))
+      FPeakVelocity = V;
   }
 
   TMeasurements Result() const;
@@ -105,4 +114,6 @@ class TMeasureBuilder {
   std::uint64_t FReversals = 0;
   std::array<TAnalogSums, 2> FAnalog{};
   std::array<TEdges, 4> FEdges{};
+  TVelocityWindow FVelocity;
+  std::optional<double> FPeakVelocity;
 };

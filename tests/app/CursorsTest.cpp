@@ -53,6 +53,7 @@ class TCursorPlotTest : public testing::Test {
     Plot.resize(TPlotLayout::Gutter + Columns + TPlotLayout::RightMargin, 480);
     Plot.SetLog(LogPath());
     Plot.SetSnapshot(ReadSnapshot(LogPath()), false);
+    Plot.show();  // sized for real
   }
   std::string LogPath() const { return (Dir.Path() / "known.csv").string(); }
   QPoint At(int Column, TLane Lane = TLane::ADC1) const {
@@ -79,11 +80,16 @@ TEST_F(TCursorPlotTest, ClicksPlaceDragsMoveAndTheLinesCrossEveryLane) {
   const QImage Image = Plot.grab().toImage();
   const auto Red = [](QRgb P) { return qRed(P) > 150 && qGreen(P) < 80 && qBlue(P) < 80; };
   const auto Blue = [](QRgb P) { return qBlue(P) > 150 && qRed(P) < 80; };
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
-    const int Y = TPlotLayout(Plot.size()).Lanes[Lane].top() + 20;
-    EXPECT_TRUE(Red(Image.pixel(At(150).x(), Y))) << LaneNames[Lane];
-    EXPECT_TRUE(Blue(Image.pixel(At(250).x(), Y))) << LaneNames[Lane];
-    EXPECT_FALSE(Red(Image.pixel(At(200).x(), Y))) << LaneNames[Lane];
+  // Most of a lane's rows in the cursor's colour: the inactive cursor is dashed.
+  const auto Crosses = [&](const QRect& Lane, int X, auto Colour) {
+    int Rows = 0;
+    for (int Y = Lane.top(); Y <= Lane.bottom(); ++Y) Rows += Colour(Image.pixel(X, Y));
+    return Rows >= Lane.height() / 3;
+  };
+  for (const QRect& Lane : TPlotLayout(Plot.size()).Lanes) {
+    EXPECT_TRUE(Crosses(Lane, At(150).x(), Red)) << Lane.top();
+    EXPECT_TRUE(Crosses(Lane, At(250).x(), Blue)) << Lane.top();
+    EXPECT_FALSE(Crosses(Lane, At(200).x(), Red)) << Lane.top();
   }
   QTest::keyClick(&Plot, Qt::Key_Escape);
   EXPECT_FALSE(Plot.Cursors().Any());
@@ -162,12 +168,12 @@ TEST(ReadoutText, RowsAsTextAndCsv) {
   const std::vector<TReadoutRow> Rows = ReadoutRows(R);
   const std::string Text = ReadoutText(Rows);
   EXPECT_EQ(0u, Text.find("Cursors\n"
-                          "A                   0.001500 s\n"
-                          "B                   0.000500 s\n"
-                          "\u0394t (B \u2212 A)         -0.001000 s\n"
-                          "1/\u0394t                1000 Hz\n"
-                          "Values              at A        at B\n"
-                          "A/D 0               \u2014           0.25 V\n"))
+                          "A           0.001500 s\n"
+                          "B           0.000500 s\n"
+                          "\u0394t (B \u2212 A)  -0.001000 s\n"
+                          "1/\u0394t        1000 Hz\n"
+                          "Values      at A         at B\n"
+                          "A/D 0       \u2014            0.25 V\n"))
       << Text;
   EXPECT_NE(std::string::npos, Text.find("\nVisible range (measuring\u2026)\n"));
   const std::string Csv = ReadoutCsv(Rows);

@@ -11,6 +11,7 @@
 
 #include "logread/LogReader.h"
 #include "logread/LogStreams.h"
+#include "logread/VelocityWindow.h"
 
 namespace {
 
@@ -136,6 +137,21 @@ void ExpectBruteForce(const std::vector<TCsvLine>& All, std::uint32_t FromUs, st
     Direction = Now;
   }
   EXPECT_EQ(Reversals, M.Quad.Reversals);
+  // The velocity at every line W or more after the first: the count W before is
+  // that of the last line at or before that time.
+  std::optional<double> Peak;
+  for (const TCsvLine& L : In) {
+    if (L.TimeUs < In.front().TimeUs + DefaultVelocityWindowUs) continue;
+    const auto Before = std::partition_point(In.begin(), In.end(), [&](const TCsvLine& E) {
+      return E.TimeUs <= L.TimeUs - DefaultVelocityWindowUs;
+    });
+    const double V = (L.Quad - (Before - 1)->Quad) / (DefaultVelocityWindowUs / 1e6);
+    if (!Peak || std::abs(V) > std::abs(*Peak)) Peak = V;
+  }
+  ASSERT_EQ(Peak.has_value(), M.Quad.PeakVelocity.has_value());
+  if (Peak) {
+    EXPECT_DOUBLE_EQ(*Peak, *M.Quad.PeakVelocity);
+  }
 }
 
 constexpr std::uint32_t Whole = std::numeric_limits<std::uint32_t>::max();
@@ -224,6 +240,34 @@ TEST(Measurements, SquareWaves) {
     EXPECT_EQ(C.LowMin, F.Low.ShortestUs);
     EXPECT_EQ(C.LowMax, F.Low.LongestUs);
   }
+}
+
+// An encoder stepping every 4 µs forward for 5 ms, then every 8 µs back: 250,000
+// and -125,000 counts/s over any whole window, in between across the reversal.
+TEST(Measurements, VelocityOverTheWindow) {
+  TVelocityWindow Window;
+  std::int32_t Count = 0;
+  std::vector<std::pair<std::uint32_t, double>> Seen;  // time, velocity
+  for (std::uint32_t T = 0; T <= 12000; ++T) {
+    if (T > 0 && T <= 5000 && T % 4 == 0) ++Count;
+    if (T > 5000 && T % 8 == 0) --Count;
+    if (const auto V = Window.Add(T, Count)) Seen.emplace_back(T, *V);
+  }
+  ASSERT_EQ(1000u, Seen.front().first);  // defined from the first line + 1 ms on
+  for (const auto& [T, V] : Seen) {
+    if (T <= 5003)  // the window holds 250 steps forward up to here
+      EXPECT_EQ(250000, V) << T;
+    else if (T >= 6000)
+      EXPECT_EQ(-125000, V) << T;
+    else
+      EXPECT_TRUE(V < 250000 && V > -125000) << T;
+  }
+  // Lines 10 µs apart with a gap: the count before the window is the last one at or before its start.
+  TVelocityWindow Sparse(1000);
+  EXPECT_FALSE(Sparse.Add(100, 0));
+  EXPECT_FALSE(Sparse.Add(1050, 7));
+  EXPECT_EQ(10000, Sparse.Add(1100, 10));  // (10 - 0) / 1 ms
+  EXPECT_EQ(-3000, Sparse.Add(3000, 7));   // against the count at 1100
 }
 
 // Deviations of values far from zero: a sum of squares would lose them all.
