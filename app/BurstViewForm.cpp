@@ -131,7 +131,7 @@ void TBurstViewForm::CreateControls() {
   Panel->setWidget(Readout);
   addDockWidget(Qt::RightDockWidgetArea, Panel);
   connect(Plot, &TLanePlot::SelectionChanged, Readout,
-          [this] { Readout->Show(FLogPath, Plot->Cursors(), Plot->Range()); });
+          [this] { Readout->Show(FLogPath, Plot->Records(), Plot->Cursors(), Plot->Range()); });
 }
 
 void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines) {

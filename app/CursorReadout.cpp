@@ -23,7 +23,7 @@ namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
 constexpr int ProgressSteps = 1000;
-constexpr int TextColumns = 58;  // the widest rows, unwrapped
+constexpr int TextColumns = 52;  // the widest rows, unwrapped
 
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
 
@@ -100,17 +100,19 @@ TCursorReadout::~TCursorReadout() {
   if (FJob) FJob->Cancel = true;
 }
 
-void TCursorReadout::Show(const std::string& LogPath, const TCursors& Cursors, const TViewRange& Visible) {
+void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors,
+                          const TViewRange& Visible) {
   TReadout Wanted;
   Wanted.AUs = Cursors.At(TCursorId::A);
   Wanted.BUs = Cursors.At(TCursorId::B);
   Wanted.BetweenCursors = Cursors.Between().has_value();
   Wanted.Range = RangeOf(Cursors, Visible);
-  const bool Same = LogPath == FPath && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
+  const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
                     Wanted.Range.FromUs == FReadout.Range.FromUs && Wanted.Range.ToUs == FReadout.Range.ToUs;
   if (Same) return;
   CancelJob();
   FPath = LogPath;
+  FRecords = Records;
   FReadout = Wanted;
   FStatus.clear();
   if (!FPath.empty()) FDelay.start();

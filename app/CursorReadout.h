@@ -28,8 +28,9 @@ class TCursorReadout : public QWidget {
   ~TCursorReadout() override;
 
   // What there is to read: measures anew, after a short pause, when the range or a
-  // cursor moved. An empty path shows nothing.
-  void Show(const std::string& LogPath, const TCursors& Cursors, const TViewRange& Visible);
+  // cursor moved or the log grew (Records is what is known of it; a live burst is
+  // measured once it rests). An empty path shows nothing.
+  void Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors, const TViewRange& Visible);
   bool Measuring() const { return FJob != nullptr || FDelay.isActive(); }
   const TReadout& Readout() const { return FReadout; }
   // JSON for a path ending in ".json", else CSV. Raises EFCreateError or EWriteError.
@@ -51,6 +52,7 @@ class TCursorReadout : public QWidget {
   void SaveClicked();
 
   std::string FPath;
+  std::uint64_t FRecords = 0;
   TReadout FReadout;
   std::string FStatus;  // an error or "Cancelled.", below the rows
   QTimer FDelay;

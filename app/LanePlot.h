@@ -40,6 +40,8 @@ class TLanePlot : public QWidget {
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
   const TCursors& Cursors() const { return FCursorTool.Cursors(); }
+  // The records the envelope knows of: grows while the burst runs.
+  std::uint64_t Records() const { return FContent.Snapshot().Summary.Records; }
 
  signals:
   // The time and values under the cursor; empty when it left the lanes.

@@ -54,10 +54,11 @@ void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, std::vector<TRe
   for (std::size_t Channel = 0; Channel < 2; ++Channel) {
     const TLaneSummary& L = S.Lanes[Channel];
     const std::string Name(LaneNames[Channel]);
-    const auto Volts = [](double V) { return FormatGeneral(V) + " V"; };
+    const auto Volts = [](double V) { return FormatGeneral(V) + " V"; };  // as the log writes them
+    const auto Derived = [](double V) { return Significant(V, "V"); };
     Rows.push_back({Name + " min / max", {Volts(L.Min), Volts(L.Max)}});
-    Rows.push_back({Name + " mean / peak-to-peak", {Volts(L.Mean), Volts(L.Max - L.Min)}});
-    Rows.push_back({Name + " RMS / std", {Volts(M.Analog[Channel].Rms), Volts(M.Analog[Channel].Std)}});
+    Rows.push_back({Name + " mean / p-p", {Derived(L.Mean), Derived(L.Max - L.Min)}});
+    Rows.push_back({Name + " RMS / std", {Derived(M.Analog[Channel].Rms), Derived(M.Analog[Channel].Std)}});
   }
 }
 
@@ -67,11 +68,11 @@ void AddDigitalRows(const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
     const std::string Name(LaneNames[static_cast<std::size_t>(TLane::D0) + D]);
     Rows.push_back({Name + " rising / falling", {std::to_string(F.Rising), std::to_string(F.Falling)}});
     if (F.Rising + F.Falling == 0) continue;
-    Rows.push_back({Name + " frequency / duty",
+    Rows.push_back({Name + " freq / duty",
                     {OrDash(F.FrequencyHz, [](double V) { return Significant(V, "Hz"); }),
                      OrDash(F.Duty, [](double V) { return Significant(100 * V, "%"); })}});
-    Rows.push_back({Name + " high shortest / longest", {Micros(F.High.ShortestUs), Micros(F.High.LongestUs)}});
-    Rows.push_back({Name + " low shortest / longest", {Micros(F.Low.ShortestUs), Micros(F.Low.LongestUs)}});
+    Rows.push_back({Name + " high min / max", {Micros(F.High.ShortestUs), Micros(F.High.LongestUs)}});
+    Rows.push_back({Name + " low min / max", {Micros(F.Low.ShortestUs), Micros(F.Low.LongestUs)}});
   }
 }
 
@@ -88,12 +89,12 @@ void AddMeasurementRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
   if (S.Records == 0) return;
   Rows.push_back({"First / last", {Seconds(S.FirstUs), Seconds(S.LastUs)}});
   Rows.push_back({"Gaps / largest", {std::to_string(S.Gaps), Seconds(static_cast<double>(S.LargestGapUs))}});
-  Rows.push_back({"A and B changed together", {std::to_string(S.Simultaneous)}});
+  Rows.push_back({"A/B changed together", {std::to_string(S.Simultaneous)}});
   AddAnalogRows(S, M, Rows);
   Rows.push_back({"Quad start / end", {std::to_string(M.Quad.Start), std::to_string(M.Quad.End)}});
   const auto Velocity = [](double V) { return Significant(V, "counts/s"); };
   Rows.push_back({"Quad \u0394count / velocity", {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
-  Rows.push_back({"Quad reversals / peak velocity", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
+  Rows.push_back({"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
   AddDigitalRows(M, Rows);
 }
 
