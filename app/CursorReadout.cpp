@@ -14,6 +14,9 @@
 #include <cmath>
 
 #include "app/MessageBoxes.h"
+#ifdef VANTREL_HAVE_SPECTRUM
+#include "app/SpectrumWindow.h"
+#endif
 #include "logging/LogThreads.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
@@ -72,6 +75,12 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
   SaveButton = new QPushButton("Save\u2026", this);
   Buttons->addWidget(CopyButton);
   Buttons->addWidget(SaveButton);
+#ifdef VANTREL_HAVE_SPECTRUM
+  SpectrumButton = new QPushButton("&Spectrum\u2026", this);
+  Buttons->addWidget(SpectrumButton);
+  connect(SpectrumButton, &QPushButton::clicked, this,
+          [this] { (new TSpectrumWindow(FPath, FReadout.Range, this))->show(); });
+#endif
   Buttons->addStretch(1);
   Layout->addWidget(Hint);
   Layout->addWidget(Text, 1);
@@ -180,6 +189,7 @@ void TCursorReadout::Refresh() {
   const bool Done = FReadout.Summary.has_value();
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
+  if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
   std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout));
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
   Text->setPlainText(QString::fromStdString(Shown));

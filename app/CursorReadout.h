@@ -43,6 +43,7 @@ class TCursorReadout : public QWidget {
   QPushButton* CancelButton;
   QPushButton* CopyButton;
   QPushButton* SaveButton;
+  QPushButton* SpectrumButton = nullptr;  // when the spectrum is built in
 
  private:
   void Start();
