@@ -61,7 +61,7 @@ void HandOver(std::span<const std::byte> Pending, std::span<const std::byte> Buf
   }
 }
 
-void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount) {
+void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount, bool WaitForTheWorker) {
   const TJoined Joined{reinterpret_cast<const std::byte*>(Buffer), PendingBytes.Count};
   const std::uint64_t Total = std::uint64_t{Joined.Pending} + ByteCount;
   const std::uint64_t Whole = Total / SampleBytes * SampleBytes;
@@ -69,6 +69,7 @@ void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount) {
   if (Whole > 0) {
     HandOver(std::as_bytes(std::span(PendingBytes.Bytes, Joined.Pending)),
              std::span(Joined.Buffer, Whole - Joined.Pending));
+    if (WaitForTheWorker) ParseThread->WaitUntilIdle();
     const std::uint32_t Live = Timestamp(Joined.StatusOfRecordEndingAt(Whole));
     LiveTimestamp.store(Live, std::memory_order_relaxed);
     RequestStopWhenPastDuration(Live);
@@ -84,15 +85,23 @@ void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount) {
   PostToMainWindow(WM_REFRESHSTATUS);
 }
 
-}  // namespace
-
-void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount) {
+void DeliverReporting(std::uint8_t* Buffer, std::uint32_t ByteCount, bool WaitForTheWorker) {
   if (ByteCount == 0) return;
   try {
-    Deliver(Buffer, ByteCount);
+    Deliver(Buffer, ByteCount, WaitForTheWorker);
   } catch (...) {
     ReportFailure();
   }
+}
+
+}  // namespace
+
+void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount) {
+  DeliverReporting(Buffer, ByteCount, false);
+}
+
+void BulkDataCallbackWaitingForTheWorker(std::uint8_t* Buffer, std::uint32_t ByteCount) {
+  DeliverReporting(Buffer, ByteCount, true);
 }
 
 void FinishRawStream() {

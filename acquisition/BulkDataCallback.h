@@ -21,6 +21,10 @@ extern TPendingBytes PendingBytes;
 inline constexpr std::uint32_t StopMarginMicros = 2048;
 
 void KORVEL_CALL BulkDataCallback(std::uint8_t* Buffer, std::uint32_t ByteCount);
+// The same for a feeder that can be held back (a replay): returns once the parse
+// worker has handled the buffer, and only then compares the time with the
+// duration, so that the stop falls on the same buffer whatever the threads' timing.
+void BulkDataCallbackWaitingForTheWorker(std::uint8_t* Buffer, std::uint32_t ByteCount);
 
 // Once the acquisition and the parse worker have ended: queues the bytes of a last,
 // incomplete record to the raw stream, which then holds every byte delivered.

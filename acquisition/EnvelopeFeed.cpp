@@ -79,7 +79,7 @@ void TEnvelopeFeed::Merge() {
   T.Simultaneous = P.Simultaneous;
   T.FirstUs = P.FirstUs;
   T.LastUs = P.LastUs;
-  T.Sum.fill(std::numeric_limits<double>::quiet_NaN());
+  T.Sum.fill({std::numeric_limits<double>::quiet_NaN(), 0});
   for (int Channel = 0; Channel < 2; ++Channel) {
     T.Min[Channel] = Volts(P.CountsMin[Channel], Channel);
     T.Max[Channel] = Volts(P.CountsMax[Channel], Channel);

@@ -6,7 +6,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"
 #include "logging/MainWindowPort.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -51,31 +51,29 @@ class TReplayPort final : public TMainWindowPort {
 // Reads up to Limit bytes into Buffer unless the input ends first; returns the bytes
 // read. The buffer grows only as the input fills it, so a large chunk costs no more
 // memory than the input it holds.
-std::size_t ReadChunk(TFileHandle Input, std::vector<std::uint8_t>& Buffer, std::size_t Limit) {
+std::size_t ReadChunk(TFileHandle Input, const std::string& Name, std::vector<std::uint8_t>& Buffer,
+                      std::size_t Limit) {
   constexpr std::size_t FirstBytes = 65536;
   std::size_t Filled = 0;
   while (Filled < Limit) {
     if (Filled == Buffer.size()) Buffer.resize(std::min(Limit, std::max(2 * Filled, FirstBytes)));
     int Error = 0;
     const auto Read = FileReadSome(Input, Buffer.data() + Filled, Buffer.size() - Filled, Error);
-    if (!Read) throw Exception("Cannot read the input: " + std::system_category().message(Error));
+    if (!Read) throw Exception("Cannot read input " + Name + ": " + SystemErrorText(Error));
     if (*Read == 0) break;
     Filled += *Read;
   }
   return Filled;
 }
 
-// The delivery thread's part: one chunk to the callback, then wait until the
-// worker has handled it. The callback copies the chunk, so the next one is read
-// into the same buffer meanwhile.
-void Feed(TFileHandle Input, std::uint32_t ChunkBytes, const TReplayPort& Port) {
-  std::vector<std::uint8_t> Buffer;
-  std::size_t Count = ReadChunk(Input, Buffer, ChunkBytes);
+// The delivery thread's part: one chunk at a time to the callback, which returns
+// once the worker has handled it. Buffer holds the first chunk, Count bytes.
+void Feed(TFileHandle Input, const TReplayOptions& Options, std::vector<std::uint8_t>& Buffer, std::size_t Count,
+          const TReplayPort& Port) {
   while (Count > 0) {
-    BulkDataCallback(Buffer.data(), static_cast<std::uint32_t>(Count));
-    Count = ReadChunk(Input, Buffer, ChunkBytes);
-    ParseThread->WaitUntilIdle();
+    BulkDataCallbackWaitingForTheWorker(Buffer.data(), static_cast<std::uint32_t>(Count));
     if (Port.MustStopFeeding()) return;
+    Count = ReadChunk(Input, Options.InputName, Buffer, Options.ChunkBytes);
   }
 }
 
@@ -83,13 +81,17 @@ std::unique_ptr<TLogThread> CreateWriter(const std::string& OutputPath) {
   if (OutputPath != "-") return std::make_unique<TLogThread>(OutputPath);
   int Error = 0;
   const TFileHandle Output = FileDuplicateStandardOutput(Error);
-  if (Output == InvalidFileHandle) throw Exception("Cannot write to standard output: " + std::system_category().message(Error));
-  return std::make_unique<TLogThread>(Output);
+  if (Output == InvalidFileHandle) throw Exception("Cannot write to standard output: " + SystemErrorText(Error));
+  return std::make_unique<TLogThread>(Output, "standard output");
 }
 
 }  // namespace
 
 void RunReplay(TFileHandle Input, const std::string& OutputPath, const TReplayOptions& Options) {
+  // Read before the output is created, so that an input that cannot be read (a
+  // folder, say) leaves the output as it was.
+  std::vector<std::uint8_t> Buffer;
+  const std::size_t First = ReadChunk(Input, Options.InputName, Buffer, Options.ChunkBytes);
   TReplayPort Port;
   DurationMicros.store(Options.DurationMicros);
   for (auto& Code : RangeCodes) Code.store(6);
@@ -106,7 +108,7 @@ void RunReplay(TFileHandle Input, const std::string& OutputPath, const TReplayOp
   std::exception_ptr FeedError;
   std::thread Feeder([&] {
     try {
-      Feed(Input, Options.ChunkBytes, Port);
+      Feed(Input, Options, Buffer, First, Port);
     } catch (...) {
       FeedError = std::current_exception();
     }

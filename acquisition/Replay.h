@@ -14,6 +14,7 @@ struct TReplayOptions {
   std::uint32_t DurationMicros = 4000000;
   std::uint32_t ChunkBytes = 1048576;
   TEnvelope* Envelope = nullptr;  // fed by the parse worker, as during a burst
+  std::string InputName = "standard input";  // for the error when it cannot be read
 };
 
 // Reads Input to its end or to the chunk in which a stop was requested, and writes

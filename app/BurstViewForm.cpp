@@ -1,7 +1,9 @@
 #include "app/BurstViewForm.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
 #include <QDateTime>
-#include <QDockWidget>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -11,29 +13,42 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
+#include <filesystem>
 
 #include "acquisition/AcqState.h"
+#include "app/BurstViewHost.h"
+#include "app/Colours.h"
 #include "app/CursorReadout.h"
+#include "app/ExportDialog.h"
+#include "app/ExportFormats.h"
 #include "app/LanePlot.h"
 #include "app/MessageBoxes.h"
+#include "app/Settings.h"
 #include "app/SummaryText.h"
+#include "app/TimeText.h"
 #include "control/Burst.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
-#include "logread/SliceExport.h"
 
 namespace {
 constexpr int FollowIntervalMs = 200;
 constexpr int ProgressIntervalMs = 50;
 constexpr int ProgressSteps = 1000;
+constexpr int SidePanelWidth = 260;
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 std::string FileNameOf(const std::string& Path) {
@@ -46,7 +61,35 @@ std::uint64_t FileBytes(const std::string& Path) {
 std::shared_ptr<const TEnvelopeSnapshot> SnapshotOf(const TEnvelope& Envelope) {
   return std::make_shared<const TEnvelopeSnapshot>(Envelope.Snapshot());
 }
+
+// The records drawn: those whose microsecond [T, T + 1) meets the range.
+// The records drawn: those whose microsecond [T, T + 1) meets the visible range.
+std::pair<std::uint32_t, std::uint32_t> VisibleMicros(const TViewRange& Range) {
+  constexpr double LastTime = std::numeric_limits<std::uint32_t>::max();
+  return {static_cast<std::uint32_t>(std::clamp(std::floor(Range.Begin()), 0.0, LastTime)),
+          static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime))};
+}
+
+QStringList ScaleModeNames(const TLanePlot::TScaleModes& Modes) {
+  QStringList Names;
+  // A lane zoomed by hand comes back scaled to what is visible.
+  for (const TScaleMode Mode : Modes) Names << (Mode == TScaleMode::Whole ? "whole" : "visible");
+  return Names;
+}
+
+TLanePlot::TScaleModes ScaleModesNamed(const QStringList& Names, TLanePlot::TScaleModes Modes) {
+  for (std::size_t Lane = 0; Lane < Modes.size() && Lane < static_cast<std::size_t>(Names.size()); ++Lane)
+    Modes[Lane] = Names[static_cast<int>(Lane)] == "whole" ? TScaleMode::Whole : TScaleMode::Visible;
+  return Modes;
+}
 }  // namespace
+
+// A long job on the job thread: the window polls its progress and may cancel it.
+struct TJob {
+  std::atomic<std::uint64_t> Done{0};
+  std::atomic<std::uint64_t> Total{0};  // 0: no progress to show
+  std::atomic<bool> Cancel{false};
+};
 
 // A burst being followed: what the window needs of it, taken at its arming.
 struct TBurstViewForm::TFollowed {
@@ -59,21 +102,13 @@ struct TBurstViewForm::TFollowed {
   std::shared_ptr<const TEnvelopeSnapshot> Last;
 };
 
-// A log being read on the job thread; the window polls its progress.
-struct TOpening {
-  std::string Path;
-  std::shared_ptr<TEnvelope> Envelope = std::make_shared<TEnvelope>();
-  std::atomic<std::uint64_t> BytesRead{0};
-  std::atomic<std::uint64_t> BytesTotal{0};
-  std::atomic<bool> Cancel{false};
-};
-
 TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window) {
   setWindowTitle(BurstViewTitle);
   setAcceptDrops(true);
-  CreateMenu();
   CreateControls();
+  CreateMenu();
   resize(960, 640);
+  RestoreSettings();
   ShowStatus({"Open a log (File \u2192 Open, or drop it here), or arm a burst."});
   connect(&FFollowTimer, &QTimer::timeout, this, &TBurstViewForm::PollBurst);
   FFollowTimer.setInterval(FollowIntervalMs);
@@ -81,57 +116,149 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
 }
 
 TBurstViewForm::~TBurstViewForm() {
-  // The reading ends soon, and its result finds no window to post to.
-  if (FOpening) FOpening->Cancel = true;
+  // The job ends soon, and its result finds no window to post to.
+  CancelJob();
+  if (isVisible()) SaveSettings();
 }
 
 void TBurstViewForm::CreateMenu() {
   QMenu* File = menuBar()->addMenu("&File");
   File->addAction("&Open\u2026", QKeySequence::Open, this, &TBurstViewForm::OpenClicked);
-  File->addAction("&Export the visible range\u2026", this, &TBurstViewForm::ExportClicked);
+  File->addAction("&Export the visible range\u2026", QKeySequence(Qt::CTRL | Qt::Key_E), this,
+                  &TBurstViewForm::ExportClicked);
+  File->addAction("Save &image\u2026", QKeySequence::Save, this, &TBurstViewForm::SaveImageClicked);
   File->addSeparator();
   File->addAction("&Close", QKeySequence::Close, this, &QWidget::close);
+  QMenu* Edit = menuBar()->addMenu("&Edit");
+  Edit->addAction("&Copy the picture", QKeySequence::Copy, this, &TBurstViewForm::CopyImage);
+  CreateViewMenu();
+}
+
+void TBurstViewForm::CreateViewMenu() {
+  QMenu* View = menuBar()->addMenu("&View");
+  View->addAction("&Fit", Plot, &TLanePlot::Fit);
+  const auto ScaleEvery = [this](TScaleMode Mode) {
+    return [this, Mode] {
+      TLanePlot::TScaleModes Modes;
+      Modes.fill(Mode);
+      Plot->SetScaleModes(Modes);
+    };
+  };
+  View->addAction("Scale every lane to the &visible range", ScaleEvery(TScaleMode::Visible));
+  View->addAction("Scale every lane to the &whole burst", ScaleEvery(TScaleMode::Whole));
+  View->addSeparator();
+  SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
+  SidePanelAction->setCheckable(true);
+  SidePanelAction->setChecked(true);
+  QAction* Dark = View->addAction("&Dark colours", [](bool On) {
+    UseDarkColours(On);
+    SetSetting(SettingKeys::DarkColours, On);
+  });
+  Dark->setCheckable(true);
+  Dark->setChecked(DarkColoursInUse());
 }
 
 void TBurstViewForm::CreateControls() {
-  auto* Central = new QWidget(this);
-  auto* Layout = new QVBoxLayout(Central);
-  auto* Top = new QHBoxLayout;
-  StatusLabel = new QLabel(Central);
-  StatusLabel->setTextFormat(Qt::PlainText);
-  StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  ProgressBar = new QProgressBar(Central);
-  ProgressBar->setRange(0, ProgressSteps);
-  ProgressBar->setMinimumWidth(240);
-  ProgressBar->hide();
-  Top->addWidget(StatusLabel, 1, Qt::AlignTop);
-  Top->addWidget(ProgressBar, 0, Qt::AlignTop);
-  Plot = new TLanePlot(Central);
-  auto* Bottom = new QHBoxLayout;
-  FitButton = new QPushButton("Fit", Central);
-  ExportButton = new QPushButton("Export the visible range\u2026", Central);
-  HoverLabel = new QLabel(Central);
-  HoverLabel->setTextFormat(Qt::PlainText);
-  HoverLabel->setWordWrap(true);
-  HoverLabel->setMinimumHeight(2 * fontMetrics().height());
-  Bottom->addWidget(FitButton, 0, Qt::AlignTop);
-  Bottom->addWidget(ExportButton, 0, Qt::AlignTop);
-  Bottom->addWidget(HoverLabel, 1);
-  Layout->addLayout(Top);
-  Layout->addWidget(Plot, 1);
-  Layout->addLayout(Bottom);
-  setCentralWidget(Central);
+  Splitter = new QSplitter(Qt::Horizontal, this);
+  Splitter->addWidget(CreateLanesArea());
+  CreateSidePanel();
+  Splitter->addWidget(SidePanel);
+  Splitter->setStretchFactor(0, 1);
+  Splitter->setStretchFactor(1, 0);
+  Splitter->setCollapsible(0, false);
+  Splitter->setSizes({960 - SidePanelWidth, SidePanelWidth});
+  setCentralWidget(Splitter);
+  CreateStatusLine();
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
   connect(ExportButton, &QPushButton::clicked, this, &TBurstViewForm::ExportClicked);
   connect(Plot, &TLanePlot::HoverChanged, HoverLabel, &QLabel::setText);
-  auto* Panel = new QDockWidget("Cursors and measurements", this);
-  Panel->setObjectName("ReadoutPanel");
-  Panel->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-  Readout = new TCursorReadout(Panel);
-  Panel->setWidget(Readout);
-  addDockWidget(Qt::RightDockWidgetArea, Panel);
+  connect(Plot, &TLanePlot::ScaleModesChanged, this,
+          [this] { SetSetting(SettingKeys::LaneScales, ScaleModeNames(Plot->ScaleModes())); });
   connect(Plot, &TLanePlot::SelectionChanged, Readout,
-          [this] { Readout->Show(FLogPath, Plot->Records(), Plot->Cursors(), Plot->Range()); });
+          [this] { Readout->Show(FLogPath, Plot->Snapshot().Summary.Records, Plot->Cursors(), Plot->Range()); });
+}
+
+QWidget* TBurstViewForm::CreateLanesArea() {
+  auto* Area = new QWidget(this);
+  auto* Layout = new QVBoxLayout(Area);
+  Layout->setContentsMargins(6, 6, 0, 0);
+  Plot = new TLanePlot(Area);
+  auto* Bottom = new QHBoxLayout;
+  FitButton = new QPushButton("Fit", Area);
+  ExportButton = new QPushButton("Export the visible range\u2026", Area);
+  HoverLabel = new QLabel(Area);
+  HoverLabel->setTextFormat(Qt::PlainText);
+  HoverLabel->setWordWrap(true);
+  // Three lines always, room for every lane's range beside the side panel, so
+  // that the lanes keep their height whatever the text.
+  HoverLabel->setFixedHeight(3 * fontMetrics().lineSpacing() + 2);
+  HoverLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Bottom->addWidget(FitButton, 0, Qt::AlignTop);
+  Bottom->addWidget(ExportButton, 0, Qt::AlignTop);
+  Bottom->addWidget(HoverLabel, 1);
+  Layout->addWidget(Plot, 1);
+  Layout->addLayout(Bottom);
+  return Area;
+}
+
+void TBurstViewForm::CreateSidePanel() {
+  SidePanel = new QWidget(this);
+  SidePanel->setMinimumWidth(180);
+  SidePanelLayout = new QVBoxLayout(SidePanel);
+  SidePanelLayout->setContentsMargins(6, 6, 6, 0);
+  ProgressBar = new QProgressBar(SidePanel);
+  ProgressBar->setRange(0, ProgressSteps);
+  ProgressBar->hide();
+  StatusLabel = new QLabel(SidePanel);
+  StatusLabel->setTextFormat(Qt::PlainText);
+  StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  StatusLabel->setWordWrap(true);
+  StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Readout = new TCursorReadout(SidePanel);
+  SidePanelLayout->addWidget(ProgressBar);
+  SidePanelLayout->addWidget(StatusLabel);
+  SidePanelLayout->addWidget(Readout, 1);
+}
+
+// Made at once and of a fixed height, so that nothing moves when a message first
+// shows.
+void TBurstViewForm::CreateStatusLine() {
+  StatusLine = new QLabel(this);
+  StatusLine->setTextFormat(Qt::PlainText);
+  StatusLine->setFixedHeight(fontMetrics().lineSpacing() + 4);
+  statusBar()->addWidget(StatusLine, 1);
+}
+
+void TBurstViewForm::RestoreSettings() {
+  FRestoredGeometry = restoreGeometry(Setting(SettingKeys::ViewGeometry).toByteArray());
+  const bool Side = Setting(SettingKeys::SidePanel, true).toBool();
+  SidePanel->setVisible(Side);
+  Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
+}
+
+void TBurstViewForm::SaveSettings() {
+  SetSetting(SettingKeys::ViewGeometry, saveGeometry());
+  SetSetting(SettingKeys::SidePanel, SidePanel->isVisibleTo(this));
+}
+
+void TBurstViewForm::showEvent(QShowEvent* E) {
+  QMainWindow::showEvent(E);
+  SidePanelAction->setChecked(SidePanel->isVisibleTo(this));
+  if (std::exchange(FPlaced, true) || FRestoredGeometry) return;
+  // Placed by whoever opened it, or not: in either case inside the free screen.
+  if (const QScreen* Screen = this->screen()) {
+    const QRect Frame = FitInside(FrameOf(*this), Screen->availableGeometry());
+    const QMargins Margins = FrameMarginsOf(*this);
+    resize(Frame.size().shrunkBy(Margins));
+    move(Frame.topLeft());
+  }
+}
+
+void TBurstViewForm::closeEvent(QCloseEvent* E) {
+  // A job left running would keep the thread, and the program, from ending.
+  CancelJob();
+  SaveSettings();
+  QMainWindow::closeEvent(E);
 }
 
 void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines) {
@@ -140,36 +267,50 @@ void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines) {
   StatusLabel->setText(Texts.join('\n'));
 }
 
+void TBurstViewForm::ShowMessage(const QString& Text) { StatusLine->setText(Text); }
+
 void TBurstViewForm::FollowBurst(const TBurst& Burst) {
   if (!Burst.Running()) return;
-  if (FOpening) FOpening->Cancel = true;  // the burst armed since wins
+  CancelJob();  // the burst armed since wins
   FFollowed.reset(new TFollowed{
       Burst, Burst.Envelope(),
-      QDir::current().absoluteFilePath(Utf8(Burst.LogFileName())).toStdString(),
+      std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName()).string(),
       QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), 0, nullptr});
   FLogPath = FFollowed->LogPath;
   Plot->SetLog(FLogPath);
   ProgressBar->hide();
+  ShowMessage({});
   ShowStatus({WaitingText, ArmedText(FFollowed->ArmedAt.toStdString())});
   PollBurst();
   FFollowTimer.start();
 }
 
+// The parse worker goes on with the blocks it was given after the stop: the log,
+// and the envelope, grow until the stop sequence has ended.
+bool TBurstViewForm::Growing() const {
+  return FFollowed && (FFollowed->Burst.Running() || FFollowed->Burst.Stopping());
+}
+
 void TBurstViewForm::PollBurst() {
   TFollowed& F = *FFollowed;
-  const bool Running = F.Burst.Running();
+  const bool Growing = this->Growing();
   const std::uint64_t Version = F.Envelope->Version();
-  // The last look after the stop shows the whole burst rather than its
-  // duration.
-  if (Version != F.SeenVersion || !Running || !F.Last) {
+  // The last look, once the log is complete, shows the whole burst rather than
+  // its duration.
+  if (Version != F.SeenVersion || !Growing || !F.Last) {
     F.SeenVersion = Version;
     F.Last = SnapshotOf(*F.Envelope);
-    Plot->SetSnapshot(F.Last, Running, Running ? F.DurationUs : 0);
+    Plot->SetSnapshot(F.Last, Growing, Growing ? F.DurationUs : 0);
   }
   const TLogSummary& Summary = F.Last->Summary;
-  if (!Running) {
+  if (!Growing) {
     FFollowTimer.stop();
     ProgressBar->hide();
+    // A failed write cut the log short of what the envelope saw: show what it holds.
+    if (F.Burst.LogFailed()) {
+      OpenLog(Utf8(F.LogPath));
+      return;
+    }
     ShowSummary(Summary, true);
     return;
   }
@@ -188,115 +329,180 @@ void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
   ShowStatus(Lines);
 }
 
-void TBurstViewForm::SetBusy(QProgressDialog* Dialog) {
-  if (FBusyDialog) FBusyDialog->deleteLater();
-  FBusyDialog = Dialog;
-  if (!Dialog) return;
+void TBurstViewForm::StartJob(std::shared_ptr<TJob> Job, const QString& Text) {
+  FJob = std::move(Job);
+  auto* Dialog = new QProgressDialog(Text, "Cancel", 0, ProgressSteps, this);
   Dialog->setWindowModality(Qt::WindowModal);
   Dialog->setMinimumDuration(300);
   Dialog->setValue(0);
+  // Cancel only asks: the dialog goes when the job has ended.
+  Dialog->setAutoReset(false);
+  Dialog->setAutoClose(false);
+  connect(Dialog, &QProgressDialog::canceled, this, &TBurstViewForm::CancelJob);
+  connect(&FProgressTimer, &QTimer::timeout, Dialog, [Dialog, Job = FJob] {
+    const std::uint64_t Total = Job->Total;
+    if (Total == 0)
+      Dialog->setMaximum(0);  // busy, with no end in sight
+    else
+      Dialog->setValue(static_cast<int>(std::min(Job->Done.load(), Total) * ProgressSteps / Total));
+  });
+  FBusyDialog = Dialog;
+  FProgressTimer.start();
+}
+
+// Deleted at once, before any message box: a dialog left to a later deletion
+// would show itself from its own timer, inside the box's event loop, and block it.
+void TBurstViewForm::EndJob() {
+  FJob.reset();
+  FProgressTimer.stop();
+  delete std::exchange(FBusyDialog, nullptr);
+}
+
+void TBurstViewForm::CancelJob() {
+  if (FJob) FJob->Cancel = true;
+}
+
+void TBurstViewForm::ReportError(const std::string& Error) {
+  ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", Utf8(Error), true});
 }
 
 void TBurstViewForm::OpenLog(const QString& Path) {
   if (Busy()) return;
-  FOpening = std::make_shared<TOpening>();
-  FOpening->Path = Path.toStdString();
-  auto* Dialog = new QProgressDialog("Reading " + QFileInfo(Path).fileName() + "\u2026", "Cancel",
-                                     0, ProgressSteps, this);
-  connect(Dialog, &QProgressDialog::canceled, this,
-          [Opening = FOpening] { Opening->Cancel = true; });
-  SetBusy(Dialog);
-  connect(&FProgressTimer, &QTimer::timeout, Dialog, [Dialog, Opening = FOpening] {
-    const std::uint64_t Total = Opening->BytesTotal;
-    if (Total > 0) Dialog->setValue(static_cast<int>(Opening->BytesRead * ProgressSteps / Total));
-  });
-  FProgressTimer.start();
-  FJobs.Post([this, Opening = FOpening] {
+  auto Job = std::make_shared<TJob>();
+  StartJob(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
+  FJobs.Post([this, Job, Path = Path.toStdString()] {
+    auto Envelope = std::make_shared<TEnvelope>();
     TReadLogOptions Options;
-    Options.Envelope = Opening->Envelope.get();
-    Options.Progress = [Opening](std::uint64_t Read, std::uint64_t Total) {
-      Opening->BytesTotal = Total;
-      Opening->BytesRead = Read;
+    Options.Envelope = Envelope.get();
+    Options.Progress = [Job](std::uint64_t Read, std::uint64_t Total) {
+      Job->Total = Total;
+      Job->Done = Read;
     };
-    Options.Cancel = &Opening->Cancel;
+    Options.Cancel = &Job->Cancel;
+    Options.Threads = 0;  // every core
     std::string Error;
     bool Cancelled = false;
     try {
-      Cancelled = ReadLog(Opening->Path, Options).Cancelled;
-    } catch (const std::exception& E) {
-      Error = E.what();
-    }
-    QMetaObject::invokeMethod(
-        this, [this, Error, Cancelled] { FinishOpening(Error, Cancelled); }, Qt::QueuedConnection);
-  });
-}
-
-void TBurstViewForm::FinishOpening(const std::string& Error, bool Cancelled) {
-  const std::shared_ptr<TOpening> Opening = std::exchange(FOpening, nullptr);
-  FProgressTimer.stop();
-  SetBusy(nullptr);
-  if (!Error.empty()) {
-    ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", Utf8(Error), true});
-    return;
-  }
-  if (Cancelled) return;
-  FFollowTimer.stop();
-  FFollowed.reset();
-  FLogPath = Opening->Path;
-  Plot->SetLog(FLogPath);
-  const auto Snapshot = SnapshotOf(*Opening->Envelope);
-  Plot->SetSnapshot(Snapshot, false);
-  ProgressBar->hide();
-  ShowSummary(Snapshot->Summary, false);
-}
-
-void TBurstViewForm::OpenClicked() {
-  const QString Path =
-      QFileDialog::getOpenFileName(this, "Open a log", QString(), "Logs (*.csv);;All files (*)");
-  if (!Path.isEmpty()) OpenLog(Path);
-}
-
-void TBurstViewForm::ExportClicked() {
-  if (FLogPath.empty() || Busy()) return;
-  const QFileInfo Log(Utf8(FLogPath));
-  const QString Suggested = Log.dir().filePath(Log.completeBaseName() + " slice.csv");
-  const QString Path = QFileDialog::getSaveFileName(this, "Export the visible range", Suggested,
-                                                    "Logs (*.csv);;All files (*)");
-  if (!Path.isEmpty()) ExportVisibleRange(Path);
-}
-
-void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
-  if (FLogPath.empty() || Busy()) return;
-  // The records drawn: those whose microsecond [T, T + 1) meets the visible
-  // range.
-  const TViewRange& Range = Plot->Range();
-  const auto FirstUs = static_cast<std::uint32_t>(std::max(0.0, std::floor(Range.Begin())));
-  const auto LastUs = static_cast<std::uint32_t>(std::max(0.0, std::ceil(Range.End()) - 1));
-  FExporting = true;
-  SetBusy(new QProgressDialog("Exporting to " + QFileInfo(OutPath).fileName() + "\u2026", QString(),
-                              0, 0, this));
-  FJobs.Post([this, Log = FLogPath, Out = OutPath.toStdString(), FirstUs, LastUs] {
-    std::string Error;
-    std::uint64_t Lines = 0;
-    try {
-      Lines = ExportSlice(TLogFile(Log), FirstUs, LastUs, Out);
+      Cancelled = ReadLog(Path, Options).Cancelled;
     } catch (const std::exception& E) {
       Error = E.what();
     }
     QMetaObject::invokeMethod(
         this,
-        [this, Error, Lines, Out] {
-          FExporting = false;
-          SetBusy(nullptr);
-          if (!Error.empty())
-            ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", Utf8(Error), true});
-          else
-            statusBar()->showMessage(QString("Exported %1 lines to %2.")
-                                         .arg(Lines)
-                                         .arg(QFileInfo(Utf8(Out)).fileName()));
+        [this, Job, Path, Envelope, Error, Cancelled] {
+          if (Job == FJob) FinishOpening(Path, Envelope, Error, Cancelled || Job->Cancel);
         },
         Qt::QueuedConnection);
   });
+}
+
+void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<TEnvelope>& Envelope,
+                                   const std::string& Error, bool Cancelled) {
+  EndJob();
+  if (!Error.empty()) return ReportError(Error);
+  if (Cancelled) return ShowMessage("Opening " + QFileInfo(Utf8(Path)).fileName() + " was cancelled.");
+  FFollowTimer.stop();
+  FFollowed.reset();
+  FLogPath = Path;
+  Plot->SetLog(FLogPath);
+  const auto Snapshot = SnapshotOf(*Envelope);
+  Plot->SetSnapshot(Snapshot, false);
+  ProgressBar->hide();
+  ShowMessage({});
+  ShowSummary(Snapshot->Summary, false);
+}
+
+void TBurstViewForm::OpenClicked() {
+  const QString Path = QFileDialog::getOpenFileName(this, "Open a log", LastFolder(SettingKeys::OpenFolder),
+                                                    "Logs (*.csv);;All files (*)");
+  if (Path.isEmpty()) return;
+  RememberFolderOf(SettingKeys::OpenFolder, Path);
+  OpenLog(Path);
+}
+
+void TBurstViewForm::ExportClicked() {
+  if (FLogPath.empty() || Busy()) return;
+  const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
+  TExportPlan Plan;
+  try {
+    Plan = PlanExport(TLogFile(FLogPath), Plot->Snapshot(), FirstUs, LastUs, Growing());
+  } catch (const std::exception& E) {
+    return ReportError(E.what());
+  }
+  const QFileInfo Log(Utf8(FLogPath));
+  const QString Suggested = QDir(LastFolder(SettingKeys::ExportFolder))
+                                .filePath(Log.completeBaseName() + " slice." + ExportFormats().front().Suffix);
+  TExportDialog Dialog(Plan, Suggested, this);
+  if (Dialog.exec() != QDialog::Accepted || Dialog.Path().isEmpty()) return;
+  RememberFolderOf(SettingKeys::ExportFolder, Dialog.Path());
+  ExportVisibleRange(Dialog.Path(), Dialog.Format());
+}
+
+void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
+  ExportVisibleRange(OutPath, ExportFormatFor(OutPath, {}));
+}
+
+void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFormat& Format) {
+  if (FLogPath.empty() || Busy()) return;
+  const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
+  auto Job = std::make_shared<TJob>();
+  StartJob(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
+  FJobs.Post([this, Job, Write = Format.Write, Log = FLogPath, Out = OutPath.toStdString(), FirstUs, LastUs] {
+    std::string Error;
+    std::uint64_t Lines = 0;
+    try {
+      Lines = Write(Log, FirstUs, LastUs, Out, &Job->Cancel);
+    } catch (const std::exception& E) {
+      Error = E.what();
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, Job, Error, Lines, Out] {
+          if (Job == FJob) FinishExport(Error, Lines, Out, Job->Cancel);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void TBurstViewForm::FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out,
+                                  bool Cancelled) {
+  EndJob();
+  const QString Name = QFileInfo(Utf8(Out)).fileName();
+  if (!Error.empty()) return ReportError(Error);
+  ShowMessage(Cancelled ? "The export to " + Name + " was cancelled; nothing was written."
+                        : QString("Exported %1 lines to %2.").arg(Utf8(CountText(Lines)), Name));
+}
+
+bool TBurstViewForm::SaveImage(const QString& Path) {
+  if (QFileInfo(Path).suffix().compare("pdf", Qt::CaseInsensitive) != 0) return Plot->grab().save(Path);
+  // One point a pixel: the page is the lanes' size, drawn as vectors.
+  QPdfWriter Writer(Path);
+  Writer.setResolution(72);
+  Writer.setPageSize(QPageSize(QSizeF(Plot->size()), QPageSize::Point));
+  Writer.setPageMargins(QMarginsF());
+  Writer.setCreator("Vantrel");
+  QPainter Painter;
+  if (!Painter.begin(&Writer)) return false;
+  Plot->render(&Painter);
+  return Painter.end();
+}
+
+void TBurstViewForm::SaveImageClicked() {
+  const QString Suggested = QDir(LastFolder(SettingKeys::ImageFolder))
+                                .filePath(QFileInfo(Utf8(FLogPath.empty() ? "Burst" : FLogPath)).completeBaseName() + ".png");
+  QString Filter;
+  QString Path = QFileDialog::getSaveFileName(this, "Save the picture", Suggested,
+                                              "PNG image (*.png);;PDF document (*.pdf)", &Filter);
+  if (Path.isEmpty()) return;
+  if (QFileInfo(Path).suffix().isEmpty()) Path += Filter.startsWith("PDF") ? ".pdf" : ".png";
+  RememberFolderOf(SettingKeys::ImageFolder, Path);
+  if (!SaveImage(Path)) return ReportError("Cannot write the picture to '" + Path.toStdString() + "'.");
+  ShowMessage("Saved the picture as " + QFileInfo(Path).fileName() + ".");
+}
+
+void TBurstViewForm::CopyImage() {
+  QApplication::clipboard()->setImage(Plot->grab().toImage());
+  ShowMessage("Copied the picture.");
 }
 
 void TBurstViewForm::dragEnterEvent(QDragEnterEvent* E) {

@@ -1,5 +1,8 @@
 // The burst view: a window of its own that follows a burst live from its
-// arming, or shows a log read from disk, as lanes on one time axis.
+// arming, or shows a log read from disk, as lanes on one time axis. The lanes
+// take the left and most of the window; a side panel on the right, which can be
+// collapsed, holds the burst's summary; one fixed row at the bottom holds the
+// status line.
 #pragma once
 
 #include <QMainWindow>
@@ -13,16 +16,20 @@
 #include "app/JobThread.h"
 #include "logread/LogSummary.h"
 
+class QAction;
 class QLabel;
-class TCursorReadout;
 class QMimeData;
 class QProgressBar;
 class QProgressDialog;
 class QPushButton;
+class QSplitter;
+class QVBoxLayout;
 class TBurst;
+class TCursorReadout;
 class TEnvelope;
 class TLanePlot;
-struct TOpening;
+struct TExportFormat;
+struct TJob;
 
 inline constexpr char BurstViewTitle[] = "Vantrel \u2014 Burst view";
 
@@ -40,44 +47,73 @@ class TBurstViewForm : public QMainWindow {
   // it.
   void OpenLog(const QString& Path);
   // Writes the lines of the visible range, after the header, as a log of its
-  // own.
+  // own (or in another of the export formats), with progress and Cancel.
   void ExportVisibleRange(const QString& OutPath);
+  void ExportVisibleRange(const QString& OutPath, const TExportFormat& Format);
+  // The lanes as a picture: PNG, or a vector PDF when Path ends in ".pdf".
+  bool SaveImage(const QString& Path);
+  void CopyImage();
   // A log is being read or exported.
-  bool Busy() const { return FOpening != nullptr || FExporting; }
+  bool Busy() const { return FJob != nullptr; }
+  // Asks the running job to stop; its end is then quiet.
+  void CancelJob();
+  // Whether a geometry of an earlier run was restored.
+  bool RestoredGeometry() const { return FRestoredGeometry; }
 
   // Public so that tests can read and drive them.
   TLanePlot* Plot;
-  QLabel* StatusLabel;
+  QSplitter* Splitter;
+  QWidget* SidePanel;             // on the right; more readouts go below the summary
+  QVBoxLayout* SidePanelLayout;
+  QLabel* StatusLabel;            // the burst's progress, then its summary
+  TCursorReadout* Readout;        // below the summary: the cursors and measurements
   QProgressBar* ProgressBar;
   QPushButton* FitButton;
   QPushButton* ExportButton;
   QLabel* HoverLabel;
-  TCursorReadout* Readout;  // in a panel on the right
+  QLabel* StatusLine;             // the fixed row at the bottom
+  QAction* SidePanelAction;
 
  protected:
   void dragEnterEvent(QDragEnterEvent* E) override;
   void dropEvent(QDropEvent* E) override;
+  void closeEvent(QCloseEvent* E) override;
+  void showEvent(QShowEvent* E) override;
 
  private:
   struct TFollowed;
 
   void CreateMenu();
+  void CreateViewMenu();
   void CreateControls();
+  QWidget* CreateLanesArea();
+  void CreateSidePanel();
+  void CreateStatusLine();
+  void RestoreSettings();
+  void SaveSettings();
   void PollBurst();
   void ShowStatus(const std::vector<std::string>& Lines);
   void ShowSummary(const TLogSummary& Summary, bool Burst);
-  void FinishOpening(const std::string& Error, bool Cancelled);
+  void ShowMessage(const QString& Text);
+  void FinishOpening(const std::string& Path, const std::shared_ptr<TEnvelope>& Envelope, const std::string& Error,
+                     bool Cancelled);
+  void FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out, bool Cancelled);
   void OpenClicked();
   void ExportClicked();
-  void SetBusy(QProgressDialog* Dialog);
+  void SaveImageClicked();
+  void StartJob(std::shared_ptr<TJob> Job, const QString& Text);
+  void EndJob();
+  void ReportError(const std::string& Error);
+  bool Growing() const;
 
   std::unique_ptr<TFollowed> FFollowed;
   QTimer FFollowTimer;
   std::string FLogPath;  // what is shown; empty before the first log
-  std::shared_ptr<TOpening> FOpening;
-  bool FExporting = false;
+  std::shared_ptr<TJob> FJob;
   QProgressDialog* FBusyDialog = nullptr;
   QTimer FProgressTimer;
+  bool FRestoredGeometry = false;
+  bool FPlaced = false;
   TJobThread FJobs;  // last: its job may still post to this window until joined
 };
 

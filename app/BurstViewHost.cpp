@@ -11,7 +11,27 @@
 namespace {
 constexpr int Gap = 8;  // between the main window and the view
 constexpr int MinWidth = 480;
+const QMargins GuessedFrame(8, 32, 8, 8);
 }  // namespace
+
+QRect FitInside(const QRect& Frame, const QRect& Free) {
+  const QSize Size = Frame.size().boundedTo(Free.size());
+  const int Left = std::clamp(Frame.left(), Free.left(), Free.right() + 1 - Size.width());
+  const int Top = std::clamp(Frame.top(), Free.top(), Free.bottom() + 1 - Size.height());
+  return QRect(QPoint(Left, Top), Size);
+}
+
+QMargins FrameMarginsOf(const QWidget& Window) {
+  const QRect Frame = Window.frameGeometry(), Inner = Window.geometry();
+  if (Frame == Inner) return GuessedFrame;
+  return QMargins(Inner.left() - Frame.left(), Inner.top() - Frame.top(), Frame.right() - Inner.right(),
+                  Frame.bottom() - Inner.bottom());
+}
+
+QRect FrameOf(const QWidget& Window) {
+  const QMargins Margins = FrameMarginsOf(Window);
+  return QRect(Window.pos(), Window.size().grownBy(Margins));
+}
 
 QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free) {
   const int RightRoom = Free.right() - Main.right() - Gap;
@@ -46,14 +66,22 @@ TBurstViewForm& TBurstViewHost::ShownView() {
     FView->setAttribute(Qt::WA_ShowWithoutActivating);
   }
   if (FView->isVisible()) return *FView;
-  if (const QScreen* Screen = FMainWindow.screen()) {
+  // Where the user left it in an earlier run, else beside the main window.
+  if (const QScreen* Screen = FMainWindow.screen(); Screen && !FView->RestoredGeometry()) {
+    const QMargins Margins = FrameMarginsOf(*FView);
     const QRect Place =
-        PlaceBeside(FMainWindow.frameGeometry(), FView->size(), Screen->availableGeometry());
-    FView->resize(Place.size());
+        PlaceBeside(FMainWindow.frameGeometry(), FView->size().grownBy(Margins), Screen->availableGeometry());
+    FView->resize(Place.size().shrunkBy(Margins));
     FView->move(Place.topLeft());
   }
   FView->show();
   return *FView;
+}
+
+void TBurstViewHost::ShowView() {
+  TBurstViewForm& View = ShownView();
+  View.raise();
+  View.activateWindow();
 }
 
 bool TBurstViewHost::eventFilter(QObject* Watched, QEvent* E) {

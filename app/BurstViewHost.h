@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QMargins>
 #include <QRect>
 
 class QWidget;
@@ -18,6 +19,8 @@ class TBurstViewHost : public QObject {
 
   // Shows the view and follows Burst, when it was armed.
   void Follow(const TBurst& Burst);
+  // Shows the view again, as it was when it was closed.
+  void ShowView();
 
  protected:
   bool eventFilter(QObject* Watched, QEvent* E) override;
@@ -33,3 +36,12 @@ class TBurstViewHost : public QObject {
 // area is Free: to the right where it fits, else to the left, else on the roomier
 // side and narrowed to it.
 QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free);
+
+// Where a window with frame Frame goes so that it lies inside Free: as it is
+// when it fits, else moved in and, when larger than Free, shrunk to it.
+QRect FitInside(const QRect& Frame, const QRect& Free);
+
+// The window's frame around its contents; before the window manager has framed
+// it, a guess that leaves room for a title bar and borders.
+QMargins FrameMarginsOf(const QWidget& Window);
+QRect FrameOf(const QWidget& Window);

@@ -117,7 +117,7 @@ void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, con
   Wanted.BetweenCursors = Cursors.Between().has_value();
   Wanted.Range = RangeOf(Cursors, Visible);
   const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
-                    Wanted.Range.FromUs == FReadout.Range.FromUs && Wanted.Range.ToUs == FReadout.Range.ToUs;
+                    Wanted.Range.FirstUs == FReadout.Range.FirstUs && Wanted.Range.LastUs == FReadout.Range.LastUs;
   if (Same) return;
   CancelJob();
   FPath = LogPath;

@@ -25,7 +25,27 @@ const QColor LaneColours[LaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x
                                        QColor(0x2e, 0x7d, 0x32)};
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
-const QColor GridColour(0xe4, 0xe4, 0xe4);
+
+// Part of the way from one colour to another.
+QColor Blend(const QColor& From, const QColor& To, double Part) {
+  const auto Mix = [Part](int A, int B) { return static_cast<int>(std::lround(A + (B - A) * Part)); };
+  return QColor(Mix(From.red(), To.red()), Mix(From.green(), To.green()), Mix(From.blue(), To.blue()));
+}
+
+// The colours of the frame, the texts and the grid, taken from the palette's
+// background and text; the lanes' own colours are lightened on a dark background.
+struct TPlotColours {
+  explicit TPlotColours(const QPalette& P)
+      : Background(P.color(QPalette::Base)),
+        Text(P.color(QPalette::Text)),
+        Frame(Blend(Background, Text, 0.35)),
+        Grid(Blend(Background, Text, 0.12)),
+        Dark(Background.lightness() < 128) {}
+  QColor Lane(std::size_t Index) const { return Dark ? LaneColours[Index].lighter(170) : LaneColours[Index]; }
+
+  QColor Background, Text, Frame, Grid;
+  bool Dark;
+};
 
 // A lane's value to a pixel row.
 class TLaneRows {
@@ -49,12 +69,13 @@ class TLaneRows {
 };
 
 void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
-  P.setPen(QColor(0xb0, 0xb0, 0xb0));
+  const TPlotColours C(S.Palette);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     const QRect& R = L.Lanes[Lane];
-    P.fillRect(R, Qt::white);
+    P.fillRect(R, C.Background);
+    P.setPen(C.Frame);
     P.drawRect(R.adjusted(0, 0, -1, -1));
-    P.setPen(Qt::black);
+    P.setPen(S.Palette.color(QPalette::WindowText));
     const QRect Gutter(4, R.top(), TPlotLayout::Gutter - 8, R.height());
     P.drawText(
         Gutter, Qt::AlignLeft | Qt::AlignVCenter,
@@ -64,24 +85,24 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       const QRect& Scale = Gutter;
       const TLaneScale& Sp = S.Scales[Lane];
       const bool Volts = Kind == TLaneKind::Volts;
-      P.setPen(Qt::darkGray);
+      P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
       P.drawText(Scale, Qt::AlignRight | Qt::AlignTop,
-                 QString::fromStdString(ScaleText(Sp.Max, Volts)));
+                 QString::fromStdString(ScaleText(Sp.Max, Volts, Sp.Max - Sp.Min)));
       P.drawText(Scale, Qt::AlignRight | Qt::AlignBottom,
-                 QString::fromStdString(ScaleText(Sp.Min, Volts)));
+                 QString::fromStdString(ScaleText(Sp.Min, Volts, Sp.Max - Sp.Min)));
     }
-    P.setPen(QColor(0xb0, 0xb0, 0xb0));
   }
 }
 
-void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
+void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TViewRange& Range, const QPalette& Palette) {
+  const QColor Grid = TPlotColours(Palette).Grid;
   const TTimeTicks Ticks = TimeTicks(Range.Begin(), Range.End(), Range.MicrosPerColumn());
   const int AxisTop = L.Plot.bottom() + 2;
   for (const double T : Ticks.Times) {
     const int X = L.Plot.left() + static_cast<int>(std::lround(Range.ColumnAt(T)));
-    P.setPen(GridColour);
+    P.setPen(Grid);
     for (const QRect& Lane : L.Lanes) P.drawLine(X, Lane.top() + 1, X, Lane.bottom() - 1);
-    P.setPen(Qt::black);
+    P.setPen(Palette.color(QPalette::WindowText));
     P.drawLine(X, AxisTop, X, AxisTop + 4);
     const QString Text = QString::fromStdString(SecondsText(T, Ticks.Decimals));
     // Centred under the tick, but never cut at the right edge.
@@ -112,6 +133,7 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 // stays one stroke.
 void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TPlotColumns& C = *S.Columns;
+  const TPlotColours Colours(S.Palette);
   const int Columns = std::min<int>(L.Columns(), static_cast<int>(C.size()));
   std::vector<QLine> Lines;
   Lines.reserve(static_cast<std::size_t>(Columns));
@@ -135,7 +157,7 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       PreviousTop = Top;
       PreviousBottom = Bottom;
     }
-    P.setPen(LaneColours[Lane]);
+    P.setPen(Colours.Lane(Lane));
     P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
   }
   std::vector<QLine> Marks;
@@ -153,6 +175,7 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   if (Records.empty()) return;
   const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
   const bool Points = S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
+  const TPlotColours Colours(S.Palette);
   P.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     const TLaneRows Rows(L.Lanes[Lane], LaneAt(Lane), S.Scales[Lane]);
@@ -163,10 +186,10 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       Steps << QPointF(X(Records[I].TimeUs), Y);
     }
     Steps << QPointF(X(Records.back().TimeUs + 1.0), Steps.back().y());
-    P.setPen(QPen(LaneColours[Lane], 1.5));
+    P.setPen(QPen(Colours.Lane(Lane), 1.5));
     P.drawPolyline(Steps);
     if (!Points) continue;
-    P.setBrush(LaneColours[Lane]);
+    P.setBrush(Colours.Lane(Lane));
     for (const TLogRecord& R : Records)
       P.drawEllipse(QPointF(X(R.TimeUs), Rows.Row(R.Value(LaneAt(Lane)))), 2.5, 2.5);
     P.setBrush(Qt::NoBrush);
@@ -197,7 +220,7 @@ TPlotLayout::TPlotLayout(QSize Size) {
 
 void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene) {
   DrawLaneFrames(Painter, Layout, Scene);
-  DrawTimeAxis(Painter, Layout, Scene.Range);
+  DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
   Painter.save();
   Painter.setClipRect(Layout.Plot);
   if (Scene.Records)

@@ -4,6 +4,7 @@
 // points.
 #pragma once
 
+#include <QPalette>
 #include <QRect>
 #include <array>
 #include <vector>
@@ -32,6 +33,8 @@ struct TPlotScene {
   // neither when there is nothing to show yet.
   const TPlotColumns* Columns = nullptr;
   const std::vector<TLogRecord>* Records = nullptr;
+  // The lanes, texts and grid follow it, so that a dark theme stays readable.
+  QPalette Palette = QPalette();
 };
 
 void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene);

@@ -44,6 +44,7 @@ void ReadDetail(TDetailSource& Source, const TDetailRequest& Request,
 }  // namespace
 
 TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
+  FModes.fill(TScaleMode::Visible);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setMinimumSize(320, 240);
@@ -129,7 +130,8 @@ void TLanePlot::paintEvent(QPaintEvent*) {
   const TPlotLayout Layout(size());
   const TDrawing Drawing = FContent.Prepare(FRange);
   FDrawsRecords = Drawing.Records != nullptr;
-  DrawPlot(Painter, Layout, {FRange, FScales, Drawing.Columns, Drawing.Records});
+  FShown = ScalesFor(Drawing);
+  DrawPlot(Painter, Layout, {FRange, FShown, Drawing.Columns, Drawing.Records, palette()});
   if (FDrag == TDrag::Zoom) {
     const int Left = std::min(FDragStartX, FDragX), Right = std::max(FDragStartX, FDragX);
     Painter.fillRect(QRect(Left, Layout.Plot.top(), Right - Left + 1, Layout.Plot.height()),
@@ -137,7 +139,7 @@ void TLanePlot::paintEvent(QPaintEvent*) {
   }
   // The column the values below the lanes are read from.
   if (FHoverX >= Layout.Plot.left() && FHoverX <= Layout.Plot.right()) {
-    Painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
+    Painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
     Painter.drawLine(FHoverX, Layout.Plot.top(), FHoverX, Layout.Plot.bottom());
   }
   FCursorTool.Draw(Painter, CursorView());
@@ -151,11 +153,58 @@ void TLanePlot::resizeEvent(QResizeEvent* E) {
 
 double TLanePlot::ColumnOf(int X) const { return X - TPlotLayout(size()).Plot.left(); }
 
+TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
+  const TLaneScales Visible = VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), FScales);
+  TLaneScales Scales;
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    Scales[Lane] = FModes[Lane] == TScaleMode::Whole     ? FScales[Lane]
+                   : FModes[Lane] == TScaleMode::Visible ? Visible[Lane]
+                                                         : FManual[Lane];
+  return Scales;
+}
+
+void TLanePlot::SetScaleModes(const TScaleModes& Modes) {
+  FModes = Modes;
+  update();
+  emit ScaleModesChanged();
+}
+
+void TLanePlot::SetScaleMode(std::size_t Lane, TScaleMode Mode) {
+  TScaleModes Modes = FModes;
+  Modes[Lane] = Mode;
+  SetScaleModes(Modes);
+}
+
+std::size_t TLanePlot::LaneAtRow(int Y) const {
+  const TPlotLayout Layout(size());
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    if (Y >= Layout.Lanes[Lane].top() && Y <= Layout.Lanes[Lane].bottom()) return Lane;
+  return LaneCount;
+}
+
+void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
+  if (Lane >= LaneCount || LaneKind(LaneAt(Lane)) == TLaneKind::Logic) return;
+  const QRect R = TPlotLayout(size()).Lanes[Lane];
+  const TLaneScale From = FShown[Lane];
+  const double Value = From.Min + (R.bottom() - Y) * (From.Max - From.Min) / std::max(1, R.height() - 1);
+  FManual[Lane] = {Value - (Value - From.Min) * Factor, Value + (From.Max - Value) * Factor};
+  SetScaleMode(Lane, TScaleMode::Manual);
+}
+
 void TLanePlot::wheelEvent(QWheelEvent* E) {
   const double Notches = E->angleDelta().y() / 120.0;
-  if (Notches != 0)
+  const int Y = static_cast<int>(E->position().y());
+  if (Notches != 0 && (E->modifiers() & Qt::ControlModifier))
+    ZoomLane(LaneAtRow(Y), std::pow(WheelStep, Notches), Y);
+  else if (Notches != 0)
     ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(E->position().x())));
   E->accept();
+}
+
+void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
+  const std::size_t Lane = LaneAtRow(static_cast<int>(E->position().y()));
+  if (E->button() != Qt::LeftButton || Lane >= LaneCount) return QWidget::mouseDoubleClickEvent(E);
+  SetScaleMode(Lane, (E->modifiers() & Qt::ShiftModifier) ? TScaleMode::Whole : TScaleMode::Visible);
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
@@ -192,20 +241,24 @@ void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
   E->accept();
 }
 
+double TLanePlot::ZoomColumn() const {
+  const double Column = ColumnOf(FHoverX);
+  return FHoverX >= 0 && Column >= 0 && Column < FRange.Columns() ? Column : FRange.Columns() / 2.0;
+}
+
 void TLanePlot::keyPressEvent(QKeyEvent* E) {
   if (FCursorTool.Key(*E, CursorView())) {
     update();
     emit SelectionChanged();
     return;
   }
-  const double Middle = FRange.Columns() / 2.0;
   const double Pan = FRange.Columns() / KeyPanDivisor;
   switch (E->key()) {
     case Qt::Key_Plus:
     case Qt::Key_Equal:
-      return ZoomAt(KeyZoom, Middle);
+      return ZoomAt(KeyZoom, ZoomColumn());
     case Qt::Key_Minus:
-      return ZoomAt(1 / KeyZoom, Middle);
+      return ZoomAt(1 / KeyZoom, ZoomColumn());
     case Qt::Key_Left:
       return PanColumns(-Pan);
     case Qt::Key_Right:

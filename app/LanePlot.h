@@ -1,11 +1,14 @@
 // The lanes of the burst view as a widget: draws what TViewContent gives for
 // the visible range, and turns the wheel, drags and keys into zoom and pan.
 //   wheel, + and -: zoom at the cursor or the middle; right-drag or Shift+drag:
-//   zoom to the dragged range; drag, Left and Right: pan; Home: fit. Cursors A
-//   and B: see TCursorTool.
+//   zoom to the dragged range; drag, Left and Right: pan; Home: fit;
+//   Ctrl+wheel on a lane: zoom it vertically; double-click on a lane: scale it
+//   to the visible range, Shift+double-click: to the whole burst. Cursors A and
+//   B: see TCursorTool.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
@@ -40,14 +43,24 @@ class TLanePlot : public QWidget {
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
   const TCursors& Cursors() const { return FCursorTool.Cursors(); }
-  // The records the envelope knows of: grows while the burst runs.
-  std::uint64_t Records() const { return FContent.Snapshot().Summary.Records; }
+  const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
+
+  using TScaleModes = std::array<TScaleMode, LaneCount>;
+  const TScaleModes& ScaleModes() const { return FModes; }
+  void SetScaleModes(const TScaleModes& Modes);
+  void SetScaleMode(std::size_t Lane, TScaleMode Mode);
+  // The scales the last paint used.
+  const TLaneScales& ShownScales() const { return FShown; }
+  // Factor < 1 zooms in about the value at pixel row Y; the lane's scale is the
+  // user's from then on.
+  void ZoomLane(std::size_t Lane, double Factor, int Y);
 
  signals:
   // The time and values under the cursor; empty when it left the lanes.
   void HoverChanged(const QString& Text);
   // The visible range or a cursor moved.
   void SelectionChanged();
+  void ScaleModesChanged();
 
  protected:
   void paintEvent(QPaintEvent* E) override;
@@ -56,6 +69,7 @@ class TLanePlot : public QWidget {
   void mousePressEvent(QMouseEvent* E) override;
   void mouseMoveEvent(QMouseEvent* E) override;
   void mouseReleaseEvent(QMouseEvent* E) override;
+  void mouseDoubleClickEvent(QMouseEvent* E) override;
   void keyPressEvent(QKeyEvent* E) override;
   void leaveEvent(QEvent* E) override;
 
@@ -67,10 +81,18 @@ class TLanePlot : public QWidget {
   void ShowHover();
   double ColumnOf(int X) const;
   TCursorTool::TView CursorView();
+  // The middle, or the pointer's column when it is over the lanes.
+  double ZoomColumn() const;
+  // The lane under pixel row Y, or LaneCount.
+  std::size_t LaneAtRow(int Y) const;
+  TLaneScales ScalesFor(const TDrawing& Drawing) const;
 
   TViewRange FRange;
   TViewContent FContent;
-  TLaneScales FScales{};
+  TLaneScales FScales{};  // the whole burst's
+  TScaleModes FModes;
+  TLaneScales FManual{};
+  TLaneScales FShown{};
   bool FDrawsRecords = false;
   TDrag FDrag = TDrag::None;
   int FDragStartX = 0;

@@ -1,11 +1,14 @@
 #include "app/MainUnit.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -25,6 +28,7 @@
 #include "control/DeviceList.h"
 #include "app/ErrorText.h"
 #include "app/MessageBoxes.h"
+#include "app/Settings.h"
 #include "app/StatusText.h"
 #include "app/WindowFont.h"
 #include "logging/Exceptions.h"
@@ -84,6 +88,31 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
   SetMainWindowPort(this);
   FormCreate();
   FBurstViewHost = std::make_unique<TBurstViewHost>(*this);
+  CreateActions();
+  FBurst.SetLogFolder(Setting(SettingKeys::LogFolder).toString().toStdString());
+}
+
+// In the window's context menu and on shortcuts, so that no control moves.
+void TMainForm::CreateActions() {
+  auto* ShowView = new QAction("Show the &burst view", this);
+  ShowView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  connect(ShowView, &QAction::triggered, this, [this] { FBurstViewHost->ShowView(); });
+  auto* Folder = new QAction("&Folder for the logs\u2026", this);
+  connect(Folder, &QAction::triggered, this, [this] { Guarded([this] { ChooseLogFolder(); }); });
+  addActions({ShowView, Folder});
+  setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+QString TMainForm::LogFolder() const {
+  const std::filesystem::path& Folder = FBurst.LogFolder();
+  return Folder.empty() ? QDir::currentPath() : QString::fromStdString(Folder.string());
+}
+
+void TMainForm::ChooseLogFolder() {
+  const QString Folder = QFileDialog::getExistingDirectory(this, "Folder for the logs", LogFolder());
+  if (Folder.isEmpty()) return;
+  FBurst.SetLogFolder(Folder.toStdString());
+  SetSetting(SettingKeys::LogFolder, Folder);
 }
 
 TMainForm::~TMainForm() {
@@ -207,6 +236,8 @@ void TMainForm::showEvent(QShowEvent* E) {
   QWidget::showEvent(E);
   if (FShown) return;
   FShown = true;
+  // Where the user left it, else centred on the screen.
+  if (restoreGeometry(Setting(SettingKeys::MainGeometry).toByteArray())) return;
   if (const QScreen* S = screen()) move(S->availableGeometry().center() - frameGeometry().center() + pos());
 }
 
@@ -220,7 +251,13 @@ void TMainForm::closeEvent(QCloseEvent* E) {
     E->ignore();
     return;
   }
+  SetSetting(SettingKeys::MainGeometry, saveGeometry());
   QWidget::closeEvent(E);
+}
+
+void TMainForm::CloseBeforeSessionEnds() {
+  close();
+  while (FBurst.Stopping()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void TMainForm::Guarded(const std::function<void()>& Handler) {
@@ -388,12 +425,15 @@ void TMainForm::DrainFinished() {
 }
 
 void TMainForm::LogFNButtonClick() {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(LogFNButton->text())));
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(FLogPath)))
+    AppendLine("No application opens " + LogFNButton->text().toStdString() + ": it is in " +
+               QDir::toNativeSeparators(QFileInfo(FLogPath).absolutePath()).toStdString());
 }
 
 void TMainForm::AppendLine(const std::string& Line) { LogMemo->appendPlainText(Utf8(Line)); }
 
 void TMainForm::ShowLogFileName(const std::string& FileName) {
+  FLogPath = QDir(LogFolder()).absoluteFilePath(Utf8(FileName));
   LogFNButton->setText(Utf8(FileName));
   LogFNButton->show();
 }

@@ -54,6 +54,10 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   static void EnableGroup(QWidget* Container, bool Enabled);
   std::int32_t DeviceIndex() const { return FDeviceIndex; }
   bool DurationEditInvalid() const;
+  // The system is ending the session (logging off, shutting down) and ends the process
+  // as soon as this returns: runs the close path and handles events here until the log
+  // is complete.
+  void CloseBeforeSessionEnds();
 
  protected:
   bool event(QEvent* E) override;
@@ -82,6 +86,9 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   void NameControls();
   void ConnectHandlers();
   void Layout();
+  void CreateActions();
+  void ChooseLogFolder();
+  QString LogFolder() const;
 
   void FormCreate();
   void ArmButtonClick();
@@ -106,6 +113,7 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   void RefreshStatus() override;
   void SetRunning(bool Running) override;
 
+  QString FLogPath;  // of the latest burst's log
   std::int32_t FDeviceIndex = -1;
   bool FUpdating = false;
   bool FShown = false;

@@ -13,6 +13,12 @@ TEnvelopeBucket BucketOf(const TLogRecord& R) {
   B.BitsAnd = B.BitsOr = R.Bits;
   return B;
 }
+
+TLaneScale WithRoom(double Min, double Max, TLaneKind Kind) {
+  const double Flat = Kind == TLaneKind::Volts ? 0.1 : 1;
+  const double Room = Max > Min ? (Max - Min) * 0.05 : Flat;
+  return {Min - Room, Max + Room};
+}
 }  // namespace
 
 TLaneScales LaneScales(const TLogSummary& Summary) {
@@ -20,10 +26,25 @@ TLaneScales LaneScales(const TLogSummary& Summary) {
   for (std::size_t I = 0; I < LaneCount; ++I) {
     const TLaneKind Kind = LaneKind(LaneAt(I));
     if (Kind == TLaneKind::Logic || Summary.Records == 0) continue;
-    const TLaneSummary& S = Summary.Lanes[I];
-    const double Flat = Kind == TLaneKind::Volts ? 0.1 : 1;
-    const double Room = S.Max > S.Min ? (S.Max - S.Min) * 0.05 : Flat;
-    Scales[I] = {S.Min - Room, S.Max + Room};
+    Scales[I] = WithRoom(Summary.Lanes[I].Min, Summary.Lanes[I].Max, Kind);
+  }
+  return Scales;
+}
+
+TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
+                          double ToUs, const TLaneScales& Fallback) {
+  TEnvelopeBucket Reached;
+  if (Columns)
+    for (const TEnvelopeBucket& B : *Columns)
+      if (!B.Empty()) Reached.Merge(B);
+  if (Records)
+    for (const TLogRecord& R : *Records)
+      if (R.TimeUs + 1.0 > FromUs && R.TimeUs < ToUs) Reached.Merge(BucketOf(R));
+  TLaneScales Scales = Fallback;
+  if (Reached.Empty()) return Scales;
+  for (std::size_t I = 0; I < LaneCount; ++I) {
+    const TLaneKind Kind = LaneKind(LaneAt(I));
+    if (Kind != TLaneKind::Logic) Scales[I] = WithRoom(Reached.Min(LaneAt(I)), Reached.Max(LaneAt(I)), Kind);
   }
   return Scales;
 }

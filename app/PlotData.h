@@ -29,9 +29,18 @@ using TLaneScales = std::array<TLaneScale, LaneCount>;
 // a little room above and below, logic lanes are 0 to 1.
 TLaneScales LaneScales(const TLogSummary& Summary);
 
+// How a lane's scale is chosen: from the whole burst, from what the visible range
+// reaches (redone as it changes), or as the user zoomed it.
+enum class TScaleMode { Whole, Visible, Manual };
+
 // One bucket per pixel column of the visible range: a column no record falls in
 // is Empty().
 using TPlotColumns = std::vector<TEnvelopeBucket>;
+
+// What the columns, or the records of [FromUs, ToUs), reach in each lane, with
+// the same room as LaneScales; a lane with nothing to show keeps Fallback's.
+TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
+                          double ToUs, const TLaneScales& Fallback);
 
 // Records of [FromUs, ToUs) merged into Count even columns.
 TPlotColumns ColumnsOfRecords(const std::vector<TLogRecord>& Records, double FromUs, double ToUs,

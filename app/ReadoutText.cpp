@@ -163,7 +163,7 @@ std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows) {
 std::string ReadoutJson(const TReadout& R) {
   const bool Measured = R.Summary && R.Measurements;
   return "{\"a_us\":" + OptionalNumber(R.AUs) + ",\"b_us\":" + OptionalNumber(R.BUs) +
-         ",\"from_us\":" + std::to_string(R.Range.FromUs) + ",\"to_us\":" + std::to_string(R.Range.ToUs) +
+         ",\"from_us\":" + std::to_string(R.Range.FirstUs) + ",\"to_us\":" + std::to_string(R.Range.LastUs) +
          ",\"at_a\":" + RecordJson(R.AtA) + ",\"at_b\":" + RecordJson(R.AtB) +
          ",\"summary\":" + (Measured ? SummaryJson(*R.Summary, *R.Measurements) : "null") + '}';
 }

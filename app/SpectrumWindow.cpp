@@ -31,7 +31,7 @@ QString Number(double Value, const char* Unit) {
 // spacing in microseconds.
 std::vector<double> Samples(const std::string& Path, const TTimeRange& Range, int Channel, double& SampleUs) {
   const TLogFile File(Path);
-  const TRecordRange Read = ReadRange(File, Range.FromUs, Range.ToUs, MaxSpectrumPoints);
+  const TRecordRange Read = ReadRange(File, Range.FirstUs, Range.LastUs, MaxSpectrumPoints);
   std::vector<double> Out;
   Out.reserve(Read.Records.size());
   for (const TLogRecord& R : Read.Records) Out.push_back(R.Volts[Channel]);

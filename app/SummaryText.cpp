@@ -11,8 +11,8 @@ std::string Seconds(double Us, int Decimals = MicrosDecimals) {
 
 std::string GapsText(const TLogSummary& S) {
   if (S.Gaps == 0) return "Timestamp gaps: none";
-  return "Timestamp gaps: " + std::to_string(S.Gaps) + ", the largest " +
-         std::to_string(S.LargestGapUs) + " \u00B5s";
+  return "Timestamp gaps: " + CountText(S.Gaps) + ", the largest " +
+         CountText(static_cast<std::uint64_t>(S.LargestGapUs)) + " \u00B5s";
 }
 }  // namespace
 
@@ -23,14 +23,14 @@ std::string ElapsedText(std::uint32_t ElapsedUs, std::uint32_t DurationUs) {
 }
 
 std::vector<std::string> LoggingLines(std::uint64_t Records, std::uint64_t Bytes) {
-  return {"Records logged: " + std::to_string(Records), "Bytes written: " + std::to_string(Bytes)};
+  return {"Records logged: " + CountText(Records), "Bytes written: " + CountText(Bytes)};
 }
 
 std::vector<std::string> SummaryLines(const TLogSummary& S, const std::string& FileName,
                                       std::uint64_t FileBytes) {
-  const std::string File = "File: " + FileName + ", " + std::to_string(FileBytes) + " bytes";
+  const std::string File = "File: " + FileName + ", " + CountText(FileBytes) + " bytes";
   if (S.Records == 0) return {HeaderOnlyText, File};
-  return {"Records: " + std::to_string(S.Records),
+  return {"Records: " + CountText(S.Records),
           "Time covered: " + Seconds(S.FirstUs) + " to " + Seconds(S.LastUs), GapsText(S),
-          "Simultaneous A/B changes: " + std::to_string(S.Simultaneous), File};
+          "Simultaneous A/B changes: " + CountText(S.Simultaneous), File};
 }

@@ -33,6 +33,14 @@ std::string FixedText(double Value, int Decimals) {
 
 std::string SecondsText(double Micros, int Decimals) { return FixedText(Micros / 1e6, Decimals); }
 
-std::string ScaleText(double Value, bool Volts) {
-  return Volts ? FixedText(Value, 2) + " V" : FixedText(std::round(Value), 0);
+std::string ScaleText(double Value, bool Volts, double Span) {
+  if (!Volts) return FixedText(std::round(Value), 0);
+  const int Decimals = Span > 0 ? static_cast<int>(std::ceil(1 - std::log10(Span))) : 2;
+  return FixedText(Value, std::clamp(Decimals, 2, 6)) + " V";
+}
+
+std::string CountText(std::uint64_t Count) {
+  std::string Digits = std::to_string(Count);
+  for (auto I = static_cast<std::ptrdiff_t>(Digits.size()) - 3; I > 0; I -= 3) Digits.insert(static_cast<std::size_t>(I), 1, ',');
+  return Digits;
 }

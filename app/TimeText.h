@@ -1,6 +1,7 @@
 // The texts of the burst view's time axis and lane scales, free of widgets.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,5 +20,9 @@ std::string FixedText(double Value, int Decimals);
 // Micros as seconds with the given number of decimals: "0.250".
 std::string SecondsText(double Micros, int Decimals);
 
-// A lane's scale end: volts with two decimals and " V", counts whole.
-std::string ScaleText(double Value, bool Volts);
+// A count with its thousands grouped: "100,001", as the view's decimals use ".".
+std::string CountText(std::uint64_t Count);
+
+// A lane's scale ends: volts with two decimals and " V", more when the lane is
+// zoomed in so far that two would read the same at both ends; counts whole.
+std::string ScaleText(double Value, bool Volts, double Span = 1);

@@ -8,6 +8,8 @@
 
 namespace {
 constexpr int MicrosDecimals = 6;
+// The same at every zoom: enough to tell two counts of the finest range apart.
+constexpr int VoltsDecimals = 5;
 
 std::uint32_t ClampedTime(double Us) {
   return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0));
@@ -23,7 +25,7 @@ std::string RecordText(const TLogRecord& R) {
     const TLaneKind Kind = LaneKind(LaneAt(Lane));
     const double V = R.Value(LaneAt(Lane));
     Text += "   " + LaneName(Lane) + " " +
-            (Kind == TLaneKind::Volts ? FormatGeneral(V) + " V" : std::to_string(std::lround(V)));
+            (Kind == TLaneKind::Volts ? FixedText(V, VoltsDecimals) + " V" : std::to_string(std::lround(V)));
   }
   if (R.Simultaneous) Text += "   A and B changed together";
   return Text;
@@ -31,7 +33,7 @@ std::string RecordText(const TLogRecord& R) {
 
 std::string SpanText(double Min, double Max, TLaneKind Kind) {
   const auto One = [Kind](double V) {
-    return Kind == TLaneKind::Volts ? FixedText(V, 3) : std::to_string(std::lround(V));
+    return Kind == TLaneKind::Volts ? FixedText(V, VoltsDecimals) : std::to_string(std::lround(V));
   };
   std::string Text = Min == Max ? One(Min) : One(Min) + " to " + One(Max);
   return Kind == TLaneKind::Volts ? Text + " V" : Text;
@@ -132,5 +134,7 @@ std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
       SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
   if (Column < 0 || static_cast<std::size_t>(Column) >= FColumns.size()) return Time;
   const TEnvelopeBucket& B = FColumns[static_cast<std::size_t>(Column)];
-  return B.Empty() ? Time + "   no record" : Time + BucketText(B);
+  if (!B.Empty()) return Time + BucketText(B);
+  // The envelope has nothing here, but the records being read may have.
+  return Time + (FPending ? "   loading" : "   no record");
 }

@@ -43,4 +43,13 @@ inline const TFiles& Files() {
 // Writes Files().Csv() from Files().Stream() with the whole pipeline.
 void Replay();
 
+// The log of BM_Replay, 3.9 M lines (220 MB), written once; returns its size.
+inline std::int64_t LogBytes() {
+  static const auto Bytes = [] {
+    Replay();
+    return static_cast<std::int64_t>(std::filesystem::file_size(Files().Csv()));
+  }();
+  return Bytes;
+}
+
 }  // namespace Bench

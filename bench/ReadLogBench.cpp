@@ -1,6 +1,7 @@
 // Reading a log back, as the burst view and `vantrel-view --summary` do: every line
-// parsed, the envelope and the summary built. Beside it a plain read of the same
-// bytes from the same tmpfs, the least any reader must pay. Items are bytes.
+// parsed, the envelope and the summary built, on one thread and on one per core.
+// Beside it a plain read of the same bytes from the same tmpfs, the least any reader
+// must pay on one thread. Items are bytes.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,18 +16,12 @@ namespace {
 
 using namespace Bench;
 
-// The log of BM_Replay, 3.9 M lines (220 MB); written once.
-std::int64_t LogBytes() {
-  static const auto Bytes = [] {
-    Replay();
-    return static_cast<std::int64_t>(std::filesystem::file_size(Files().Csv()));
-  }();
-  return Bytes;
-}
-
+// Arg: the threads, 0 for one per core.
 void BM_ReadLog(benchmark::State& State) {
   const std::int64_t Bytes = LogBytes();
-  for (auto _ : State) benchmark::DoNotOptimize(ReadLog(Files().Csv()).Summary.Records);
+  TReadLogOptions Options;
+  Options.Threads = static_cast<unsigned>(State.range(0));
+  for (auto _ : State) benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
   State.SetItemsProcessed(State.iterations() * Bytes);
   State.SetBytesProcessed(State.iterations() * Bytes);
 }
@@ -46,5 +41,5 @@ void BM_ReadLogPlainRead(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadLog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -9,3 +9,11 @@ function(vantrel_place_runtime_dlls Target)
       COMMAND_EXPAND_LISTS)
   endif()
 endfunction()
+
+# The console tools and KORVEL.dll carry the compiler's runtime (libstdc++, libgcc,
+# winpthread) inside, so that a folder of them needs nothing but KORVEL.dll. A target
+# that links Qt sets VANTREL_SHARED_RUNTIME and uses the runtime DLLs that Qt's DLLs
+# import, so that one C++ runtime serves the process.
+if(MINGW)
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:VANTREL_SHARED_RUNTIME>>>:-static>")
+endif()

@@ -29,6 +29,7 @@ TBurst::~TBurst() {
 
 void TBurst::Arm(std::int32_t DeviceIndex) {
   FDeviceFailed = false;
+  FLogFailed = false;
   FView.AppendLine(StartingLine);
   ResetStopCause();  // before the writer exists, which may raise one
   TCreatedLog Log = CreateLogWriter(ReadLocalTime(), FLogFolder);
@@ -107,9 +108,9 @@ void TBurst::BeginStop(std::int32_t DeviceIndex, std::function<void()> OnDrained
 }
 
 void TBurst::FinishStop() {
-  const bool LogFailed = FDrain->Wait();
+  FLogFailed = FDrain->Wait();
   FDrain.reset();
-  ReportCause(LogFailed);
+  ReportCause(FLogFailed);
   WriteAcqState(asDone);
   FView.RefreshStatus();
   FView.SetRunning(false);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class TEnvelope;
 class TLogThread;
@@ -60,11 +61,17 @@ class TBurst {
   std::size_t BytesLeft() const;
   // Whether the device library reported a failure since the last Arm began.
   bool DeviceFailed() const { return FDeviceFailed; }
+  // Whether the latest burst's log writer failed, once it has stopped: the log then
+  // holds less than the envelope saw.
+  bool LogFailed() const { return FLogFailed; }
 
   // The envelope the parse worker feeds, and the log's name, of the latest burst
   // armed; the envelope lives on with whoever still looks at it.
   std::shared_ptr<const TEnvelope> Envelope() const { return FEnvelope; }
   const std::string& LogFileName() const { return FLogFileName; }
+  // Where the next burst's log goes; empty: the working folder.
+  const std::filesystem::path& LogFolder() const { return FLogFolder; }
+  void SetLogFolder(std::filesystem::path Folder) { FLogFolder = std::move(Folder); }
 
  private:
   bool Configure(std::int32_t DeviceIndex);
@@ -76,8 +83,9 @@ class TBurst {
   void ReportFailure(const std::string& Line);
 
   TBurstView& FView;
-  const std::filesystem::path FLogFolder;
+  std::filesystem::path FLogFolder;
   bool FDeviceFailed = false;
+  bool FLogFailed = false;
 
   std::shared_ptr<TEnvelope> FEnvelope;
   std::string FLogFileName;

@@ -36,6 +36,7 @@ std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros) {
     case scNone: return "";
     case scDiskTooSlow: return DiskTooSlowLine(ReachedMicros);
     case scWriteFailed: return WriteFailedLine;
+    case scRawWriteFailed: return RawWriteFailedLine;
     case scOutOfMemory: return OutOfMemoryLine;
     default: return ErrorStopLine;
   }

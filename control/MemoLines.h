@@ -24,5 +24,7 @@ std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros);
 // "The disk is too slow for the data: stopped at 12.5 s."
 std::string DiskTooSlowLine(std::uint32_t ReachedMicros);
 inline constexpr char WriteFailedLine[] = "Writing the log failed: the log is incomplete.";
+inline constexpr char RawWriteFailedLine[] =
+    "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there.";
 inline constexpr char OutOfMemoryLine[] = "Out of memory: the log is incomplete.";
 inline constexpr char ErrorStopLine[] = "An error stopped the burst: the log is incomplete.";

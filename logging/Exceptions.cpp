@@ -1,7 +1,24 @@
 #include "logging/Exceptions.h"
 
+#include "platform/SystemError.h"
+
 EFCreateError::EFCreateError(const std::string& FileName, int Code)
-    : EStreamError("Cannot create file " + FileName), OSErrorCode(Code) {}
+    : EFCreateError(FileName, SystemErrorText(Code)) {
+  OSErrorCode = Code;
+}
+
+EFCreateError::EFCreateError(const std::string& FileName, const std::string& Reason)
+    : EStreamError("Cannot create file " + FileName + ": " + Reason), OSErrorCode(0) {}
 
 EFOpenError::EFOpenError(const std::string& FileName, int Code)
-    : EStreamError("Cannot open file " + FileName), OSErrorCode(Code) {}
+    : EFOpenError(FileName, SystemErrorText(Code)) {
+  OSErrorCode = Code;
+}
+
+EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
+    : EStreamError("Cannot open file " + FileName + ": " + Reason), OSErrorCode(0) {}
+
+EWriteError::EWriteError(const std::string& FileName, int Code)
+    : EFilerError("Cannot write '" + FileName + "': " +
+                  (Code != 0 ? SystemErrorText(Code) : std::string("the system took none of the bytes"))),
+      OSErrorCode(Code) {}

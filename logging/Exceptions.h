@@ -24,11 +24,14 @@ VANTREL_EXCEPTION_CLASS(EFilerError, EStreamError);
 VANTREL_EXCEPTION_CLASS(EOSError, Exception);
 VANTREL_EXCEPTION_CLASS(EOverflow, Exception);
 
-// Creation and open failures keep the OS error so that a caller can tell an
-// existing file from any other refusal.
+// File errors name the file and give the system's reason ("Cannot create file NAME:
+// REASON"). Creation and open failures keep the OS error so that a caller can tell
+// an existing file from any other refusal.
 class EFCreateError : public EStreamError {
  public:
   EFCreateError(const std::string& FileName, int OSErrorCode);
+  // A refusal of ours rather than the system's, with its own Reason.
+  EFCreateError(const std::string& FileName, const std::string& Reason);
   const char* ClassName() const override { return "EFCreateError"; }
   int OSErrorCode;
 };
@@ -36,14 +39,19 @@ class EFCreateError : public EStreamError {
 class EFOpenError : public EStreamError {
  public:
   EFOpenError(const std::string& FileName, int OSErrorCode);
+  // A refusal of ours rather than the system's, with its own Reason.
+  EFOpenError(const std::string& FileName, const std::string& Reason);
   const char* ClassName() const override { return "EFOpenError"; }
   int OSErrorCode;
 };
 
+// "Cannot write 'NAME': REASON"; OSErrorCode 0 when the system took no bytes
+// without calling it an error.
 class EWriteError : public EFilerError {
  public:
-  EWriteError() : EFilerError("Stream write error") {}
+  EWriteError(const std::string& FileName, int OSErrorCode);
   const char* ClassName() const override { return "EWriteError"; }
+  int OSErrorCode;
 };
 
 // How a worker reports a std::bad_alloc, which is outside the family.

@@ -1,7 +1,9 @@
 #include "logging/LogThreads.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -43,7 +45,7 @@ TFileCreation CreationOf(std::uint16_t Mode) {
 }
 }  // namespace
 
-TLogStream::TLogStream(const std::string& FileName, std::uint16_t Mode) {
+TLogStream::TLogStream(const std::string& FileName, std::uint16_t Mode) : FName(FileName) {
   if (Mode == 0xFFFF) Mode = DefaultMode;
   int Error = 0;
   FHandle = FileOpen(FileName, AccessOf(Mode), SharingOf(Mode), CreationOf(Mode), Error);
@@ -52,7 +54,7 @@ TLogStream::TLogStream(const std::string& FileName, std::uint16_t Mode) {
   throw EFOpenError(FileName, Error);
 }
 
-TLogStream::TLogStream(TFileHandle Handle) : FHandle(Handle) {}
+TLogStream::TLogStream(TFileHandle Handle, const std::string& Name) : FHandle(Handle), FName(Name) {}
 
 TLogStream::~TLogStream() {
   if (FHandle != InvalidFileHandle) FileClose(FHandle);
@@ -82,17 +84,19 @@ void TLogStream::WriteBuffer(const void* Buffer, std::size_t Count) {
     const TWriteResult Result = FileWrite(FHandle, Next, Count);
     if (Result.Status == TWriteStatus::Interrupted) continue;
     // A call that takes nothing would be made forever.
-    if (Result.Status == TWriteStatus::Failed || Result.Bytes == 0 || Result.Bytes > Count) throw EWriteError();
+    if (Result.Status == TWriteStatus::Failed || Result.Bytes == 0 || Result.Bytes > Count)
+      throw EWriteError(FName, Result.Status == TWriteStatus::Failed ? Result.OSErrorCode : 0);
     Next += Result.Bytes;
     Count -= Result.Bytes;
   }
 }
 
-TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode)
-    : FStream(FileName, Mode), FStart(FStream.Seek(0, 1)), FThread([this] { Execute(); }) {}
+TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
+    : FStream(FileName, Mode), FContent(Content), FStart(FStream.Seek(0, 1)), FThread([this] { Execute(); }) {}
 
-TLogThread::TLogThread(TFileHandle Handle)
-    : FStream(Handle), FStart(FStream.Seek(0, 1)), FThread([this] { Execute(); }) {}
+TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
+    : FStream(Handle, Name), FContent(TLogContent::Lines), FStart(FStream.Seek(0, 1)),
+      FThread([this] { Execute(); }) {}
 
 TLogThread::~TLogThread() {
   FSemaphore.Release();
@@ -135,7 +139,8 @@ TStrLink* TLogThread::Pop() {
 
 void TLogThread::Execute() {
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
-  if (const TStopCause Cause = RunReportingErrors([this] { WriteQueue(); }, scWriteFailed)) EndOnFailure(Cause);
+  const TStopCause Failed = FContent == TLogContent::Lines ? scWriteFailed : scRawWriteFailed;
+  if (const TStopCause Cause = RunReportingErrors([this] { WriteQueue(); }, Failed)) EndOnFailure(Cause);
   FBacklog.fetch_or(EndedFlag, std::memory_order_release);
   WakeWaiters(FBacklog);
 }
@@ -143,19 +148,20 @@ void TLogThread::Execute() {
 void TLogThread::WriteQueue() {
   for (;;) {
     FSemaphore.Acquire();
-    const std::unique_ptr<TStrLink> Link(Pop());
-    if (!Link) return;  // the wake of the destructor
-    const std::size_t Bytes = Link->Bytes();
-    FStream.WriteString(std::move(Link->Text));
-    FStream.WriteBuffer(Link->Block.Data.get(), Link->Block.Bytes);
+    FWriting.reset(Pop());
+    if (!FWriting) return;  // the wake of the destructor
+    const std::size_t Bytes = FWriting->Bytes();
+    FStream.WriteBuffer(FWriting->Text.data(), FWriting->Text.size());
+    FStream.WriteBuffer(FWriting->Block.Data.get(), FWriting->Block.Bytes);
+    FWriting.reset();
     FWritten += Bytes;
     FBacklog.fetch_sub(Bytes, std::memory_order_release);
     WakeWaiters(FBacklog);
   }
 }
 
-// The error has been reported. Nothing more reaches the file, which keeps only the
-// texts written whole, so the log ends on a whole line.
+// The error has been reported. Nothing more reaches the file, which keeps every
+// whole line (or record) that reached it, so the log ends on a whole line.
 void TLogThread::EndOnFailure(TStopCause Cause) {
   CloseQueue(FMutex, FHead, FTail, [this] {
     FBacklog.store(0, std::memory_order_relaxed);
@@ -163,13 +169,24 @@ void TLogThread::EndOnFailure(TStopCause Cause) {
   });
   if (FStart != NoFilePosition) {
     try {
-      FStream.SetSize(FStart + FWritten);
+      FStream.SetSize(WholeEnd());
     } catch (const EOSError&) {
       // The failure is reported already; a file that cannot even be cut keeps the
       // part of the failed text that reached it.
     }
   }
   RequestStop(Cause);
+}
+
+std::uint64_t TLogThread::WholeEnd() {
+  const std::uint64_t Start = FStart + FWritten;
+  const std::uint64_t Position = FStream.Seek(0, 1);
+  if (!FWriting || Position == NoFilePosition || Position <= Start) return Start;
+  const auto Reached = static_cast<std::size_t>(std::min<std::uint64_t>(Position - Start, FWriting->Bytes()));
+  if (FContent == TLogContent::Records) return Start + Reached / RawRecordBytes * RawRecordBytes;
+  const std::string_view Text(FWriting->Text.data(), std::min(Reached, FWriting->Text.size()));
+  const std::size_t LineEnd = Text.rfind("\r\n");
+  return LineEnd == std::string_view::npos ? Start : Start + LineEnd + 2;
 }
 
 void TLogThread::WaitForBacklog(std::size_t MaxBytes) const {

@@ -19,8 +19,8 @@
 class TLogStream {
  public:
   TLogStream(const std::string& FileName, std::uint16_t Mode);
-  // Takes over an open handle, which it closes.
-  explicit TLogStream(TFileHandle Handle);
+  // Takes over an open handle, which it closes; Name names it in errors.
+  TLogStream(TFileHandle Handle, const std::string& Name);
   ~TLogStream();
   TLogStream(const TLogStream&) = delete;
   TLogStream& operator=(const TLogStream&) = delete;
@@ -35,11 +35,12 @@ class TLogStream {
   void SetSize(std::uint64_t NewSize);
   void WriteString(std::string Text);
   // Writes all Count bytes, however many calls the system needs; raises
-  // EWriteError when a call fails.
+  // EWriteError, naming the file and the system's reason, when a call fails.
   void WriteBuffer(const void* Buffer, std::size_t Count);
 
  private:
   TFileHandle FHandle = InvalidFileHandle;
+  std::string FName;
 };
 
 inline constexpr std::uint16_t fmLogFile = 0x3042;     // read/write, shared, create always
@@ -54,12 +55,20 @@ struct TStrLink {
   std::size_t Bytes() const { return Text.size() + Block.Bytes; }
 };
 
+// What a writer's file holds, which says where a failed write leaves it ending and
+// which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
+// raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed).
+enum class TLogContent : std::uint8_t { Lines, Records };
+inline constexpr std::size_t RawRecordBytes = 8;
+
 class TLogThread {
  public:
   // Creates the file before the thread runs; raises what the stream raises.
-  explicit TLogThread(const std::string& FileName, std::uint16_t Mode = fmLogFile);
-  // Writes to an open handle (a copy of standard output, say), which it closes.
-  explicit TLogThread(TFileHandle Handle);
+  explicit TLogThread(const std::string& FileName, std::uint16_t Mode = fmLogFile,
+                      TLogContent Content = TLogContent::Lines);
+  // Writes lines to an open handle (a copy of standard output, say), which it
+  // closes; Name names it in errors.
+  TLogThread(TFileHandle Handle, const std::string& Name);
   // Returns once everything queued before it is in the file and the file is closed.
   ~TLogThread();
   TLogThread(const TLogThread&) = delete;
@@ -72,8 +81,8 @@ class TLogThread {
   // The bytes of text queued and not yet written; 0 once the writer has failed.
   std::size_t BacklogBytes() const;
   // Whether the writer has failed (a write, or anything else in its loop). It then
-  // reports the error, cuts the file back to the end of the last text written whole
-  // and requests a stop (scWriteFailed, or scOutOfMemory).
+  // reports the error, cuts the file back to the end of the last line (or record)
+  // that reached it whole and requests a stop (its content's, or scOutOfMemory).
   bool Failed() const { return FFailed.load(std::memory_order_acquire); }
 
   // Returns once at most MaxBytes of text wait to be written, or the thread has
@@ -87,15 +96,21 @@ class TLogThread {
   // Unlinks the oldest node; null when the queue is empty.
   TStrLink* Pop();
   void EndOnFailure(TStopCause Cause);
+  // Where the file ends once the bytes of the text being written that reached it
+  // are cut back to a whole line or record.
+  std::uint64_t WholeEnd();
 
   // Text bytes queued and not yet written; EndedFlag is added when the thread ends.
   static constexpr std::size_t EndedFlag = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FFailed{false};
   TLogStream FStream;
+  const TLogContent FContent;
   // Where the first text went, and the bytes of the texts written whole since.
   const std::uint64_t FStart;
   std::uint64_t FWritten = 0;
+  // The text being written; the writer thread's alone.
+  std::unique_ptr<TStrLink> FWriting;
   TStrLink* FHead = nullptr;
   TStrLink* FTail = nullptr;
   TSemaphore FSemaphore;

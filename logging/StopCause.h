@@ -6,11 +6,12 @@
 #include <cstdint>
 
 enum TStopCause : std::uint8_t {
-  scNone = 0,         // the duration elapsed, or the user stopped
-  scDiskTooSlow = 1,  // the data waiting for the disk outgrew its memory budget
-  scWriteFailed = 2,  // the log writer failed; the log ends before the failure
-  scOutOfMemory = 3,  // memory for a block or its text ran out
-  scError = 4,        // another error ended a worker or dropped a block
+  scNone = 0,            // the duration elapsed, or the user stopped
+  scDiskTooSlow = 1,     // the data waiting for the disk outgrew its memory budget
+  scWriteFailed = 2,     // the log writer failed; the log ends before the failure
+  scOutOfMemory = 3,     // memory for a block or its text ran out
+  scError = 4,           // another error ended a worker or dropped a block
+  scRawWriteFailed = 5,  // the raw file's writer failed; the raw file ends before the failure
 };
 
 extern std::atomic<TStopCause> StopCause;

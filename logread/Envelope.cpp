@@ -50,7 +50,7 @@ void TEnvelopeTotals::Merge(const TEnvelopeTotals& Later) {
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     Min[Lane] = std::min(Min[Lane], Later.Min[Lane]);
     Max[Lane] = std::max(Max[Lane], Later.Max[Lane]);
-    Sum[Lane] += Later.Sum[Lane];
+    Sum[Lane].Merge(Later.Sum[Lane]);
   }
   Records += Later.Records;
   LastUs = Later.LastUs;
@@ -69,7 +69,8 @@ TLogSummary TEnvelopeTotals::Summary() const {
   S.Simultaneous = Simultaneous;
   if (Records > 0)
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
-      S.Lanes[Lane] = {Min[Lane], Max[Lane], Sum[Lane] / static_cast<double>(Records)};
+      // Rounding never takes the mean out of the values' range (a NaN mean stays).
+      S.Lanes[Lane] = {Min[Lane], Max[Lane], std::clamp(Sum[Lane].Mean(Records), Min[Lane], Max[Lane])};
   return S;
 }
 
@@ -127,6 +128,26 @@ void TEnvelope::Merge(TEnvelopeBatch& Batch) {
   Batch.Shift = FShift;
   Batch.Buckets.clear();
   Batch.Totals = {};
+}
+
+void TEnvelope::Append(const TEnvelope& Later) {
+  TEnvelopeBatch Batch;
+  {
+    std::lock_guard Lock(Later.FMutex);
+    Batch.Shift = Later.FShift;
+    Batch.Buckets.reserve(static_cast<std::size_t>(std::count_if(Later.FBuckets.begin(), Later.FBuckets.end(),
+                                                                 [](const TEnvelopeBucket& B) { return !B.Empty(); })));
+    for (std::size_t I = 0; I < Later.FBuckets.size(); ++I)
+      if (!Later.FBuckets[I].Empty()) Batch.Buckets.emplace_back(static_cast<std::uint32_t>(I), Later.FBuckets[I]);
+    Batch.Totals = Later.FTotals;
+  }
+  {
+    std::lock_guard Lock(FMutex);
+    // The first of the later records is a gap when it does not follow the last of ours.
+    if (FTotals.Records > 0 && Batch.Totals.Records > 0 && Batch.Totals.FirstUs != FTotals.LastUs + 1)
+      Batch.Totals.AddGap(std::int64_t{Batch.Totals.FirstUs} - std::int64_t{FTotals.LastUs});
+  }
+  Merge(Batch);
 }
 
 void TEnvelope::ExpectLastTime(std::uint32_t LastUs) {

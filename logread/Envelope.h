@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logread/LogRecord.h"
+#include "logread/CompensatedSum.h"
 #include "logread/LogSummary.h"
 
 struct TEnvelopeBucket {
@@ -43,7 +44,8 @@ struct TEnvelopeTotals {
   // Min and Max are valid when Records > 0. A producer that keeps no sums leaves
   // NaN in Sum, and the means are NaN then (the parse worker's, for speed: the view
   // shows no means, and the JSON summary reads the file).
-  std::array<double, LaneCount> Min{}, Max{}, Sum{};
+  std::array<double, LaneCount> Min{}, Max{};
+  std::array<TCompensatedSum, LaneCount> Sum{};
 
   // A line whose time is not the previous line's + 1; StepUs is the difference.
   void AddGap(std::int64_t StepUs) {
@@ -99,6 +101,9 @@ class TEnvelope {
   // Producer side, one producer at a time: merges Batch and empties it, ready for
   // the next one at the envelope's shift.
   void Merge(TEnvelopeBatch& Batch);
+  // Merges another envelope of the records that follow this one's (a part of a log
+  // read on its own), at rest meanwhile.
+  void Append(const TEnvelope& Later);
   // A producer that knows the last time to come (a log read back) starts with the
   // buckets it will end with, instead of merging its way to them.
   void ExpectLastTime(std::uint32_t LastUs);

@@ -1,5 +1,16 @@
 #include "logread/EnvelopeBuilder.h"
 
+#include <algorithm>
+#include <limits>
+
+namespace {
+// Volts beyond a float's range are drawn at its edge rather than as infinities.
+float ToFloat(double Volts) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(Volts, -Largest, Largest));
+}
+}  // namespace
+
 void TEnvelopeBuilder::Publish() {
   EndRun();
   FRun = TRun{};
@@ -33,8 +44,8 @@ void TEnvelopeBuilder::EndRun() {
   T.LastUs = FRun.LastUs;
   T.Simultaneous = FRun.Simultaneous;
   for (int Channel = 0; Channel < 2; ++Channel) {
-    B.VoltsMin[Channel] = static_cast<float>(FRun.VoltsMin[Channel]);
-    B.VoltsMax[Channel] = static_cast<float>(FRun.VoltsMax[Channel]);
+    B.VoltsMin[Channel] = ToFloat(FRun.VoltsMin[Channel]);
+    B.VoltsMax[Channel] = ToFloat(FRun.VoltsMax[Channel]);
     // The totals keep the doubles, which print as the log's own text.
     T.Min[Channel] = FRun.VoltsMin[Channel];
     T.Max[Channel] = FRun.VoltsMax[Channel];
@@ -43,12 +54,12 @@ void TEnvelopeBuilder::EndRun() {
   const auto Quad = static_cast<std::size_t>(TLane::Quad);
   T.Min[Quad] = FRun.QuadMin;
   T.Max[Quad] = FRun.QuadMax;
-  T.Sum[Quad] = static_cast<double>(FRun.QuadSum);
+  T.Sum[Quad].Add(static_cast<double>(FRun.QuadSum));
   for (std::size_t D = 0; D < 4; ++D) {
     const std::size_t Lane = static_cast<std::size_t>(TLane::D0) + D;
     T.Min[Lane] = (FRun.BitsAnd >> D) & 1;
     T.Max[Lane] = (FRun.BitsOr >> D) & 1;
-    T.Sum[Lane] = static_cast<double>(FRun.Ones[D]);
+    T.Sum[Lane].Add(static_cast<double>(FRun.Ones[D]));
   }
-  FBatch.Add(FRun.Index, B, T);
+  FBatch.Add(static_cast<std::uint32_t>(FRun.Index), B, T);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "logread/CompensatedSum.h"
 #include "logread/Envelope.h"
 #include "logread/LogRecord.h"
 
@@ -33,7 +34,7 @@ class TEnvelopeBuilder {
     for (int Channel = 0; Channel < 2; ++Channel) {
       FRun.VoltsMin[Channel] = std::min(FRun.VoltsMin[Channel], R.Volts[Channel]);
       FRun.VoltsMax[Channel] = std::max(FRun.VoltsMax[Channel], R.Volts[Channel]);
-      FRun.VoltsSum[Channel] += R.Volts[Channel];
+      FRun.VoltsSum[Channel].Add(R.Volts[Channel]);
     }
   }
 
@@ -41,14 +42,15 @@ class TEnvelopeBuilder {
   void Publish();
 
  private:
-  static constexpr std::uint32_t NoIndex = std::numeric_limits<std::uint32_t>::max();
+  // Beyond any bucket index, the last time's at shift 0 included.
+  static constexpr std::uint64_t NoIndex = std::numeric_limits<std::uint64_t>::max();
   // What a bucket counts.
   static constexpr std::uint64_t MaxRunRecords = std::numeric_limits<std::uint32_t>::max();
   // Wider than any time, so that the first record is never "previous + 1".
   static constexpr std::uint64_t NoTime = std::uint64_t{1} << 40;
 
   struct TRun {
-    std::uint32_t Index = NoIndex;
+    std::uint64_t Index = NoIndex;
     std::uint32_t FirstUs = 0, LastUs = 0;
     std::uint64_t Records = 0;
     std::uint64_t Simultaneous = 0;
@@ -59,7 +61,7 @@ class TEnvelopeBuilder {
     std::int64_t QuadSum = 0;
     double VoltsMin[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     double VoltsMax[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    double VoltsSum[2] = {};
+    TCompensatedSum VoltsSum[2];
   };
 
   void StartRun(std::uint32_t TimeUs);

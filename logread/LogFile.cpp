@@ -6,6 +6,7 @@
 
 #include "logread/LineParser.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr std::size_t TailChunk = 64 << 10;
 }  // namespace
 
 TLogFile::TLogFile(const std::string& Path) : FPath(Path), FFile(std::make_unique<TReadOnlyFile>(Path)) {
+  if (FFile->OpenError() == TReadOnlyFile::NotRegularFile) throw EFOpenError(Path, std::string("not a regular file"));
   if (FFile->OpenError() != 0) throw EFOpenError(Path, FFile->OpenError());
   const std::string_view Header = LogHeader();
   std::string Start(Header.size(), '\0');
@@ -47,7 +49,7 @@ void TLogFile::ExpectSequentialReading() const { FFile->ExpectSequentialReading(
 std::size_t TLogFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count) const {
   int Error = 0;
   const std::int64_t N = FFile->ReadAt(Offset, Buffer, Count, Error);
-  if (N < 0) throw EStreamError("Cannot read file " + FPath + ": " + std::strerror(Error));
+  if (N < 0) throw EStreamError("Cannot read file " + FPath + ": " + SystemErrorText(Error));
   return static_cast<std::size_t>(N);
 }
 

@@ -1,6 +1,11 @@
 #include "logread/LogReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -39,18 +44,33 @@ class TLogPass {
       if (FMeasure) FMeasure->Add(Record);
       P = Parse.Next;
     }
-    if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes) {
-      ++FLine;
-      Fail(Offset + static_cast<std::uint64_t>(WholeEnd - Begin), "no line end");
-    }
+    if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes)
+      FailNext(Offset + static_cast<std::uint64_t>(WholeEnd - Begin), "no line end");
     FBuilder.Publish();
     return WholeEnd;
+  }
+
+  // What follows the last line end may only be the start of a line still being
+  // written (or cut short by a burst): short, and without a line end of its own.
+  void CheckTail() {
+    char Tail[MaxLineBytes + 1];
+    const std::size_t Count = FFile.ReadAt(FFile.End(), Tail, static_cast<std::size_t>(
+        std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
+    // A CR as the very last byte is a CR LF cut in two.
+    if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FailNext(FFile.End(), "a line ends in CR without LF");
+    if (Count > MaxLineBytes) FailNext(FFile.End(), "no line end");
   }
 
  private:
   [[noreturn]] void Fail(std::uint64_t LineOffset, const char* What) const {
     if (FCounted) FFile.Fail(FLine, What);
     FFile.FailAt(LineOffset, What);
+  }
+
+  // The line after the last one parsed.
+  [[noreturn]] void FailNext(std::uint64_t LineOffset, const char* What) {
+    ++FLine;
+    Fail(LineOffset, What);
   }
 
   const TLogFile& FFile;
@@ -75,31 +95,23 @@ std::optional<std::uint32_t> LastTime(const TLogFile& File) {
   return TimeUs;
 }
 
-// The file's bytes that hold the range's lines.
-std::pair<std::uint64_t, std::uint64_t> BytesOf(const TLogFile& File, const TTimeRange& Range) {
-  if (Range.Whole()) return {File.DataOffset(), File.End()};
-  const std::uint64_t Begin = FindTime(File, Range.FromUs);
-  if (Range.ToUs == TTimeRange{}.ToUs) return {Begin, File.End()};
-  return {Begin, std::max(Begin, FindTime(File, Range.ToUs + 1))};
-}
+struct TSpanRead {
+  std::uint64_t End = 0;  // past the last whole line read
+  bool Cancelled = false;
+};
 
-}  // namespace
-
-TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
-  TLogFile File(Path);
-  File.ExpectSequentialReading();
-  TEnvelope Own;
-  TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
-  if (const auto Last = LastTime(File)) Envelope.ExpectLastTime(std::min(*Last, Options.Range.ToUs));
-  const auto [Begin, End] = BytesOf(File, Options.Range);
-  TLogPass Pass(File, Envelope, Options.Measure, Begin == File.DataOffset());
-  const std::uint64_t Origin = Options.Range.Whole() ? 0 : Begin;  // where progress counts from
+// Reads the lines in [Begin, End) into Envelope and Measure (when not null), a
+// chunk at a time; Advance gets each chunk's size.
+TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
+                   TMeasureBuilder* Measure, const std::atomic<bool>* Cancel,
+                   const std::function<void(std::uint64_t)>& Advance) {
+  TLogPass Pass(File, Envelope, Measure, Begin == File.DataOffset());
   std::vector<char> Buffer(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
-  TReadLogResult Result;
+  TSpanRead Result;
   std::uint64_t Offset = Begin;
   while (Offset < End) {
-    if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) {
+    if (Cancel && Cancel->load(std::memory_order_relaxed)) {
       Result.Cancelled = true;
       break;
     }
@@ -111,9 +123,113 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     const char* Rest = Pass.ParseLines(Buffer.data(), Stop, Offset - Got - Carry);
     Carry = static_cast<std::size_t>(Stop - Rest);
     std::memmove(Buffer.data(), Rest, Carry);
-    if (Options.Progress) Options.Progress(Offset - Origin, End - Origin);
+    Advance(Got);
   }
-  Result.Bytes = Offset - Carry;
+  // The log's own tail, read by the part that ends there.
+  if (!Result.Cancelled && End == File.End()) Pass.CheckTail();
+  Result.End = Offset - Carry;
+  return Result;
+}
+
+unsigned PartsFor(const TLogFile& File, const TReadLogOptions& Options) {
+  const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
+  const std::uint64_t Bytes = File.End() - File.DataOffset();
+  return static_cast<unsigned>(std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
+}
+
+// Parts + 1 offsets: the starts of Parts stretches of about equal size at line
+// starts (some empty when lines are few), then the end. Just the start and the end
+// when a cut falls on a run of bytes too long for a line: the single pass reports it.
+std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, unsigned Parts) {
+  std::vector<std::uint64_t> Starts{File.DataOffset()};
+  const std::uint64_t Bytes = File.End() - File.DataOffset();
+  char Probe[MaxLineBytes + 1];
+  for (unsigned K = 1; K < Parts; ++K) {
+    // The line that holds the byte before the cut ends at or after the cut.
+    const std::uint64_t Cut = std::max(Starts.back(), File.DataOffset() + Bytes * K / Parts);
+    if (Cut == File.DataOffset()) continue;
+    const std::size_t Count = File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, File.End() - Cut + 1)));
+    const void* Lf = std::memchr(Probe, '\n', Count);
+    if (!Lf) return {File.DataOffset(), File.End()};
+    Starts.push_back(Cut + static_cast<std::uint64_t>(static_cast<const char*>(Lf) - Probe));
+  }
+  Starts.push_back(File.End());
+  return Starts;
+}
+
+// Reads the parts between Starts on threads of their own, the first on this one,
+// which also reports the progress, and joins their envelopes in order into
+// Envelope. False when a part met a line that is not a log line: the single pass
+// then reads the log again to report the first such line with its number.
+bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, std::optional<std::uint32_t> Last,
+               const TReadLogOptions& Options, TEnvelope& Envelope, TReadLogResult& Result) {
+  const std::size_t Parts = Starts.size() - 1;
+  std::vector<std::unique_ptr<TEnvelope>> Envelopes;
+  std::vector<TSpanRead> Spans(Parts);
+  std::vector<std::exception_ptr> Errors(Parts);
+  std::atomic<std::uint64_t> Done{File.DataOffset()};
+  auto Read = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
+    try {
+      Spans[K] = ReadSpan(File, Starts[K], Starts[K + 1], *Envelopes[K], nullptr, Options.Cancel, Advance);
+    } catch (...) {
+      Errors[K] = std::current_exception();
+    }
+  };
+  for (std::size_t K = 0; K < Parts; ++K) {
+    Envelopes.push_back(std::make_unique<TEnvelope>());
+    if (Last) Envelopes.back()->ExpectLastTime(*Last);
+  }
+  {
+    std::vector<std::jthread> Threads;
+    for (std::size_t K = 1; K < Parts; ++K)
+      Threads.emplace_back(Read, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
+    Read(0, [&](std::uint64_t Bytes) {
+      Done += Bytes;
+      if (Options.Progress) Options.Progress(Done, File.End());
+    });
+  }
+  for (const std::exception_ptr& Error : Errors) {
+    try {
+      if (Error) std::rethrow_exception(Error);
+    } catch (const ELogFormatError&) {
+      return false;
+    }
+  }
+  for (const auto& Part : Envelopes) Envelope.Append(*Part);
+  // Read without a hole up to here.
+  for (std::size_t K = 0; K < Parts && Result.Bytes == Starts[K]; ++K) Result.Bytes = Spans[K].End;
+  for (const TSpanRead& Span : Spans) Result.Cancelled = Result.Cancelled || Span.Cancelled;
+  if (Options.Progress) Options.Progress(Done, File.End());
+  Result.Summary = Envelope.Summary();
+  return true;
+}
+
+}  // namespace
+
+TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
+  TLogFile File(Path);
+  File.ExpectSequentialReading();
+  TEnvelope Own;
+  TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
+  const std::optional<std::uint32_t> Last = LastTime(File);
+  if (Last) Envelope.ExpectLastTime(std::min(*Last, Options.Range.LastUs));
+  TReadLogResult Result;
+  Result.Bytes = File.DataOffset();
+  const bool Whole = Options.Range.Whole();
+  if (Whole && !Options.Measure) {
+    const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
+    if (Starts.size() > 2 && ReadParts(File, Starts, Last, Options, Envelope, Result)) return Result;
+  }
+  const auto [Begin, End] =
+      Whole ? std::pair(File.DataOffset(), File.End()) : FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
+  const std::uint64_t Origin = Whole ? 0 : Begin;  // where progress counts from
+  std::uint64_t Done = Begin;
+  const TSpanRead Span = ReadSpan(File, Begin, End, Envelope, Options.Measure, Options.Cancel, [&](std::uint64_t Bytes) {
+    Done += Bytes;
+    if (Options.Progress) Options.Progress(Done - Origin, End - Origin);
+  });
+  Result.Bytes = Span.End;
+  Result.Cancelled = Span.Cancelled;
   Result.Summary = Envelope.Summary();
   return Result;
 }

@@ -1,9 +1,7 @@
 #include "logread/SliceExport.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
-#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -15,32 +13,54 @@ namespace {
 
 constexpr std::size_t CopyBytes = 1 << 20;
 
-// Replacing the log with its own slice would destroy it while it is read.
-bool SameFile(const std::string& A, const std::string& B) {
-  std::error_code Error;
-  return std::filesystem::equivalent(A, B, Error);
+bool Cancelled(const std::atomic<bool>* Cancel) { return Cancel && Cancel->load(std::memory_order_relaxed); }
+
+TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TLogStream& Out,
+                  const std::atomic<bool>* Cancel) {
+  std::vector<char> Buffer(std::max<std::size_t>(CopyBytes, File.DataOffset()));
+  File.ReadAt(0, Buffer.data(), File.DataOffset());  // the header, checked when the file was opened
+  Out.WriteBuffer(Buffer.data(), File.DataOffset());
+  TSliceExport Result;
+  for (std::uint64_t Offset = Begin; Offset < End;) {
+    if (Cancelled(Cancel)) return {0, true};
+    const std::size_t Count =
+        File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
+    if (Count == 0) break;  // the file shrank
+    Out.WriteBuffer(Buffer.data(), Count);
+    Result.Lines += static_cast<std::uint64_t>(std::count(Buffer.data(), Buffer.data() + Count, '\n'));
+    Offset += Count;
+  }
+  return Result;
 }
 
 }  // namespace
 
-std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                          const std::string& OutPath) {
-  if (SameFile(File.Path(), OutPath)) throw EFCreateError(OutPath, EEXIST);
-  const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
-  TLogStream Out(OutPath, fmLogFile);
-  std::vector<char> Buffer(std::max<std::size_t>(CopyBytes, File.DataOffset()));
-  File.ReadAt(0, Buffer.data(), File.DataOffset());  // the header, checked when the file was opened
-  Out.WriteBuffer(Buffer.data(), static_cast<std::int32_t>(File.DataOffset()));
-  std::uint64_t Lines = 0;
-  for (std::uint64_t Offset = Begin; Offset < End;) {
-    const std::size_t Count =
-        File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
-    if (Count == 0) break;  // the file shrank
-    Out.WriteBuffer(Buffer.data(), static_cast<std::int32_t>(Count));
-    Lines += static_cast<std::uint64_t>(std::count(Buffer.data(), Buffer.data() + Count, '\n'));
-    Offset += Count;
+void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) {
+  std::error_code Error;
+  if (std::filesystem::equivalent(LogPath, OutPath, Error))
+    throw EFCreateError(OutPath, std::string("it is the log being exported"));
+  const std::filesystem::file_status Status = std::filesystem::status(OutPath, Error);
+  if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status))
+    throw EFCreateError(OutPath, std::string("not a regular file"));
+}
+
+TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
+                         const std::string& OutPath, const std::atomic<bool>* Cancel) {
+  RefuseExportTarget(File.Path(), OutPath);
+  const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
+  TSliceExport Result;
+  try {
+    TLogStream Out(OutPath, fmLogFile);
+    Result = Copy(File, Begin, End, Out, Cancel);
+  } catch (...) {
+    // A slice that ends mid-line would read as a shorter log.
+    std::error_code Ignored;
+    std::filesystem::remove(OutPath, Ignored);
+    throw;
   }
-  return Lines;
+  if (Result.Cancelled) {
+    std::error_code Ignored;
+    std::filesystem::remove(OutPath, Ignored);
+  }
+  return Result;
 }

@@ -2,12 +2,25 @@
 // time range byte for byte, for a tool that cannot open the whole burst.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
 class TLogFile;
 
-// Writes the lines whose time lies in [FirstUs, LastUs] to OutPath (created or
-// replaced); returns the number of lines. Raises EFCreateError or EWriteError.
-std::uint64_t ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                          const std::string& OutPath);
+struct TSliceExport {
+  std::uint64_t Lines = 0;
+  bool Cancelled = false;
+};
+
+// Raises EFCreateError when OutPath is the log itself, which an export would destroy
+// while reading it, or exists and is not a regular file (a FIFO or a device may wait
+// forever, or never make a file). Every export checks its target with this first.
+void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
+
+// Writes the lines whose time lies in [FirstUs, LastUs] to OutPath, a regular file
+// (replaced) or a new one, and returns the number of lines. Raises EFCreateError
+// (for anything but a regular file too) or EWriteError. A failed or cancelled
+// export leaves no file behind. Cancel, when given, stops it soon after it is set.
+TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
+                         const std::string& OutPath, const std::atomic<bool>* Cancel = nullptr);

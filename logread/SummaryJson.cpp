@@ -1,6 +1,7 @@
 #include "logread/SummaryJson.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <exception>
 #include <ostream>
@@ -10,8 +11,10 @@
 
 namespace {
 
-// The shortest text that reads back as the same double: valid JSON for any finite value.
+// The shortest text that reads back as the same double; null for a value that does
+// not exist (a mean nothing kept the sum for) or cannot be told in JSON.
 std::string Number(double Value) {
+  if (!std::isfinite(Value)) return "null";
   char Text[32];
   return std::string(Text, std::to_chars(Text, Text + sizeof Text, Value).ptr);
 }

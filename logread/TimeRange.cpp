@@ -1,35 +1,63 @@
 #include "logread/TimeRange.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
-constexpr int FractionDigits = 6;  // microseconds
+constexpr int MicrosDigits = 6;
+constexpr std::uint64_t Saturated = std::numeric_limits<std::uint32_t>::max();
 
-bool AllDigits(std::string_view Text) {
-  for (char C : Text)
-    if (C < '0' || C > '9') return false;
-  return !Text.empty();
+bool IsDigit(char C) { return C >= '0' && C <= '9'; }
+
+std::uint32_t Option(std::optional<std::string_view> Text, const char* Name, std::uint32_t Absent) {
+  if (!Text) return Absent;
+  const std::optional<std::uint32_t> Us = ParseSecondsUs(*Text);
+  if (!Us) throw std::invalid_argument(std::string(Name) + " expects seconds, such as 1.25, not \"" + std::string(*Text) + "\"");
+  return *Us;
 }
 
 }  // namespace
 
-std::optional<std::uint32_t> ParseSeconds(std::string_view Text) {
-  const std::size_t Point = Text.find('.');
-  const std::string_view Whole = Text.substr(0, Point);
-  const std::string_view Fraction = Point == std::string_view::npos ? "0" : Text.substr(Point + 1);
-  if (!AllDigits(Whole) || !AllDigits(Fraction)) return std::nullopt;
-  std::uint64_t Micros = 0;
-  for (char C : Whole) {
-    Micros = Micros * 10 + static_cast<unsigned>(C - '0');
-    if (Micros > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;  // before it could overflow
+std::optional<std::uint32_t> ParseSecondsUs(std::string_view Text) {
+  const std::size_t Dot = Text.find('.');
+  const std::string_view Whole = Text.substr(0, Dot);
+  const std::string_view Fraction = Dot == std::string_view::npos ? std::string_view() : Text.substr(Dot + 1);
+  if (Whole.empty() && Fraction.empty()) return std::nullopt;
+  std::uint64_t Us = 0;  // saturates instead of overflowing
+  for (const char C : Whole) {
+    if (!IsDigit(C)) return std::nullopt;
+    Us = std::min(Saturated, Us * 10 + static_cast<unsigned>(C - '0'));
   }
-  for (int I = 0; I < FractionDigits; ++I)
-    Micros = Micros * 10 + (I < static_cast<int>(Fraction.size()) ? static_cast<unsigned>(Fraction[I] - '0') : 0);
-  if (Fraction.size() > FractionDigits) {
-    // The digits past the microseconds: above, below or exactly half of one.
-    const std::string_view Rest = Fraction.substr(FractionDigits);
-    const bool PastHalf = Rest.find_first_not_of('0', 1) != std::string_view::npos;
-    if (Rest[0] > '5' || (Rest[0] == '5' && (PastHalf || Micros % 2 == 1))) ++Micros;
+  Us = std::min(Saturated, Us * 1000000);
+  std::uint64_t Scale = 100000;
+  for (std::size_t I = 0; I < Fraction.size(); ++I) {
+    if (!IsDigit(Fraction[I])) return std::nullopt;
+    const unsigned Digit = static_cast<unsigned>(Fraction[I] - '0');
+    if (I < MicrosDigits) {
+      Us += Digit * Scale;
+      Scale /= 10;
+    } else if (I == MicrosDigits) {
+      Us += Digit >= 5;  // halves up: the digits after this one cannot change it
+    }
   }
-  if (Micros > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
-  return static_cast<std::uint32_t>(Micros);
+  return static_cast<std::uint32_t>(std::min(Saturated, Us));
+}
+
+TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<std::string_view> To) {
+  const TTimeRange Whole;
+  const TTimeRange Range{Option(From, "--from", Whole.FirstUs), Option(To, "--to", Whole.LastUs)};
+  if (Range.FirstUs > Range.LastUs) throw std::invalid_argument("--from is after --to");
+  return Range;
+}
+
+bool TTimeOptions::Take(std::span<const std::string_view> Arguments, std::size_t& I) {
+  const std::string_view Option = Arguments[I];
+  if (Option != "--from" && Option != "--to") return false;
+  std::optional<std::string_view>& Value = Option == "--from" ? From : To;
+  if (Value) throw std::invalid_argument(std::string(Option) + " given twice");
+  if (I + 1 == Arguments.size()) throw std::invalid_argument(std::string(Option) + " needs seconds");
+  Value = Arguments[++I];
+  return true;
 }

@@ -1,21 +1,37 @@
-// A stretch of a log's own time axis, as the command line gives it in seconds.
+// A time range given in seconds on a log's own time axis (its first column / 10^6),
+// as `--from SECONDS --to SECONDS` take it.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
-// The lines with FromUs <= time <= ToUs, both ends included; the whole log by default.
+// The lines with FirstUs <= time <= LastUs.
 struct TTimeRange {
-  std::uint32_t FromUs = 0;
-  std::uint32_t ToUs = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t FirstUs = 0;
+  std::uint32_t LastUs = std::numeric_limits<std::uint32_t>::max();
 
-  bool Whole() const { return FromUs == 0 && ToUs == std::numeric_limits<std::uint32_t>::max(); }
+  bool Whole() const { return FirstUs == 0 && LastUs == std::numeric_limits<std::uint32_t>::max(); }
 };
 
-// Seconds as digits with an optional fraction ("12", "0.0025"), rounded to the
-// nearest microsecond, a tie to the even one. The text itself is rounded, not a
-// double, so "0.0000025" is 2 µs and "0.0000035" 4 µs. Anything else (a sign, an
-// exponent, spaces, a bare ".5" or "5.") and times past 2^32 - 1 µs give nothing.
-std::optional<std::uint32_t> ParseSeconds(std::string_view Text);
+// Plain decimal seconds ("12", "0.5", "3.25000049"), rounded to the nearest
+// microsecond (halves up); nothing else: no sign, exponent, spaces or separators.
+// Times beyond the log's axis saturate. nullopt when Text is not such a number.
+std::optional<std::uint32_t> ParseSecondsUs(std::string_view Text);
+
+// From and To as the options gave them (absent: the log's start or end). Raises
+// std::invalid_argument naming the option that is not a number, or FROM > TO.
+TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<std::string_view> To);
+
+// --from and --to among a program's arguments, as they were given.
+struct TTimeOptions {
+  std::optional<std::string_view> From, To;
+
+  // Takes Arguments[I] and the value after it when it is --from or --to, leaving I
+  // on the value. Raises std::invalid_argument when the value is missing or the
+  // option was given before.
+  bool Take(std::span<const std::string_view> Arguments, std::size_t& I);
+  TTimeRange Range() const { return ParseTimeRange(From, To); }
+};

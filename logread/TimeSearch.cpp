@@ -90,6 +90,13 @@ std::uint64_t FindTime(const TLogFile& File, std::uint32_t TimeUs) {
   return Found;
 }
 
+std::pair<std::uint64_t, std::uint64_t> FindLines(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs) {
+  const std::uint64_t Begin = FindTime(File, FirstUs);
+  const std::uint64_t End =
+      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+  return {Begin, End};
+}
+
 TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs, std::size_t MaxRecords) {
   TRecordRange Range;
   ScanLines(File, FindTime(File, FirstUs), File.End(), [&](std::uint64_t Offset, const char* Begin, const char* End) {

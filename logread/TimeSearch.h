@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "logread/LogRecord.h"
@@ -14,6 +15,9 @@ class TLogFile;
 // The byte offset of the first line whose time is at or after TimeUs;
 // File.End() when every line is earlier.
 std::uint64_t FindTime(const TLogFile& File, std::uint32_t TimeUs);
+
+// The byte range [first, second) of the lines whose time lies in [FirstUs, LastUs].
+std::pair<std::uint64_t, std::uint64_t> FindLines(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs);
 
 struct TRecordRange {
   std::vector<TLogRecord> Records;

@@ -29,7 +29,9 @@ bool IsFileExistsError(int OSErrorCode);
 std::size_t FileRead(TFileHandle Handle, void* Buffer, std::size_t Count);
 
 // The process's standard input, read as bytes; the caller does not close it.
-TFileHandle FileStandardInput();
+// InvalidFileHandle, with the system's error code in OSErrorCode, when the process
+// has none (it was closed), so that no file opened later is taken for it.
+TFileHandle FileStandardInput(int& OSErrorCode);
 // One read call that tells the end of the input from a failure: the bytes read (0 at
 // the end), or none with the system's error code in OSErrorCode.
 std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
@@ -56,7 +58,8 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size);
 enum class TWriteStatus : std::uint8_t { Written, Interrupted, Failed };
 struct TWriteResult {
   TWriteStatus Status;
-  std::size_t Bytes;  // taken by a Written call
+  std::size_t Bytes;    // taken by a Written call
+  int OSErrorCode = 0;  // why a Failed call failed
 };
 using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, std::size_t Count);
 

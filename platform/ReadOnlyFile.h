@@ -1,5 +1,5 @@
 // A file opened for reading at any offset, files beyond 4 GiB included. Failures are
-// returned as OS error codes, for the caller to raise in its own terms.
+// returned as OS error codes (see SystemError.h), for the caller to raise in its own terms.
 #pragma once
 
 #include <cstddef>
@@ -8,8 +8,11 @@
 
 class TReadOnlyFile {
  public:
-  // Check OpenError() afterwards: 0 when the file is open.
+  // Never waits, whatever Path names. Check OpenError() afterwards: 0 when the file
+  // is open, NotRegularFile for anything but a regular file (a folder, a FIFO, a
+  // device), which is closed again unread.
   explicit TReadOnlyFile(const std::string& Path);
+  static constexpr int NotRegularFile = -1;
   ~TReadOnlyFile();
   TReadOnlyFile(const TReadOnlyFile&) = delete;
   TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;

@@ -27,6 +27,9 @@ VANTREL_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream python3)
 
 # scripts/build-windows: the mingw-w64 cross compilers (posix threads), wine to run
 # the programs, GoogleTest's sources to build it for Windows, and what the host
-# build of vantrel-replay needs for the comparison with it.
+# build of vantrel-replay needs for the comparison with it; Qt's host tools and
+# dpkg-source and ninja to build Qt for Windows from Debian's source; nsis and zip for
+# the installer and the zip; a virtual X server and xdotool to try the window.
 VANTREL_WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-                          wine64 googletest libgtest-dev python3)
+                          wine64 googletest libgtest-dev python3 qt6-base-dev qt6-base-dev-tools
+                          dpkg-dev ninja-build nsis zip xvfb x11-utils xdotool)

@@ -48,17 +48,23 @@ vantrel_cache_key() {  # NAME VERSION OPTIONS…: a folder name for one cached b
 # cached build, made first when missing (about 40 minutes on two cores).
 vantrel_qt_windows() {
   if [ -n "${VANTREL_QT_WINDOWS:-}" ]; then echo "$VANTREL_QT_WINDOWS"; return; fi
-  local prefix
-  prefix=$(vantrel_cache_key qt "$VANTREL_QT_VERSION" "${VANTREL_QT_OPTIONS[@]}")
+  local prefix patches=("$root"/scripts/patches/qtbase-*.patch)
+  prefix=$(vantrel_cache_key qt "$VANTREL_QT_VERSION" "${VANTREL_QT_OPTIONS[@]}" "$(cat "${patches[@]}")")
   if [ ! -f "$prefix/.done" ]; then
     echo "Building Qt $VANTREL_QT_VERSION for Windows into $prefix (once, about 40 minutes)" >&2
     local work="$prefix.work"
-    [ -d "$work/src" ] || vantrel_debian_source qt6-base "$work/src" >&2
+    if [ ! -d "$work/src" ]; then
+      vantrel_debian_source qt6-base "$work/src.new" >&2
+      for p in "${patches[@]}"; do patch -d "$work/src.new" -p1 <"$p" >&2; done
+      mv "$work/src.new" "$work/src"
+    fi
     cmake -S "$work/src" -B "$work/build" -G Ninja \
           -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
           -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/$(gcc -print-multiarch)/cmake -DCMAKE_INSTALL_PREFIX="$prefix" "${VANTREL_QT_OPTIONS[@]}" >&2
     cmake --build "$work/build" -j "$(nproc)" >&2
     cmake --install "$work/build" >&2
+    # Shipped with the programs: Qt is LGPL-3.0, linked as DLLs a user can replace.
+    cp -r "$work/src/LICENSES" "$prefix/licenses"
     touch "$prefix/.done"
     rm -rf "$work"
   fi

@@ -12,7 +12,7 @@
 class TRawCapture {
  public:
   // Never replaces a file: raises EFCreateError, for an existing one too.
-  explicit TRawCapture(const std::string& FileName) : FWriter(FileName, fmLogFileNew) {
+  explicit TRawCapture(const std::string& FileName) : FWriter(FileName, fmLogFileNew, TLogContent::Records) {
     RawStreamLog = &FWriter;
   }
   // Returns once every captured byte is in the file.

@@ -1,7 +1,9 @@
 // vantrel-record: records one burst without a window, through the window's own arm
 // and stop sequences, and prints the log's path on stdout at the end.
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -13,6 +15,7 @@
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
+#include "tools/HelpOption.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
 #include "tools/RecordOptions.h"
@@ -45,18 +48,38 @@ TRecordStatus Record(TRecorder& Recorder, std::int32_t DeviceIndex) {
   try {
     Recorder.Run(DeviceIndex);
     return Recorder.Status();
-  } catch (const EFCreateError& E) {
-    PrintError(E.Message() + ": " + std::system_category().message(E.OSErrorCode));
   } catch (const std::exception& E) {
     PrintError(E.what());
   }
   return rsFailed;
 }
 
+// A script reads the path from standard output: one it never got is a failure.
+bool PrintLogPath(const std::filesystem::path& Path) {
+  if (std::printf("%s\n", Path.string().c_str()) >= 0 && std::fflush(stdout) == 0) return true;
+  PrintError("Cannot write the log's path to standard output: " + std::generic_category().message(errno));
+  return false;
+}
+
 }  // namespace
+
+constexpr char Help[] =
+    "Records one triggered burst into Log YYYYMMDD_HHMMSS.csv, as the window would, and\n"
+    "prints the log's path.\n"
+    "  --list               the devices, one a line\n"
+    "  --device N           the device to use (default: the first listed)\n"
+    "  --duration SECONDS   from the trigger on, 0.1 to 134 (default 4)\n"
+    "  --output-dir DIR     where the log goes (default: the working folder)\n"
+    "  --raw FILE           also keep the device's raw stream in FILE, a new file\n"
+    "  --timeout SECONDS    give up when D2 has not changed by then (exit status 3)\n"
+    "  --quiet              no progress line\n"
+    "  --help, --version    this text, the version\n"
+    "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 130 interrupted.\n";
 
 int main(int Argc, char** Argv) {
   KeepBlockTextsInTheHeap();
+  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-record", RecordUsage, Help))
+    return *Status;
   TRecordOptions Options;
   try {
     Options = ReadRecordOptions(Argc, Argv);
@@ -78,6 +101,6 @@ int main(int Argc, char** Argv) {
   TProgressLine Progress(stderr, !Options.Quiet && StandardErrorIsTerminal());
   TRecorder Recorder(Queue, Options, Progress);
   const TRecordStatus Status = Record(Recorder, DeviceIndex);
-  if (Recorder.LogPath()) std::printf("%s\n", Recorder.LogPath()->string().c_str());
+  if (Recorder.LogPath() && !PrintLogPath(*Recorder.LogPath()) && Status == rsRecorded) return rsFailed;
   return Status;
 }

@@ -4,25 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "acquisition/DurationText.h"
-
 namespace {
-
-// The duration entry's number grammar; a number beyond a double is no number here.
-std::optional<double> ReadSeconds(const std::string& Text) {
-  try {
-    return ReadDurationText(Text);
-  } catch (const EOverflow&) {
-    return std::nullopt;
-  }
-}
-
-std::uint32_t ReadDuration(const std::string& Text) {
-  const std::optional<double> Seconds = ReadSeconds(Text);
-  if (!Seconds || !DurationInRange(*Seconds))
-    throw EUsage("--duration needs a number of seconds from 0.1 to 134, not '" + Text + "'");
-  return DurationToMicros(*Seconds);
-}
 
 double ReadTimeout(const std::string& Text) {
   const std::optional<double> Seconds = ReadSeconds(Text);
@@ -51,7 +33,7 @@ bool TakesValue(std::string_view Option) {
 
 void Apply(TRecordOptions& O, std::string_view Option, const std::string& Value) {
   if (Option == "--device") O.Device = ReadDevice(Value);
-  else if (Option == "--duration") O.DurationMicros = ReadDuration(Value);
+  else if (Option == "--duration") O.DurationMicros = ReadDurationOption(Value);
   else if (Option == "--output-dir") O.OutputDir = ReadPath(Option, Value);
   else if (Option == "--raw") O.RawFile = ReadPath(Option, Value);
   else O.TimeoutSeconds = ReadTimeout(Value);

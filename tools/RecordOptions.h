@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "logging/Exceptions.h"
+#include "tools/UsageError.h"
 
 inline constexpr char RecordUsage[] =
     "usage: vantrel-record --list\n"
@@ -23,12 +23,6 @@ struct TRecordOptions {
   std::filesystem::path RawFile;    // empty: the raw stream is not kept
   std::optional<double> TimeoutSeconds;
   bool Quiet = false;
-};
-
-class EUsage : public Exception {
- public:
-  using Exception::Exception;
-  const char* ClassName() const override { return "EUsage"; }
 };
 
 // Raises EUsage with a message that quotes what was refused.

@@ -5,27 +5,29 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 
-#include "acquisition/DurationText.h"
 #include "acquisition/Replay.h"
 #include "logging/Exceptions.h"
 #include "platform/FileHandle.h"
 #include "platform/HeapTuning.h"
+#include "platform/SystemError.h"
+#include "tools/HelpOption.h"
+#include "tools/UsageError.h"
 
 namespace {
 
 constexpr char Usage[] = "usage: vantrel-replay [--duration SECONDS] [--chunk BYTES] INPUT OUTPUT";
+constexpr char Help[] =
+    "Turns a raw record stream into the log the tool would have written of it.\n"
+    "INPUT and OUTPUT may be - for standard input and output.\n"
+    "  --duration SECONDS  the burst's duration, 0.1 to 134 (default 4)\n"
+    "  --chunk BYTES       the bytes handed on at once, 1 to 67108864 (default 1048576)\n"
+    "  --help, --version   this text, the version\n";
 
 struct TArguments {
   std::string Duration = "4";
   std::string Chunk = "1048576";
   std::string Input, Output;
-};
-
-class EUsage : public Exception {
- public:
-  using Exception::Exception;
 };
 
 TArguments ParseArguments(int Argc, char** Argv) {
@@ -64,18 +66,19 @@ std::uint32_t ParseChunk(const std::string& Text) {
 
 TReplayOptions Options(const TArguments& A) {
   TReplayOptions O;
-  O.DurationMicros = NormaliseDurationText(A.Duration).Micros;
+  O.DurationMicros = ReadDurationOption(A.Duration);
   O.ChunkBytes = ParseChunk(A.Chunk);
+  if (A.Input != "-") O.InputName = A.Input;
   return O;
 }
 
 TFileHandle OpenInput(const std::string& Path) {
-  if (Path == "-") return FileStandardInput();
   int Error = 0;
   const TFileHandle Input =
-      FileOpen(Path, TFileAccess::Read, TFileSharing::OthersReadWrite, TFileCreation::OpenExisting, Error);
+      Path == "-" ? FileStandardInput(Error)
+                  : FileOpen(Path, TFileAccess::Read, TFileSharing::OthersReadWrite, TFileCreation::OpenExisting, Error);
   if (Input == InvalidFileHandle)
-    throw Exception("Cannot open input " + Path + ": " + std::system_category().message(Error));
+    throw Exception("Cannot open input " + Path + ": " + SystemErrorText(Error));
   return Input;
 }
 
@@ -100,6 +103,7 @@ void RefuseOutputOverInput(TFileHandle Input, const std::string& Output) {
 
 int main(int Argc, char** Argv) {
   KeepBlockTextsInTheHeap();
+  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-replay", Usage, Help)) return *Status;
   try {
     const TArguments A = ParseArguments(Argc, Argv);
     const TReplayOptions O = Options(A);

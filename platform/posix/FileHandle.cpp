@@ -70,10 +70,14 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
   // A count beyond SSIZE_MAX is undefined for write(); the caller's loop sends the rest.
   const ssize_t Done = write(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));
   if (Done >= 0) return {TWriteStatus::Written, static_cast<std::size_t>(Done)};
-  return {errno == EINTR ? TWriteStatus::Interrupted : TWriteStatus::Failed, 0};
+  return {errno == EINTR ? TWriteStatus::Interrupted : TWriteStatus::Failed, 0, errno};
 }
 
-TFileHandle FileStandardInput() { return STDIN_FILENO; }
+TFileHandle FileStandardInput(int& OSErrorCode) {
+  const bool Open = fcntl(STDIN_FILENO, F_GETFD) >= 0;
+  OSErrorCode = Open ? 0 : errno;
+  return Open ? STDIN_FILENO : InvalidFileHandle;
+}
 
 std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
                                         int& OSErrorCode) {

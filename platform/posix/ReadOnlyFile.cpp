@@ -6,18 +6,20 @@
 
 #include <cerrno>
 
+// Without O_NONBLOCK, opening a FIFO waits for a writer, maybe forever. On a
+// regular file the flag changes nothing.
 TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
-  FHandle = open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+  FHandle = open(Path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (FHandle < 0) {
     FOpenError = errno;
     return;
   }
   struct stat Info;
-  if (fstat(FHandle, &Info) == 0 && S_ISDIR(Info.st_mode)) {  // opens, but reads fail
-    close(FHandle);
-    FHandle = -1;
-    FOpenError = EISDIR;
-  }
+  if (fstat(FHandle, &Info) != 0) FOpenError = errno;
+  else if (!S_ISREG(Info.st_mode)) FOpenError = NotRegularFile;
+  if (FOpenError == 0) return;
+  close(FHandle);
+  FHandle = -1;
 }
 
 TReadOnlyFile::~TReadOnlyFile() {

@@ -89,11 +89,17 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 // WriteFile is never interrupted: a failed call is a failure.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {
   DWORD Done = 0;
-  if (!WriteFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr)) return {TWriteStatus::Failed, 0};
+  if (!WriteFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr))
+    return {TWriteStatus::Failed, 0, static_cast<int>(GetLastError())};
   return {TWriteStatus::Written, Done};
 }
 
-TFileHandle FileStandardInput() { return reinterpret_cast<TFileHandle>(GetStdHandle(STD_INPUT_HANDLE)); }
+TFileHandle FileStandardInput(int& OSErrorCode) {
+  const HANDLE Input = GetStdHandle(STD_INPUT_HANDLE);
+  const bool Open = Input != nullptr && Input != INVALID_HANDLE_VALUE;
+  OSErrorCode = Open ? 0 : ERROR_INVALID_HANDLE;
+  return Open ? reinterpret_cast<TFileHandle>(Input) : InvalidFileHandle;
+}
 
 std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
                                         int& OSErrorCode) {

@@ -6,21 +6,23 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 
 // The C runtime's descriptors fit the header's int handle; reads at an offset seek
-// first, which suits the reader's one thread per file.
+// first, which suits the reader's one thread per file. Its failures keep the
+// system's own error code in _doserrno.
 TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
   FHandle = _open(Path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (FHandle < 0) {
-    FOpenError = errno;
+    FOpenError = static_cast<int>(_doserrno);
     return;
   }
   struct _stat64 Info;
-  if (_fstat64(FHandle, &Info) == 0 && (Info.st_mode & _S_IFDIR)) {
-    _close(FHandle);
-    FHandle = -1;
-    FOpenError = EISDIR;
-  }
+  if (_fstat64(FHandle, &Info) != 0) FOpenError = static_cast<int>(_doserrno);
+  else if (!(Info.st_mode & _S_IFREG)) FOpenError = NotRegularFile;
+  if (FOpenError == 0) return;
+  _close(FHandle);
+  FHandle = -1;
 }
 
 TReadOnlyFile::~TReadOnlyFile() {
@@ -36,7 +38,7 @@ void TReadOnlyFile::ExpectSequentialReading() const {}
 
 std::int64_t TReadOnlyFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const {
   if (_lseeki64(FHandle, static_cast<__int64>(Offset), SEEK_SET) < 0) {
-    Error = errno;
+    Error = static_cast<int>(_doserrno);
     return -1;
   }
   std::size_t Done = 0;
@@ -45,7 +47,7 @@ std::int64_t TReadOnlyFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size
     const int N = _read(FHandle, static_cast<char*>(Buffer) + Done, static_cast<unsigned>(Want));
     if (N == 0) break;
     if (N < 0) {
-      Error = errno;
+      Error = static_cast<int>(_doserrno);
       return -1;
     }
     Done += static_cast<std::size_t>(N);

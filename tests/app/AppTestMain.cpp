@@ -1,12 +1,30 @@
 // The window tests share one application object, on Qt's offscreen platform
-// unless another is asked for.
+// unless another is asked for, with settings of their own, emptied before each
+// test: the user's settings are neither read nor touched.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+
+#include "support/TempDir.h"
+
+namespace {
+class TFreshSettings : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override { QSettings().clear(); }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const TTempDir Settings;
+  // The programs that tests start find the same settings.
+  qputenv("XDG_CONFIG_HOME", Settings.Path().string().c_str());
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
   QApplication Application(argc, argv);
+  QApplication::setApplicationName("Vantrel");
+  QApplication::setOrganizationName("Vantrel tests");
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new TFreshSettings);
   return RUN_ALL_TESTS();
 }

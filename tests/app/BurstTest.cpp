@@ -1,11 +1,9 @@
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
 #include <QUrl>
 #include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 
@@ -15,7 +13,9 @@
 #include "app/StatusText.h"
 #include "platform/ThreadPriority.h"
 #include "logging/StopCause.h"
+#include "platform/SystemError.h"
 #include "support/DiskGate.h"
+#include "support/ThreadNiceness.h"
 #include "support/WriteHook.h"
 
 namespace {
@@ -57,6 +57,16 @@ class TBurstTest : public TFormTest {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return Triggered ? LastTimestamp.load() == Last : PrevDigital.load() == std::int32_t{D3}; },
         20000));
+  }
+
+  // A shown window armed for 1 s on a stream of Records records, all of them parsed.
+  void ArmAndParseOneSecondBurst(int Records) {
+    const std::string Stream = MakeStream(Records);
+    OpenWithStream(Stream);
+    Form->DurationEdit->setText("1");
+    Form->show();
+    Arm();
+    WaitForParsed(Stream);
   }
 
   void WaitForIdle() {
@@ -124,13 +134,12 @@ class TBurstTest : public TFormTest {
 };
 
 TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
-  const auto UiNice = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
-  const int NiceBefore = UiNice();
+  const int NiceBefore = CurrentThreadNiceness();
   const std::string Stream = MakeStream(Duration + 5000);
   OpenWithStream(Stream);
   Arm();
   // Lowered during the burst only where it can be raised again afterwards.
-  EXPECT_EQ(UiNice(), CanRestoreThreadPriority() ? NiceBefore + 1 : NiceBefore);
+  EXPECT_EQ(CurrentThreadNiceness(), CanRestoreThreadPriority() ? NiceBefore + 1 : NiceBefore);
   EXPECT_EQ(Form->LogFNButton->text().toStdString(), LogFiles().at(0));
   EXPECT_FALSE(Form->LogFNButton->isHidden());
   EXPECT_FALSE(Form->ArmButton->isEnabled());
@@ -138,7 +147,7 @@ TEST_F(TBurstTest, ABurstEndsByItselfAfterExactlyTheDuration) {
   EXPECT_FALSE(Form->DurationEdit->isEnabled());
   EXPECT_FALSE(Form->DeviceGroup->isEnabled());
   WaitForIdle();
-  EXPECT_EQ(UiNice(), NiceBefore);
+  EXPECT_EQ(CurrentThreadNiceness(), NiceBefore);
 
   EXPECT_EQ(OnlyLog(), ExpectedLog(Duration));
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}));
@@ -225,6 +234,9 @@ TEST_F(TBurstTest, AStartFailureLeavesAHeaderOnlyFileAndTheArmedLabels) {
 }
 
 TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHappens) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows keeps a process's working folder from being removed";
+#endif
   OpenWithStream(MakeStream(10));
   std::filesystem::remove_all(Dir.Path());
   Arm();
@@ -233,7 +245,7 @@ TEST_F(TBurstTest, AFileThatCannotBeCreatedReachesTheErrorDialogAndNothingElseHa
   EXPECT_EQ(Boxes[0].Caption, "Vantrel");
   EXPECT_EQ(Boxes[0].Icon, QMessageBox::Critical);
   EXPECT_TRUE(Boxes[0].Text.startsWith("Cannot create file Log "));
-  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv."));
+  EXPECT_TRUE(Boxes[0].Text.endsWith(".csv: No such file or directory.")) << Boxes[0].Text.toStdString();
   EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026"}));
   EXPECT_TRUE(Form->LogFNButton->isHidden());
   EXPECT_EQ(Calls("ADC_SetConfig"), 0);
@@ -329,12 +341,7 @@ TEST_F(TBurstTest, ClosingTheWindowWaitsForTheRestAndCompletesTheFile) {
   } Cases[] = {{"closed while running", false}, {"closed while writing the rest", true}};
   for (const auto& C : Cases) {
     TDiskGate Gate;
-    const std::string Stream = MakeStream(50000);
-    OpenWithStream(Stream);
-    Form->DurationEdit->setText("1");
-    Form->show();
-    Arm();
-    WaitForParsed(Stream);
+    ArmAndParseOneSecondBurst(50000);
     if (C.CancelFirst) Form->StopButton->click();
     Form->close();
     EXPECT_FALSE(Gate.Expired()) << C.Name;
@@ -352,11 +359,22 @@ TEST_F(TBurstTest, ClosingTheWindowWaitsForTheRestAndCompletesTheFile) {
   }
 }
 
+TEST_F(TBurstTest, TheSessionsEndReturnsOnlyOnceTheLogIsComplete) {
+  TDiskGate Gate;
+  ArmAndParseOneSecondBurst(50000);
+  // The disk is held back until the window has begun to wait for it.
+  QTimer::singleShot(200, [&] { Gate.Open(); });
+  Form->CloseBeforeSessionEnds();
+  EXPECT_EQ(OnlyLog(), ExpectedLog(49999));
+  EXPECT_EQ(AcqState.load(), asDone);
+  EXPECT_FALSE(Form->isVisible());
+}
+
 TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
   // Room for the header and part of the first block's text: then the disk is full.
   std::atomic<std::size_t> Room = 0;
   TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0};
+    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
     const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
     Room -= Result.Bytes;
     return Result;
@@ -368,7 +386,8 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     std::string Log;
     QString Line;
   } Cases[] = {
-      {"disk full", std::strlen(CsvHeader) + 100, false, CsvHeader,
+      {"disk full", std::strlen(CsvHeader) + 100, false,
+       ExpectedLog(499).substr(0, ExpectedLog(499).rfind("\r\n", std::strlen(CsvHeader) + 98) + 2),
        "Writing the log failed: the log is incomplete."},
       {"disk too slow", SIZE_MAX, true, ExpectedLog(499),
        "The disk is too slow for the data: stopped at 0.000499 s."},
@@ -393,7 +412,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     ASSERT_EQ(Boxes.size(), C.DiskTooSlow ? 0u : 1u) << C.Name;
     for (const TMessageBoxRequest& Box : Boxes) {
       EXPECT_EQ(Box.Caption, "EWriteError");
-      EXPECT_EQ(Box.Text, "Stream write error");
+      EXPECT_EQ(Box.Text.toStdString(), "Cannot write '" + LogFiles().at(0) + "': " + SystemErrorText(ENOSPC));
       EXPECT_FALSE(Box.Modal);
     }
     Form.reset();

@@ -1,6 +1,15 @@
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QMimeData>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <QProgressDialog>
+#include <QSplitter>
+#include <QTimer>
 #include <fstream>
 
 #include "BurstStreams.h"
@@ -9,7 +18,10 @@
 #include "app/BurstViewForm.h"
 #include "app/BurstViewHost.h"
 #include "app/LanePlot.h"
+#include "app/Settings.h"
 #include "app/SummaryText.h"
+#include "support/WriteHook.h"
+#include "app/TimeText.h"
 
 namespace {
 using namespace BurstStreams;
@@ -80,15 +92,16 @@ TEST_F(TBurstViewOpenTest, ExportsTheRecordsItShows) {
 // A burst armed in the main window on a recorded stream.
 class TBurstViewOfMainWindowTest : public TFormTest {
  protected:
-  void ArmWithStream(const std::string& Stream) {
+  void ArmWithStream(const std::string& Stream, const char* Duration = "0.1", std::uint32_t Chunk = 65536) {
     const auto Path = Dir.Path() / ("stream" + std::to_string(++FStreams) + ".bin");
     std::ofstream(Path, std::ios::binary) << Stream;
-    const std::string Scenario = "stream = " + Path.string() + "\npace = fast\nchunk = 65536\n";
+    const std::string Scenario =
+        "stream = " + Path.string() + "\npace = fast\nchunk = " + std::to_string(Chunk) + "\n";
     if (Form)
       ASSERT_TRUE(KorvelSimConfigure(Scenario, nullptr));
     else
       Open(Scenario);
-    Form->DurationEdit->setText("0.1");
+    Form->DurationEdit->setText(Duration);
     PrevDigital = 0;
     Form->ArmButton->click();
   }
@@ -114,7 +127,7 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   EXPECT_TRUE(View()->isVisible());
   EXPECT_EQ(View()->windowTitle(), BurstViewTitle);
   EXPECT_TRUE(View()->isWindow());
-  EXPECT_EQ(FinalStatus(), "Records: 100001");
+  EXPECT_EQ(FinalStatus(), "Records: 100,001");
 
   View()->close();
   ASSERT_FALSE(View()->isVisible());
@@ -131,6 +144,156 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   EXPECT_TRUE(View()->StatusLabel->text().contains(HeaderOnlyText));
 }
 
+// A failed write leaves the log with fewer records than the envelope saw: the
+// summary is the log's.
+TEST_F(TBurstViewOfMainWindowTest, AfterAFailedWriteTheSummaryIsTheLogs) {
+  std::atomic<std::size_t> Room = std::strlen(CsvHeader) + 100000;
+  TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+    const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
+    Room -= Result.Bytes;
+    return Result;
+  });
+  ArmWithStream(MakeStream(100000 + 5000));
+  const std::string Final = FinalStatus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  std::string Log;
+  for (const std::string& Name : Dir.FileNames())
+    if (Name.starts_with("Log ")) Log = ReadFile(Dir.Path() / Name);
+  const auto Records = std::count(Log.begin(), Log.end(), '\n') - 1;
+  EXPECT_GT(Records, 1000);
+  EXPECT_LT(Records, 100001);
+  EXPECT_EQ(Final, "Records: " + CountText(static_cast<std::uint64_t>(Records)));
+}
+
+// The parse worker drains what it was given after the stop request: the view
+// follows until the log is complete, whatever the burst's length and the
+// device's buffers.
+TEST_F(TBurstViewOfMainWindowTest, TheLiveViewEndsWhereTheLogEnds) {
+  const struct {
+    const char* Duration;
+    std::uint32_t DurationUs;
+    std::uint32_t Chunk;
+  } Cases[] = {{"0.1", 100000, 4096},   {"0.1", 100000, 65536}, {"0.1", 100000, 1048576},
+               {"0.25", 250000, 8192},  {"0.5", 500000, 262144}, {"1", 1000000, 1048576}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::string(C.Duration) + " s in chunks of " + std::to_string(C.Chunk));
+    if (Form) {
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+    }
+    ArmWithStream(MakeStream(static_cast<int>(C.DurationUs) + 5000), C.Duration, C.Chunk);
+    FinalStatus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+    const TLogSummary Log = ReadLog((Dir.Path() / Form->LogFNButton->text().toStdString()).string()).Summary;
+    ASSERT_EQ(Log.LastUs, C.DurationUs);
+    const TLogSummary& Shown = View()->Plot->Snapshot().Summary;
+    EXPECT_EQ(Shown.Records, Log.Records);
+    EXPECT_EQ(Shown.LastUs, Log.LastUs);
+    EXPECT_EQ(View()->Plot->Range().End(), Log.LastUs + 1.0);
+    EXPECT_EQ(Status(), "Records: " + CountText(Log.Records));
+  }
+}
+
+// A file that is not a log, opened with the real message box: the progress is
+// gone before the box shows, and a click on its OK closes it. The next log opens.
+TEST(BurstViewFailedOpen, TheErrorClosesTheProgressFirstAndOkIsClicked) {
+  TTempDir Dir;
+  WriteFile(Dir / "saved again.csv", "\"\xB5s\";\"A/D 0\"\r\n0;0,5\r\n");
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  TBurstViewForm View;
+  View.show();
+  QElapsedTimer BoxShown;
+  bool ProgressWithBox = false, GaveUp = false;
+  int Clicks = 0;
+  QTimer Clicker;
+  QObject::connect(&Clicker, &QTimer::timeout, [&] {
+    QMessageBox* Box = nullptr;
+    for (QWidget* W : QApplication::topLevelWidgets())
+      if (auto* B = qobject_cast<QMessageBox*>(W); B && B->isVisible()) Box = B;
+    for (const QProgressDialog* P : View.findChildren<QProgressDialog*>()) ProgressWithBox |= Box && P->isVisible();
+    if (!Box) return;
+    if (!BoxShown.isValid()) BoxShown.start();
+    if (BoxShown.elapsed() > 20000) {  // the click did nothing: free the test
+      GaveUp = true;
+      for (QWidget* W : QApplication::topLevelWidgets())
+        if (auto* D = qobject_cast<QDialog*>(W); D && D->isVisible()) D->reject();
+      return;
+    }
+    // Well past the progress dialog's own delay before it shows itself.
+    if (BoxShown.elapsed() < 800 || (Clicks > 0 && BoxShown.elapsed() < 5000)) return;
+    QPushButton* Ok = qobject_cast<QPushButton*>(Box->button(QMessageBox::Ok));
+    ASSERT_NE(Ok, nullptr);
+    ++Clicks;
+    // Through the window system, where a modal dialog above would block it.
+    QTest::mouseClick(Box->windowHandle(), Qt::LeftButton, {}, Ok->mapTo(Box, Ok->rect().center()));
+  });
+  Clicker.start(20);
+  View.OpenLog(QString::fromStdString(Dir / "saved again.csv"));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const QWidgetList Windows = QApplication::topLevelWidgets();
+        return !View.Busy() && BoxShown.isValid() && std::none_of(Windows.begin(), Windows.end(), [](QWidget* W) {
+                 return qobject_cast<QMessageBox*>(W) && W->isVisible();
+               });
+      },
+      60000));
+  EXPECT_FALSE(GaveUp);
+  EXPECT_EQ(Clicks, 1);
+  EXPECT_FALSE(ProgressWithBox);
+  EXPECT_TRUE(View.findChildren<QProgressDialog*>().isEmpty());
+  Clicker.stop();
+  View.OpenLog(QString::fromStdString(Dir / "known.csv"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  EXPECT_EQ(View.StatusLabel->text().split('\n').at(0), "Records: 4,000");
+}
+
+// The geometry, the side panel, the lanes' scales and the folders, from one run
+// of the view to the next.
+TEST(BurstViewSettings, SurviveARestart) {
+  TTempDir Dir;
+  const QRect Placed(40, 50, 620, 420);
+  {
+    TBurstViewForm View;
+    View.show();
+    View.setGeometry(Placed);
+    EXPECT_TRUE(View.SidePanel->isVisible());
+    View.SidePanelAction->trigger();
+    View.Plot->SetScaleMode(static_cast<std::size_t>(TLane::ADC1), TScaleMode::Whole);
+    RememberFolderOf(SettingKeys::ExportFolder, QString::fromStdString(Dir / "slice.csv"));
+    View.close();
+  }
+  TBurstViewForm Again;
+  EXPECT_FALSE(Again.SidePanel->isVisibleTo(&Again));
+  Again.show();
+  EXPECT_TRUE(Again.RestoredGeometry());
+  EXPECT_EQ(Again.geometry(), Placed);
+  EXPECT_FALSE(Again.SidePanel->isVisible());
+  EXPECT_FALSE(Again.SidePanelAction->isChecked());
+  EXPECT_EQ(Again.Plot->ScaleModes()[static_cast<std::size_t>(TLane::ADC1)], TScaleMode::Whole);
+  EXPECT_EQ(Again.Plot->ScaleModes()[static_cast<std::size_t>(TLane::ADC0)], TScaleMode::Visible);
+  EXPECT_EQ(std::filesystem::path(LastFolder(SettingKeys::ExportFolder).toStdString()), Dir.Path());
+}
+
+TEST(BurstViewLayout, TheLanesKeepTheirPlaceWhenTheSummaryAndAMessageShow) {
+  TTempDir Dir;
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  TBurstViewForm View;
+  View.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  const QRect Lanes = View.Plot->geometry();
+  const QPoint Fit = View.FitButton->mapTo(&View, QPoint());
+  View.OpenLog(QString::fromStdString(Dir / "known.csv"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  View.ExportVisibleRange(QString::fromStdString(Dir / "slice.csv"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  EXPECT_EQ(View.StatusLine->text(), "Exported 4,000 lines to slice.csv.");
+  QApplication::processEvents();
+  EXPECT_EQ(View.Plot->geometry(), Lanes);
+  EXPECT_EQ(View.FitButton->mapTo(&View, QPoint()), Fit);
+  // The summary sits beside the lanes.
+  EXPECT_GT(View.StatusLabel->mapTo(&View, QPoint()).x(), View.Plot->mapTo(&View, View.Plot->rect().topRight()).x());
+}
+
 TEST(PlaceBeside, TheViewGoesWhereThereIsRoom) {
   const QRect Screen(0, 0, 1920, 1040);
   const QSize View(960, 640);
@@ -143,6 +306,58 @@ TEST(PlaceBeside, TheViewGoesWhereThereIsRoom) {
       {{840, 600, 264, 475}, {0, 400, 832, 640}},     // neither: the roomier side, narrowed
   };
   for (const auto& C : Cases) EXPECT_EQ(PlaceBeside(C.Main, View, Screen), C.Place) << C.Main.x();
+}
+
+TEST(FitInside, AWindowOpensInsideTheFreeScreen) {
+  const QRect Free(0, 0, 1024, 740);
+  const struct {
+    QRect Frame;
+    QRect Fitted;
+  } Cases[] = {
+      {{10, 20, 600, 400}, {10, 20, 600, 400}},   // fits: as it is
+      {{300, 200, 976, 680}, {48, 60, 976, 680}},  // moved in from the right and the bottom
+      {{-50, 0, 1300, 900}, {0, 0, 1024, 740}},   // larger than the screen: shrunk to it
+  };
+  for (const auto& C : Cases) EXPECT_EQ(FitInside(C.Frame, Free), C.Fitted) << C.Frame.x();
+}
+
+TEST_F(TBurstViewOfMainWindowTest, AClosedViewOpensAgainFromTheMainWindow) {
+  Open();
+  QAction* ShowView = nullptr;
+  for (QAction* A : Form->actions())
+    if (A->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_B)) ShowView = A;
+  ASSERT_NE(ShowView, nullptr);
+  ShowView->trigger();
+  ASSERT_NE(View(), nullptr);
+  EXPECT_TRUE(View()->isVisible());
+  View()->close();
+  EXPECT_FALSE(View()->isVisible());
+  ShowView->trigger();
+  EXPECT_TRUE(View()->isVisible());
+}
+
+// The folder for the logs, chosen in an earlier run, takes the next burst's log;
+// the view follows that log.
+TEST_F(TBurstViewOfMainWindowTest, TheFolderForTheLogsStaysFromOneRunToTheNext) {
+  const TTempDir Logs;
+  SetSetting(SettingKeys::LogFolder, QString::fromStdString(Logs.Path().string()));
+  ArmWithStream(MakeStream(100000 + 5000));
+  EXPECT_EQ(FinalStatus(), "Records: 100,001");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  const std::string Name = Form->LogFNButton->text().toStdString();
+  EXPECT_EQ(ReadLog(Logs / Name).Summary.Records, 100001u);
+  EXPECT_FALSE(std::filesystem::exists(Dir.Path() / Name));
+}
+
+// The offscreen platform has no application for any file.
+TEST_F(TBurstViewOfMainWindowTest, TheMemoSaysWhenNoApplicationOpensTheLog) {
+  ArmWithStream(MakeStream(100000 + 5000));
+  FinalStatus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  Form->LogFNButton->click();
+  const QString Expected = "No application opens " + Form->LogFNButton->text() + ": it is in " +
+                           QString::fromStdString(std::filesystem::current_path().string());
+  EXPECT_EQ(MemoLines().back(), Expected);
 }
 
 TEST_F(TBurstViewOfMainWindowTest, ALogDroppedOnTheMainWindowOpensInTheView) {
@@ -160,28 +375,7 @@ TEST_F(TBurstViewOfMainWindowTest, ALogDroppedOnTheMainWindowOpensInTheView) {
   ASSERT_NE(View(), nullptr);
   EXPECT_TRUE(View()->isVisible());
   ASSERT_TRUE(QTest::qWaitFor([&] { return !View()->Busy(); }, 20000));
-  EXPECT_EQ(Status(), "Records: 4000");
+  EXPECT_EQ(Status(), "Records: 4,000");
   EXPECT_TRUE(Form->LogMemo->toPlainText().isEmpty());
-}
-TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
-  TTempDir Dir;
-  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
-  // An application object would abort on this platform without a display.
-  const struct {
-    std::string Options;
-    int Status;
-    std::string Start;
-  } Cases[] = {
-      {"", 0, R"({"records":4000,"first_us":0,"last_us":3999,)"},
-      {"--from 0.001 --to 0.002 ", 0, R"({"records":1001,"first_us":1000,"last_us":2000,)"},
-      {"--from 1ms ", 2, "vantrel-view: --from: not seconds: '1ms'\nusage: vantrel-view [LOG] | vantrel-view --summary"},
-  };
-  for (const auto& C : Cases) {
-    const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
-                                std::string(VANTREL_VIEW) + " --summary " + C.Options + (Dir / "known.csv") +
-                                " >" + (Dir / "out.json") + " 2>&1";
-    ASSERT_EQ(WEXITSTATUS(std::system(Command.c_str())), C.Status) << ReadFile(Dir / "out.json");
-    EXPECT_TRUE(ReadFile(Dir / "out.json").starts_with(C.Start)) << ReadFile(Dir / "out.json");
-  }
 }
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <vector>
@@ -99,5 +101,70 @@ TEST_F(TLanePlotTest, ZoomsDownToSingleRecordsDrawnAsStepsWithPoints) {
   }
   // The edge itself is one vertical stroke between the levels.
   ExpectLevel(Ink(Image, TLane::D3, 4 * PerRecord), false, true, 4 * PerRecord);
+}
+TEST_F(TLanePlotTest, PlusAndMinusZoomAboutThePointer) {
+  const int Column = 100;
+  const QPointF At(TPlotLayout::Gutter + Column + 0.5, LaneMiddle(TLane::D3));
+  QMouseEvent Move(QEvent::MouseMove, At, At, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&Plot, &Move);
+  const double Under = Plot.Range().TimeAt(Column);
+  for (const int Key : {Qt::Key_Plus, Qt::Key_Plus, Qt::Key_Minus}) {
+    QTest::keyClick(&Plot, Key);
+    EXPECT_NEAR(Plot.Range().TimeAt(Column), Under, 1e-6) << Key;
+  }
+  EXPECT_DOUBLE_EQ(Plot.Range().Span(), Records / 2.0);
+}
+
+// Volts with the same number of decimals in the overview and at single records.
+TEST_F(TLanePlotTest, HoverValuesKeepTheirDigitsAtEveryZoom) {
+  QString Hover;
+  QObject::connect(&Plot, &TLanePlot::HoverChanged, [&](const QString& Text) { Hover = Text; });
+  const auto Decimals = [&] {
+    std::vector<int> Found;
+    const QRegularExpression Volts(R"((\d+)\.(\d+) V)");
+    for (auto M = Volts.globalMatch(Hover); M.hasNext();) Found.push_back(static_cast<int>(M.next().capturedLength(2)));
+    return Found;
+  };
+  const QPointF At(TPlotLayout::Gutter + Columns / 2 + 0.5, LaneMiddle(TLane::D3));
+  QMouseEvent Move(QEvent::MouseMove, At, At, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&Plot, &Move);
+  ASSERT_FALSE(Decimals().empty()) << Hover.toStdString();
+  for (const int D : Decimals()) EXPECT_EQ(D, 5) << Hover.toStdString();
+  for (int Press = 0; Press < 12; ++Press) QTest::keyClick(&Plot, Qt::Key_Plus);
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    Plot.grab();
+    return Plot.DrawsRecords();
+  }));
+  QCoreApplication::sendEvent(&Plot, &Move);
+  ASSERT_FALSE(Decimals().empty()) << Hover.toStdString();
+  for (const int D : Decimals()) EXPECT_EQ(D, 5) << Hover.toStdString();
+}
+
+TEST_F(TLanePlotTest, FollowsADarkPalette) {
+  QPalette Dark;
+  const QColor Ground(0x1e, 0x1f, 0x22), Light(0xe6, 0xe6, 0xe6);
+  Dark.setColor(QPalette::Window, QColor(0x2b, 0x2d, 0x30));
+  Dark.setColor(QPalette::Base, Ground);
+  for (const QPalette::ColorRole Role : {QPalette::WindowText, QPalette::Text}) Dark.setColor(Role, Light);
+  Plot.setPalette(Dark);
+  const QImage Image = Plot.grab().toImage();
+  const TPlotLayout L(Plot.size());
+  const auto Count = [&](const QRect& R, auto Test) {
+    int N = 0;
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+      for (int X = R.left(); X <= R.right(); ++X) N += Test(qGray(Image.pixel(X, Y)));
+    return N;
+  };
+  // The lanes' ground is the palette's, away from the grid and the trace.
+  const QRect Lane = L.Lanes[static_cast<std::size_t>(TLane::ADC1)];
+  EXPECT_EQ(Image.pixelColor(Lane.left() + 50, Lane.top() + 3), Ground);
+  // The names and the time labels are light on the dark ground, and nothing is
+  // drawn in black.
+  const auto Lit = [](int Grey) { return Grey > 160; };
+  const QRect Name(4, L.Lanes[0].top(), TPlotLayout::Gutter - 8, L.Lanes[0].height());
+  EXPECT_GE(Count(Name, Lit), 10);
+  const QRect Axis(L.Plot.left(), L.Plot.bottom() + 6, L.Plot.width(), TPlotLayout::AxisHeight - 8);
+  EXPECT_GE(Count(Axis, Lit), 10);
+  EXPECT_EQ(Count(Image.rect(), [](int Grey) { return Grey < 16; }), 0);
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "support/TempWorkingDir.h"
 #include "control/LogFileCreation.h"
 #include "logging/Exceptions.h"
+#include "platform/SystemError.h"
 
 namespace {
 const TLocalDateTime Moment{2026, 3, 4, 5, 6, 7};
@@ -44,7 +45,8 @@ TEST(LogFileCreation, AFolderHoldsTheLogsUnderTheSameRule) {
     CreateLogWriter(Moment, "missing");
     FAIL() << "created a file in a missing folder";
   } catch (const EFCreateError& E) {
-    EXPECT_EQ(E.Message(), "Cannot create file " + (std::filesystem::path("missing") / "Log 20260304_050607.csv").string());
+    EXPECT_EQ(E.Message(), "Cannot create file " + (std::filesystem::path("missing") / "Log 20260304_050607.csv").string() +
+                               ": " + SystemErrorText(E.OSErrorCode));
   }
 }
 }  // namespace

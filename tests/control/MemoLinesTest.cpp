@@ -30,6 +30,8 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
       {scWriteFailed, 3000000, "Writing the log failed: the log is incomplete."},
       {scOutOfMemory, 3000000, "Out of memory: the log is incomplete."},
       {scError, 3000000, "An error stopped the burst: the log is incomplete."},
+      {scRawWriteFailed, 3000000,
+       "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there."},
   };
   for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached), C.Line) << int(C.Cause);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"
+#include "platform/SystemError.h"
 #include "support/AddressSpace.h"
 #include "support/TempDir.h"
 #include "support/WriteHook.h"
@@ -17,19 +19,31 @@
 namespace {
 enum class TPlace { Missing, Existing, InMissingFolder };
 
+// The message without the system's reason, which must follow the name.
+template <typename TError>
+std::string WithoutReason(const TError& E, const std::string& Name) {
+  std::string Message = E.Message();
+  const std::string Reason = ": " + SystemErrorText(E.OSErrorCode);
+  EXPECT_TRUE(Message.ends_with(Name + Reason)) << Message;
+  Message.resize(Message.size() - Reason.size());
+  return Message;
+}
+
 // What opening with Mode yields: empty when the open succeeds, else the error's
-// class and message with the directory part of the name removed.
+// class and message with the directory part of the name and the reason removed.
 std::optional<std::string> OpenOutcome(const TTempDir& Dir, TPlace Place, std::uint16_t Mode) {
   const std::string Name = Place == TPlace::InMissingFolder ? Dir / "none/f.csv" : Dir / "f.csv";
   if (Place == TPlace::Existing) WriteFile(Name, "old");
+  std::string Message;
   try {
     TLogStream Stream(Name, Mode);
     return std::nullopt;
-  } catch (const EStreamError& E) {
-    std::string Message = E.Message();
-    Message.replace(Message.find(Name), Name.size(), "<name>");
-    return std::string(E.ClassName()) + ": " + Message;
+  } catch (const EFCreateError& E) {
+    Message = "EFCreateError: " + WithoutReason(E, Name);
+  } catch (const EFOpenError& E) {
+    Message = "EFOpenError: " + WithoutReason(E, Name);
   }
+  return Message.replace(Message.find(Name), Name.size(), "<name>");
 }
 }  // namespace
 
@@ -162,7 +176,8 @@ TEST(LogStream, WriteBufferRaisesOnlyWhenBytesAreMissing) {
     FAIL() << "a failed write went unnoticed";
   } catch (const EWriteError& E) {
     EXPECT_STREQ(E.ClassName(), "EWriteError");
-    EXPECT_EQ(E.Message(), "Stream write error");
+    EXPECT_NE(E.OSErrorCode, 0);
+    EXPECT_EQ(E.Message(), "Cannot write '/dev/full': " + SystemErrorText(E.OSErrorCode));
   }
 }
 
@@ -200,7 +215,7 @@ std::string WriteScripted(const TTempDir& Dir, const std::string& Text, TScript 
 
 TWriteResult Take(std::size_t Bytes) { return {TWriteStatus::Written, Bytes}; }
 constexpr TWriteResult Interrupted{TWriteStatus::Interrupted, 0};
-constexpr TWriteResult Failed{TWriteStatus::Failed, 0};
+constexpr TWriteResult Failed{TWriteStatus::Failed, 0, EIO};
 }  // namespace
 
 TEST(LogStream, WriteBufferCompletesShortAndInterruptedWrites) {
@@ -224,17 +239,20 @@ TEST(LogStream, WriteBufferCompletesShortAndInterruptedWrites) {
 }
 
 TEST(LogStream, WriteBufferRaisesOnAFailedOrEmptyCall) {
+  const std::string IoError = SystemErrorText(EIO), TookNothing = "the system took none of the bytes";
   struct Case {
     const char* Name;
     TScript Script;
     std::string Written;  // what reached the file before the error
+    const std::string& Reason;
   };
   const Case Cases[] = {
-      {"fails at once", [](int, std::size_t) { return Failed; }, ""},
-      {"fails after a short write", [](int Call, std::size_t) { return Call == 0 ? Take(3) : Failed; }, "abc"},
+      {"fails at once", [](int, std::size_t) { return Failed; }, "", IoError},
+      {"fails after a short write", [](int Call, std::size_t) { return Call == 0 ? Take(3) : Failed; }, "abc",
+       IoError},
       {"fails on the second text", [](int Call, std::size_t Count) { return Call == 0 ? Take(Count) : Failed; },
-       "abcdef"},
-      {"takes nothing", [](int, std::size_t) { return Take(0); }, ""},  // would loop forever
+       "abcdef", IoError},
+      {"takes nothing", [](int, std::size_t) { return Take(0); }, "", TookNothing},  // would loop forever
   };
   for (const Case& C : Cases) {
     TTempDir Dir;
@@ -242,7 +260,7 @@ TEST(LogStream, WriteBufferRaisesOnAFailedOrEmptyCall) {
       WriteScripted(Dir, "abcdef", C.Script);
       ADD_FAILURE() << C.Name << ": nothing raised";
     } catch (const EWriteError& E) {
-      EXPECT_EQ(E.Message(), "Stream write error") << C.Name;
+      EXPECT_EQ(E.Message(), "Cannot write '" + (Dir / "f.csv") + "': " + C.Reason) << C.Name;
     }
     EXPECT_EQ(ReadFile(Dir / "f.csv"), C.Written) << C.Name;
   }

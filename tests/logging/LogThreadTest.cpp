@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -11,6 +13,7 @@
 
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"
+#include "platform/SystemError.h"
 #include "support/OpenFiles.h"
 #include "support/RecordingPort.h"
 #include "support/TempDir.h"
@@ -96,7 +99,7 @@ TEST(LogThread, WriteFailureIsReportedOnceAndEndsTheWriter) {
   ASSERT_EQ(Posts.size(), 2u);
   EXPECT_EQ(Posts[0].Msg, 0u);
   EXPECT_EQ(Posts[0].ClassName, "EWriteError");
-  EXPECT_EQ(Posts[0].Message, "Stream write error");
+  EXPECT_TRUE(Posts[0].Message.starts_with("Cannot write '/dev/full': ")) << Posts[0].Message;
   EXPECT_EQ(Posts[1].Msg, WM_STOPREQUEST);
   EXPECT_EQ(ReadStopCause(), scWriteFailed);
 }
@@ -123,7 +126,7 @@ TEST(LogThread, FileThatCannotBeCreatedStopsConstruction) {
     TLogThread Writer(Name);
     FAIL() << "a writer was built without its file";
   } catch (const EFCreateError& E) {
-    EXPECT_EQ(E.Message(), "Cannot create file " + Name);
+    EXPECT_EQ(E.Message(), "Cannot create file " + Name + ": " + SystemErrorText(E.OSErrorCode));
     EXPECT_EQ(std::error_code(E.OSErrorCode, std::system_category()), std::errc::no_such_file_or_directory);
   }
   EXPECT_EQ(OpenFileCount(), Descriptors);
@@ -152,19 +155,25 @@ TEST(LogThread, WaitForBacklogDoesNotHangOnAWriterEndedByAnError) {
   EXPECT_EQ(Port.Count(0), 1u);
 }
 
-TEST(LogThread, FullDiskEndsTheBurstAndTheLogOnAWholeText) {
-  const std::vector<std::string> Texts = {"header\r\n", "1,2,3\r\n", "4,5,6,7,8\r\n", "9\r\n"};
+TEST(LogThread, FullDiskEndsTheBurstAndTheFileOnTheLastWholeLineOrRecord) {
+  const std::vector<std::string> Lines = {"header\r\n", "1,2,3\r\n4,5,6,7,8\r\n9\r\n", "10\r\n"};
+  const std::vector<std::string> Records = {"record00record01", "record02record03"};
   struct Case {
     const char* Name;
+    TLogContent Content;
     std::string Before;  // what the file holds where the writer starts
     std::size_t Room;    // bytes the disk takes before it is full
     std::string After;
   };
   const Case Cases[] = {
-      {"full in the third text", "", 20, "header\r\n1,2,3\r\n"},
-      {"full right after the second", "", 15, "header\r\n1,2,3\r\n"},
-      {"full in the header", "", 3, ""},
-      {"started behind earlier bytes", "kept\n", 12, "header\r\n"},
+      {"full within the header", TLogContent::Lines, "", 3, ""},
+      {"full within a line of a text of lines", TLogContent::Lines, "", 20, "header\r\n1,2,3\r\n"},
+      {"full between CR and LF", TLogContent::Lines, "", 25, "header\r\n1,2,3\r\n"},
+      {"full right after a line", TLogContent::Lines, "", 26, "header\r\n1,2,3\r\n4,5,6,7,8\r\n"},
+      {"full after a whole text", TLogContent::Lines, "", 29, "header\r\n1,2,3\r\n4,5,6,7,8\r\n9\r\n"},
+      {"started behind earlier bytes", TLogContent::Lines, "kept\n", 12, "header\r\n"},
+      {"records: full within the first record", TLogContent::Records, "", 7, ""},
+      {"records: full within a later text", TLogContent::Records, "", 27, "record00record01record02"},
   };
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -175,29 +184,36 @@ TEST(LogThread, FullDiskEndsTheBurstAndTheLogOnAWholeText) {
     std::size_t Room = C.Room;
     // Short writes while room lasts, as a disk filling up gives them; then ENOSPC.
     TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-      if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0};
+      if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
       const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
       Room -= Result.Bytes;
       return Result;
     });
-    int Error = 0;
-    const TFileHandle Handle = FileOpen(Name, TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
-                                        TFileCreation::OpenExisting, Error);
-    ASSERT_NE(FileSeek(Handle, 0, TSeekOrigin::End), NoFilePosition);
+    const bool Raw = C.Content == TLogContent::Records;
     {
-      TLogThread Writer(Handle);
-      for (const std::string& Text : Texts) Writer.Enqueue(Text);
-      WaitUntilFailed(Writer);
-      EXPECT_EQ(Writer.BacklogBytes(), 0u) << "texts queued before the failure are kept";
-      Writer.Enqueue(std::string(1000, 'x'));
-      EXPECT_EQ(Writer.BacklogBytes(), 0u) << "a text queued after the failure is kept";
+      std::optional<TLogThread> Writer;
+      if (Raw) {
+        Writer.emplace(Name, fmLogFile, C.Content);
+      } else {
+        int Error = 0;
+        const TFileHandle Handle = FileOpen(Name, TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
+                                            TFileCreation::OpenExisting, Error);
+        ASSERT_NE(FileSeek(Handle, 0, TSeekOrigin::End), NoFilePosition);
+        Writer.emplace(Handle, Name);
+      }
+      for (const std::string& Text : Raw ? Records : Lines) Writer->Enqueue(Text);
+      WaitUntilFailed(*Writer);
+      EXPECT_EQ(Writer->BacklogBytes(), 0u) << "texts queued before the failure are kept";
+      Writer->Enqueue(std::string(1000, 'x'));
+      EXPECT_EQ(Writer->BacklogBytes(), 0u) << "a text queued after the failure is kept";
     }
     EXPECT_EQ(ReadFile(Name), C.Before + C.After);
     const std::vector<TRecordingPort::TPost> Posts = Port.Posts();
     ASSERT_EQ(Posts.size(), 2u);
-    EXPECT_EQ(Posts[0].ClassName + ": " + Posts[0].Message, "EWriteError: Stream write error");
+    EXPECT_EQ(Posts[0].ClassName + ": " + Posts[0].Message,
+              "EWriteError: Cannot write '" + Name + "': " + SystemErrorText(ENOSPC));
     EXPECT_EQ(Posts[1].Msg, WM_STOPREQUEST);
-    EXPECT_EQ(ReadStopCause(), scWriteFailed);
+    EXPECT_EQ(ReadStopCause(), Raw ? scRawWriteFailed : scWriteFailed);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "logread/EnvelopeBuilder.h"
+#include "logread/EnvelopeChecks.h"
 #include "logread/LogStreams.h"
 
 namespace {
@@ -61,21 +62,6 @@ TEnvelopeBucket BruteBucket(const std::vector<TLogRecord>& Records, TTake Take) 
     B.BitsOr |= R.Bits;
   }
   return B;
-}
-
-void ExpectSameBucket(const TEnvelopeBucket& Expected, const TEnvelopeBucket& Actual, std::size_t Index) {
-  SCOPED_TRACE("bucket " + std::to_string(Index));
-  ASSERT_EQ(Expected.Records, Actual.Records);
-  if (Expected.Records == 0) return;
-  EXPECT_EQ(Expected.Simultaneous, Actual.Simultaneous);
-  for (int C = 0; C < 2; ++C) {
-    EXPECT_EQ(Expected.VoltsMin[C], Actual.VoltsMin[C]);
-    EXPECT_EQ(Expected.VoltsMax[C], Actual.VoltsMax[C]);
-  }
-  EXPECT_EQ(Expected.QuadMin, Actual.QuadMin);
-  EXPECT_EQ(Expected.QuadMax, Actual.QuadMax);
-  EXPECT_EQ(Expected.BitsAnd, Actual.BitsAnd);
-  EXPECT_EQ(Expected.BitsOr, Actual.BitsOr);
 }
 
 void ExpectBucketsMatch(const TEnvelopeSnapshot& S, const std::vector<TLogRecord>& Records) {

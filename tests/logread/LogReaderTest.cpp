@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -215,13 +221,112 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"Semicolons", Header + "0;0.5;0.5;0;0;0;1;0\r\n", "line 2: expected a comma after the time"},
         TBadCase{"HugeTime", Header + Good + std::string(5000, '7') + "\r\n",
                  "line 3: expected the time in microseconds"},
-        TBadCase{"LongLine", Header + Good + std::string(5 << 20, 'a') + "\r\n", "line 3: no line end"}),
+        TBadCase{"LongLine", Header + Good + std::string(5 << 20, 'a') + "\r\n", "line 3: no line end"},
+        // Old Mac line ends: the header's CR LF is right, then nothing ends a line.
+        TBadCase{"CrOnly", Header + "0,0.5,0.5,0,0,0,1,0\r1,0.5,0.5,0,0,0,1,0\r", "line 2: a line ends in CR without LF"},
+        TBadCase{"CrOnlyAfterLines", Header + Good + Good + "2,0.5,0.5,0,0,0,1,0\r3,0.5,0.5,0,0,0,1,0\r",
+                 "line 4: a line ends in CR without LF"},
+        TBadCase{"GarbageTail", Header + Good + std::string(4097, 'x'), "line 3: no line end"},
+        TBadCase{"ZerosTail", Header + Good + Good + std::string(1 << 20, '\0'), "line 4: no line end"}),
     [](const testing::TestParamInfo<TBadCase>& Info) { return std::string(Info.param.Name); });
 
 TEST(ReadLog, AFileThatCannotBeOpenedSaysSo) {
   TTempDir Dir;
   EXPECT_THROW(ReadLog(Dir / "missing.csv"), EFOpenError);
   EXPECT_THROW(ReadLog(Dir.Path().string()), EFOpenError);  // a folder
+}
+
+// A partial last line, as a burst cut short leaves it, is no error: up to the
+// longest line the tool writes, a CR LF cut in two included.
+TEST(ReadLog, AShortPartialLastLineIsIgnored) {
+  TTempDir Dir;
+  const std::string Log = Header + Good;
+  for (const std::string& Tail : {std::string("1,0.5,0.5,0,0,0,1,0\r"), std::string(4096, '7')}) {
+    WriteFile(Dir / "log.csv", Log + Tail);
+    const TReadLogResult Result = ReadLog(Dir / "log.csv");
+    EXPECT_EQ(1u, Result.Summary.Records);
+    EXPECT_EQ(Log.size(), Result.Bytes);
+  }
+}
+
+TEST(ReadLog, OnlyRegularFilesAreReadAndNothingWaits) {
+  TTempDir Dir;
+  const std::string Fifo = Dir / "fifo.csv";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  for (const std::string& Path : {Fifo, std::string("/dev/null"), std::string("/dev/zero")}) {
+    auto Reading = std::async(std::launch::async, [Path] { ReadLog(Path); });
+    if (Reading.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+      // Let the reader go: a writer that opens the FIFO and leaves at once.
+      const int Writer = ::open(Fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (Writer >= 0) ::close(Writer);
+      FAIL() << Path << ": the reading waits";
+    }
+    try {
+      Reading.get();
+      ADD_FAILURE() << Path << ": read as a log";
+    } catch (const EFOpenError& E) {
+      EXPECT_EQ(std::string(E.what()), "Cannot open file " + Path + ": not a regular file");
+    }
+  }
+}
+
+// Values the tool never writes but a log may hold: the summary stays exact where it
+// can and within the values' range always.
+TEST(ReadLog, MeansOfExtremeAndManyEqualValues) {
+  TTempDir Dir;
+  struct Case {
+    const char* Name;
+    std::string Volts;  // every line's A/D 0 and A/D 1
+    std::size_t Lines;
+    double Mean;
+  };
+  const Case Cases[] = {
+      {"largest doubles", "1.7976931348623157E308", 1000, 1.7976931348623157e308},
+      {"beyond a float", "3.5E38", 1000, 3.5e38},
+      {"a million tenths", "0.1", 1000000, 0.1},
+      {"smallest normals", "2.2250738585072014E-308", 1000, 2.2250738585072014e-308},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Log = Header;
+    for (std::size_t I = 0; I < C.Lines; ++I) Log += std::to_string(I) + "," + C.Volts + "," + C.Volts + ",0,0,0,1,0\r\n";
+    WriteFile(Dir / "log.csv", Log);
+    TEnvelope Envelope;
+    TReadLogOptions Options;
+    Options.Envelope = &Envelope;
+    const TLogSummary Summary = ReadLog(Dir / "log.csv", Options).Summary;
+    // The lanes are drawn from floats: beyond their range, at its edge.
+    for (const TEnvelopeBucket& B : Envelope.Snapshot().Buckets)
+      if (!B.Empty()) EXPECT_TRUE(std::isfinite(B.VoltsMin[0]) && std::isfinite(B.VoltsMax[1]));
+    for (const TLane Lane : {TLane::ADC0, TLane::ADC1}) {
+      const TLaneSummary& L = Summary.Lanes[static_cast<std::size_t>(Lane)];
+      EXPECT_EQ(L.Min, C.Mean);
+      EXPECT_EQ(L.Max, C.Mean);
+      EXPECT_EQ(L.Mean, C.Mean);
+    }
+  }
+}
+
+// A plain sum of a million values drifts by far more than the one rounding allowed here.
+TEST(ReadLog, TheMeanOfAMillionMixedValuesIsCorrectlyRounded) {
+  TTempDir Dir;
+  std::string Log = Header;
+  for (std::size_t I = 0; I < 1000000; ++I) Log += std::to_string(I) + (I % 2 ? ",0.3" : ",0.1") + ",0,0,0,0,1,0\r\n";
+  WriteFile(Dir / "log.csv", Log);
+  const TLaneSummary L = ReadLog(Dir / "log.csv").Summary.Lanes[0];
+  EXPECT_NEAR(L.Mean, (0.1 + 0.3) / 2, 3e-17);
+  EXPECT_LE(L.Min, L.Mean);
+  EXPECT_LE(L.Mean, L.Max);
+}
+
+// The first time is the first line's, whatever time it is.
+TEST(ReadLog, TheLastPossibleTimeFirst) {
+  TTempDir Dir;
+  WriteFile(Dir / "log.csv", Header + "4294967295,0.5,0.5,0,0,0,1,0\r\n" + Good);
+  const TLogSummary Summary = ReadLog(Dir / "log.csv").Summary;
+  EXPECT_EQ(2u, Summary.Records);
+  EXPECT_EQ(4294967295u, Summary.FirstUs);
+  EXPECT_EQ(0u, Summary.LastUs);
 }
 
 }  // namespace

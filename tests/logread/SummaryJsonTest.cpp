@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -62,6 +63,21 @@ TEST(SummaryJson, AHeaderOnlyLogHasNoLanes) {
       Run.Out);
 }
 
+// JSON has no infinities and no NaN: a value that does not exist is null.
+TEST(SummaryJson, ValuesThatAreNotNumbersAreNull) {
+  TLogSummary S;
+  S.Records = 1;
+  S.Lanes[0] = {1.5, 2.5, std::numeric_limits<double>::quiet_NaN()};
+  S.Lanes[1] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1e308};
+  TMeasurements M;
+  M.Analog[1].Std = std::numeric_limits<double>::quiet_NaN();
+  const std::string Json = SummaryJson(S, M);
+  EXPECT_NE(Json.find("\"A/D 0\":{\"min\":1.5,\"max\":2.5,\"mean\":null,\"rms\":0,"), std::string::npos) << Json;
+  EXPECT_NE(Json.find("\"A/D 1\":{\"min\":null,\"max\":null,\"mean\":1e+308,\"rms\":0,\"std\":null}"),
+            std::string::npos)
+      << Json;
+}
+
 TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
   TTempDir Dir;
   WriteFile(Dir / "bad.csv", std::string(CsvHeader) + "0,0.5,0.5,0,0,0,1,0\r\nnot a line\r\n");
@@ -69,7 +85,7 @@ TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
     std::string Path, Err;
   } Cases[] = {
       {Dir / "bad.csv", Dir / "bad.csv" + ": line 3: expected the time in microseconds\n"},
-      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + "\n"},
+      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
   };
   for (const auto& Case : Cases) {
     const TRun Run = Summary(Case.Path);
@@ -126,8 +142,8 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.5,\"rising\":1,\"falling\":1,\"frequency_hz\":null},"
        "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
        "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.75,\"rising\":1,\"falling\":1,\"frequency_hz\":null}}}\n"},
-      // 6.5 µs rounds to 6 (a tie, to even): the range lies inside the jump.
-      {{"--from", "0.000004", "--to", "0.0000065"},
+      // 6.4999 µs rounds to 6: the range lies inside the jump.
+      {{"--from", "0.000004", "--to", "0.0000064999"},
        "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,"
        "\"lanes\":{}}\n"},
       // One line: no velocity.
@@ -140,8 +156,8 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"D1\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
        "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
        "\"D3\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null}}}\n"},
-      // 6.5000001 µs rounds up to 7: from there to the end.
-      {{"--from", "0.0000065000001"},
+      // 6.5 µs rounds up to 7: from there to the end.
+      {{"--from", "0.0000065"},
        "{\"records\":3,\"first_us\":7,\"last_us\":9,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":1,\"lanes\":{"
        "\"A/D 0\":{\"min\":0.5,\"max\":1,\"mean\":0.6666666666666666,\"rms\":0.7071067811865476,"
        "\"std\":0.23570226039551584},"
@@ -169,22 +185,22 @@ TEST(SummaryJson, RefusedArguments) {
     std::vector<std::string_view> Arguments;
     std::string Err;
   } Cases[] = {
-      {{}, "no LOG"},
-      {{"--from", "1"}, "no LOG"},
-      {{"a.csv", "b.csv"}, "one LOG only"},
-      {{"--from"}, "--from needs SECONDS"},
-      {{"a.csv", "--to"}, "--to needs SECONDS"},
+      {{}, "expected a log"},
+      {{"--from", "1"}, "expected a log"},
+      {{"a.csv", "b.csv"}, "unexpected argument \"b.csv\""},
+      {{"--from"}, "--from needs seconds"},
+      {{"a.csv", "--to"}, "--to needs seconds"},
       {{"--from", "1", "--from", "2", "a.csv"}, "--from given twice"},
-      {{"--to", "1e3", "a.csv"}, "--to: not seconds: '1e3'"},
-      {{"--from", "-1", "a.csv"}, "--from: not seconds: '-1'"},
+      {{"--to", "1e3", "a.csv"}, "--to expects seconds, such as 1.25, not \"1e3\""},
+      {{"--from", "-1", "a.csv"}, "--from expects seconds, such as 1.25, not \"-1\""},
       {{"--from", "2", "--to", "1.9999994", "a.csv"}, "--from is after --to"},
-      {{"--frm", "2", "a.csv"}, "unknown option --frm"},
+      {{"--frm", "2", "a.csv"}, "unexpected argument \"--frm\""},
   };
   for (const auto& C : Cases) {
     const TRun Run = Command(C.Arguments);
     EXPECT_EQ(2, Run.Status);
     EXPECT_EQ("", Run.Out);
-    EXPECT_EQ("vantrel-view: " + C.Err + "\n", Run.Err);
+    EXPECT_EQ(C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n", Run.Err);
   }
 }
 

@@ -2,13 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"
 #include "logread/SliceExport.h"
+#include "support/WriteHook.h"
 
 namespace {
 
@@ -131,7 +137,7 @@ TEST_F(SearchLog, ExportsASliceByteForByte) {
         Expected += L.Text;
         ++Count;
       }
-    EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, *Dir / "slice.csv"));
+    EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, *Dir / "slice.csv").Lines);
     EXPECT_EQ(Expected, ReadFile(*Dir / "slice.csv"));
   }
 }
@@ -162,6 +168,50 @@ TEST_F(SearchLog, FindsTheRecordInEffectAtATime) {
   EXPECT_EQ(Lines->at(20001).Quad, RecordAt(File, 24998)->Quad);
 }
 
+// A FIFO or a device would take the slice nowhere, or wait forever for a reader.
+TEST_F(SearchLog, ASliceGoesOnlyToARegularOrNewFile) {
+  TLogFile File(Path());
+  const std::string Fifo = *Dir / "fifo.csv";
+  ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+  for (const std::string& Out : {Fifo, std::string("/dev/null"), Dir->Path().string()}) {
+    try {
+      ExportSlice(File, 0, 10, Out);
+      ADD_FAILURE() << Out << ": exported";
+    } catch (const EFCreateError& E) {
+      EXPECT_EQ(std::string(E.what()), "Cannot create file " + Out + ": not a regular file");
+    }
+  }
+  std::filesystem::remove(Fifo);
+}
+
+// A slice cut short would read as a shorter log: a failed or cancelled export
+// leaves no file, also where one was before.
+TEST_F(SearchLog, ASliceThatFailsOrIsCancelledIsRemoved) {
+  TLogFile File(Path());
+  const std::string Out = *Dir / "slice.csv";
+  WriteFile(Out, "an earlier slice");
+  {
+    std::size_t Room = 100000;  // well within the slice, then the disk is full
+    TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+      if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+      const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
+      Room -= Result.Bytes;
+      return Result;
+    });
+    try {
+      ExportSlice(File, 0, 0xFFFFFFFF, Out);
+      ADD_FAILURE() << "the export went through";
+    } catch (const EWriteError& E) {
+      EXPECT_EQ(std::string(E.what()), "Cannot write '" + Out + "': No space left on device");
+    }
+  }
+  EXPECT_FALSE(std::filesystem::exists(Out));
+  const std::atomic<bool> Cancel{true};
+  const TSliceExport Cancelled = ExportSlice(File, 0, 0xFFFFFFFF, Out, &Cancel);
+  EXPECT_TRUE(Cancelled.Cancelled);
+  EXPECT_FALSE(std::filesystem::exists(Out));
+}
+
 TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
   TTempDir Dir;
   ReplayLog(Dir / "log.csv", {{0, 0, 0, 10}});
@@ -170,7 +220,7 @@ TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
   EXPECT_EQ(File.End(), FindTime(File, 0));
   EXPECT_TRUE(ReadRange(File, 0, 100, 10).Records.empty());
   EXPECT_FALSE(RecordAt(File, 5));
-  EXPECT_EQ(0u, ExportSlice(File, 0, 100, Dir / "slice.csv"));
+  EXPECT_EQ(0u, ExportSlice(File, 0, 100, Dir / "slice.csv").Lines);
   EXPECT_EQ(ReadFile(Dir / "log.csv"), ReadFile(Dir / "slice.csv"));
 }
 

@@ -9,22 +9,12 @@ import struct
 import subprocess
 import sys
 import tempfile
-import textwrap
+import warnings
+
+from readme_block import indented_block
 
 NAMES = ["µs", "A/D 0", "A/D 1", "Quad", "D0", "D1", "D2", "D3", "Note"]
 GRAY = [0b00, 0b01, 0b11, 0b10]  # A leads B: the count goes up
-
-
-def readme_snippet(readme):
-    """The indented block that starts with 'import pandas as pd'."""
-    lines = open(readme, encoding="utf-8").read().splitlines()
-    start = next(i for i, line in enumerate(lines) if line.strip() == "import pandas as pd")
-    block = []
-    for line in lines[start:]:
-        if not line.startswith("    "):
-            break
-        block.append(line)
-    return textwrap.dedent("\n".join(block))
 
 
 def stream(records):
@@ -43,8 +33,37 @@ def stream(records):
     return bytes(raw), logged
 
 
+def late_notes_stream(records, first_double):
+    """Raw records that trigger on the second one and step the encoder by one,
+    by two (A and B together) only from first_double on, every 1000th record:
+    a long log whose ninth field is empty for its first million lines."""
+    raw, phase = bytearray(), 0
+    for i in range(records):
+        step = 2 if i >= first_double and i % 1000 == 0 else 1
+        phase = (phase + step) % 4
+        raw += struct.pack("<HHI", 0, 0, ((1000 + i) << 5) | ((GRAY[phase] | (0b100 if i >= 1 else 0)) << 1))
+    return bytes(raw)
+
+
+def check_no_dtype_warning(snippet, replay, log_name):
+    """Without the ninth field's type pandas guesses it per block of a long log and
+    warns that the blocks disagree."""
+    with tempfile.TemporaryDirectory() as work:
+        os.chdir(work)
+        open("in.raw", "wb").write(late_notes_stream(1_300_000, 1_100_000))
+        subprocess.run([replay, "--duration", "134", "in.raw", log_name], check=True)
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            scope = {}
+            exec(snippet, scope)
+        log = scope["log"]
+    assert not caught, [str(w.message) for w in caught]
+    assert len(log) == 1_299_999, len(log)
+    assert (log["Note"] == "AB Simultaneous Change").sum() == 200, "the late notes"
+
+
 def main(readme, replay):
-    snippet = readme_snippet(readme)
+    snippet = indented_block(readme, "import pandas as pd")
     log_name = re.search(r'read_csv\("([^"]+)"', snippet).group(1)
     raw, logged = stream(300)
     with tempfile.TemporaryDirectory() as work:
@@ -64,7 +83,8 @@ def main(readme, replay):
     assert notes == [double for _, _, double in logged], "the ninth field"
     assert log["Note"].isna().sum() == notes.count(False), "lines without a ninth field"
     assert sum(notes) > 10
-    print(f"README's pandas line read {len(log)} lines, {sum(notes)} with the ninth field")
+    check_no_dtype_warning(snippet, replay, log_name)
+    print(f"README's pandas line read {len(log)} lines, {sum(notes)} with the ninth field, and a long log without a warning")
 
 
 if __name__ == "__main__":

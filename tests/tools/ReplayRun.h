@@ -24,7 +24,9 @@ class ReplayTest : public ::testing::Test {
     const std::filesystem::path Err = Dir.Path() / "stderr";
     const std::string Command = Program + " " + Arguments + " 2>" + Err.string();
     const int Status = std::system(Command.c_str());
+    // Windows writes a text stream's line ends as CR LF.
     Stderr = ReadFile(Err);
+    std::erase(Stderr, '\r');
     return ExitCodeOf(Status);
   }
 

@@ -18,7 +18,7 @@ from host_comparison import arguments, finish, generated_stream
 # under an emulator, so they go over the short stream.
 STREAMS = {
     (300_000, 1_000, 1): [("0.1", None, True), ("0.1", "4093", False), ("134", "65536", False)],
-    (20_000, 5_000, 7): [("0.01", "13", False), ("134", "4096", True)],
+    (20_000, 5_000, 7): [("0.1", "13", False), ("134", "4096", True)],
 }
 
 

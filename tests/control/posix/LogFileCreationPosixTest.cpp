@@ -16,7 +16,7 @@ TEST(LogFileCreation, AnyOtherRefusalIsReportedWithTheFirstName) {
     CreateLogWriter({2026, 3, 4, 5, 6, 7});
     FAIL() << "created a file in a removed directory";
   } catch (const EFCreateError& E) {
-    EXPECT_EQ(E.Message(), "Cannot create file Log 20260304_050607.csv");
+    EXPECT_EQ(E.Message(), "Cannot create file Log 20260304_050607.csv: No such file or directory");
     EXPECT_EQ(E.OSErrorCode, ENOENT);
   }
   std::filesystem::create_directory(Dir.Path());

@@ -35,6 +35,7 @@ struct TResult {
 struct TChildSetup {
   rlim_t FileSizeLimit = RLIM_INFINITY;
   bool TerminalStderr = false;  // else a file, like stdout
+  const char* Stdout = "stdout";
 };
 
 // vantrel-record as a child in the working directory, on the simulated device
@@ -56,7 +57,7 @@ class TRecordProcess {
       return P;
     };
     const std::vector<char*> ArgvP = Pointers(Argv), EnvP = Pointers(Env);
-    const int Out = open("stdout", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int Out = open(Setup.Stdout, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int Err = -1;
     if (!Setup.TerminalStderr) Err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     else if (openpty(&FTerminal, &Err, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
@@ -245,6 +246,17 @@ TEST_F(RecordTest, DeviceFailuresAreReportedInTheWindowsWordsWithStatusOne) {
   }
 }
 
+// A script reads the log's path from standard output: a path it never got is a failure.
+TEST_F(RecordTest, AStandardOutputThatTakesNothingFailsTheRun) {
+  const TStream S = MakeStream(25, 100001, 3000, 1000);
+  const TResult R = TRecordProcess({"--duration", "0.1"}, StreamScenario(S), {.Stdout = "/dev/full"}).Wait();
+  EXPECT_EQ(R.Exit, 1);
+  EXPECT_EQ(Lines(R.Err).back(), "vantrel-record: Cannot write the log's path to standard output: No space left on device")
+      << R.Err;
+  ASSERT_EQ(Logs().size(), 1u);
+  EXPECT_EQ(ReadFile(Logs()[0]), S.ExpectedCsv);
+}
+
 TEST_F(RecordTest, AWritersFailureIsReportedAndStopsTheBurst) {
   // The first text of records goes past the file size limit.
   const TStream S = MakeStream(25, 100001, 3000, 1000);
@@ -252,13 +264,16 @@ TEST_F(RecordTest, AWritersFailureIsReportedAndStopsTheBurst) {
   EXPECT_EQ(R.Exit, 1);
   // The report comes whenever the writer fails: before the stop or while it drains.
   std::vector<std::string> Memo = Lines(R.Err);
-  const auto Report = std::find(Memo.begin(), Memo.end(), "vantrel-record: EWriteError: Stream write error");
+  const std::string Name = Logs().at(0);
+  const auto Report =
+      std::find(Memo.begin(), Memo.end(), "vantrel-record: EWriteError: Cannot write '" + Name + "': File too large");
   ASSERT_NE(Report, Memo.end()) << R.Err;
   Memo.erase(Report);
   std::vector<std::string> Expected = Stopped;
   Expected.push_back("Writing the log failed: the log is incomplete.");
   EXPECT_EQ(Memo, Expected);
-  EXPECT_EQ(OnlyLog(R), Header);  // cut back to the last text written whole
+  // Cut back to the last line that reached the file whole.
+  EXPECT_EQ(OnlyLog(R), S.ExpectedCsv.substr(0, S.ExpectedCsv.rfind("\r\n", 4096 - 2) + 2));
 }
 
 TEST_F(RecordTest, ATerminalShowsProgressUnlessQuiet) {

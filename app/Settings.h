@@ -1,0 +1,26 @@
+// What the windows remember between runs, in the user's settings (QSettings):
+// the keys in one place.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+namespace SettingKeys {
+inline constexpr char MainGeometry[] = "main/geometry";
+inline constexpr char LogFolder[] = "main/logFolder";
+inline constexpr char ViewGeometry[] = "view/geometry";
+inline constexpr char OpenFolder[] = "view/openFolder";
+inline constexpr char ExportFolder[] = "view/exportFolder";
+inline constexpr char ImageFolder[] = "view/imageFolder";
+inline constexpr char SidePanel[] = "view/sidePanel";
+inline constexpr char DarkColours[] = "view/darkColours";
+inline constexpr char LaneScales[] = "view/laneScales";
+}  // namespace SettingKeys
+
+QVariant Setting(const char* Key, const QVariant& Default = {});
+void SetSetting(const char* Key, const QVariant& Value);
+
+// The folder last used for Purpose (one of the keys above), or the working folder.
+QString LastFolder(const char* Purpose);
+// Remembers the folder of Path for Purpose.
+void RememberFolderOf(const char* Purpose, const QString& Path);

@@ -1,0 +1,17 @@
+#include "export/CsvExporter.h"
+
+#include "export/LogExport.h"
+#include "logread/SliceExport.h"
+
+namespace {
+
+class TCsvExporter final : public TLogExporter {
+ public:
+  std::uint64_t Write(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) const override {
+    return ExportSlice(File, Options.Range.FirstUs, Options.Range.LastUs, OutPath, Options.Cancel).Lines;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<TLogExporter> MakeCsvExporter() { return std::make_unique<TCsvExporter>(); }

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "KnownStream.h"
+#include "app/ExportPlan.h"
+#include "logread/LogFile.h"
+#include "support/TempDir.h"
+
+namespace {
+using namespace KnownStream;
+
+TEST(ExportPlan, CountsTheLinesAndTheBytesOfTheRange) {
+  TTempDir Dir;
+  const std::string Log = MakeLog();
+  WriteFile(Dir / "known.csv", Log);
+  const TLogFile File(Dir / "known.csv");
+  const auto Snapshot = ReadSnapshot(Dir / "known.csv");
+  const std::size_t Header = sizeof CsvHeader - 1;
+  // The bytes of the lines from time First to Last, both included.
+  const auto LinesBytes = [&](std::uint32_t First, std::uint32_t Last) {
+    std::size_t Begin = Header, End;
+    for (std::uint32_t T = 0; T < First && T < Records; ++T) Begin = Log.find('\n', Begin) + 1;
+    End = Begin;
+    for (std::uint32_t T = First; T <= Last && T < Records; ++T) End = Log.find('\n', End) + 1;
+    return End - Begin;
+  };
+  const struct {
+    std::uint32_t First, Last;
+    std::uint64_t Lines;
+  } Cases[] = {{0, Records - 1, Records}, {100, 199, 100}, {3990, 5000, 10}, {5000, 6000, 0}};
+  for (const auto& C : Cases) {
+    const TExportPlan Plan = PlanExport(File, *Snapshot, C.First, C.Last, false);
+    EXPECT_TRUE(Plan.LinesExact) << C.First;
+    EXPECT_EQ(Plan.Lines, C.Lines) << C.First;
+    EXPECT_EQ(Plan.Bytes, Header + LinesBytes(C.First, C.Last)) << C.First;
+  }
+  // The envelope's estimate: whole buckets exactly, a part of one in proportion.
+  EXPECT_EQ(EstimatedRecords(*Snapshot, 0, Records - 1), Records);
+  EXPECT_NEAR(static_cast<double>(EstimatedRecords(*Snapshot, 1000, 1999)), 1000, Snapshot->BucketWidthUs());
+}
+
+TEST(ExportPlan, SaysWhatWillBeWrittenAndWarnsWhereItMatters) {
+  const std::string Spreadsheet =
+      "More than 1,048,576 lines: spreadsheets keep only that many rows and drop the rest without a word.";
+  const std::string DuringBurst = "The burst is still being written: only what has reached the disk is exported.";
+  const struct {
+    TExportPlan Plan;
+    std::vector<std::string> Lines;
+  } Cases[] = {
+      {{1500000, 2500000, 1000001, true, 57000106, false},
+       {"Range: 1.500000 s to 2.500000 s", "Lines: 1,000,001 after the header", "Size: 57,000,106 bytes"}},
+      // With the header, just as many rows as a spreadsheet keeps.
+      {{0, 1048574, 1048575, false, 59768832, false},
+       {"Range: 0.000000 s to 1.048574 s", "Lines: about 1,048,575 after the header", "Size: 59,768,832 bytes"}},
+      {{0, 1048575, 1048576, true, 59768889, true},
+       {"Range: 0.000000 s to 1.048575 s", "Lines: 1,048,576 after the header", "Size: 59,768,889 bytes",
+        Spreadsheet, DuringBurst}},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(ExportPlanLines(C.Plan), C.Lines);
+}
+}  // namespace

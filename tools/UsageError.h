@@ -1,0 +1,22 @@
+// What the command-line tools share: a usage error (exit status 2) and the strict
+// reading of a duration, which refuses what it cannot take as given rather than
+// salvaging or clamping it as the window's entry would.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "logging/Exceptions.h"
+
+class EUsage : public Exception {
+ public:
+  using Exception::Exception;
+  const char* ClassName() const override { return "EUsage"; }
+};
+
+// The duration entry's number grammar; a number beyond a double is no number here.
+std::optional<double> ReadSeconds(const std::string& Text);
+
+// Seconds from 0.1 to 134 as microseconds; raises EUsage quoting Text otherwise.
+std::uint32_t ReadDurationOption(const std::string& Text);
