@@ -35,6 +35,7 @@
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
 #include "app/LanePlot.h"
+#include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
@@ -132,6 +133,33 @@ void TBurstViewForm::CreateMenu() {
   QMenu* Edit = menuBar()->addMenu("&Edit");
   Edit->addAction("&Copy the picture", QKeySequence::Copy, this, &TBurstViewForm::CopyImage);
   CreateViewMenu();
+  CreateGoMenu();
+}
+
+// Edges on the lane the pointer is (or was last) over, and the lines marked as
+// simultaneous A/B changes: the active cursor jumps there and the view follows.
+void TBurstViewForm::CreateGoMenu() {
+  QMenu* Go = menuBar()->addMenu("&Go");
+  const auto Edge = [this](int Direction) {
+    return [this, Direction] {
+      const std::size_t Lane = Plot->HoveredLane();
+      if (Lane >= LaneCount) return ShowMessage("Point at a lane first.");
+      JumpToEdge(static_cast<TLane>(Lane), Direction);
+    };
+  };
+  const auto AB = [this](int Direction) { return [this, Direction] { JumpToEdge(std::nullopt, Direction); }; };
+  Go->addAction("&Next edge on the lane under the pointer", QKeySequence(Qt::Key_Period), Edge(1));
+  Go->addAction("&Previous edge on the lane under the pointer", QKeySequence(Qt::Key_Comma), Edge(-1));
+  Go->addAction("Next simultaneous &A/B change", QKeySequence(Qt::CTRL | Qt::Key_Period), AB(1));
+  Go->addAction("Previous simultaneous A/&B change", QKeySequence(Qt::CTRL | Qt::Key_Comma), AB(-1));
+  Go->addSeparator();
+  Go->addAction("Add a &marker…", QKeySequence(Qt::CTRL | Qt::Key_M), Markers->AddButton, &QPushButton::click);
+}
+
+void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
+  const QString What = Lane ? QString("change of %1").arg(QString::fromLatin1(LaneNames[static_cast<std::size_t>(*Lane)]))
+                            : QString("simultaneous A/B change");
+  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString() : QString("No %1 %2.").arg(Direction > 0 ? "later" : "earlier", What));
 }
 
 void TBurstViewForm::CreateViewMenu() {
@@ -215,9 +243,11 @@ void TBurstViewForm::CreateSidePanel() {
   StatusLabel->setWordWrap(true);
   StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Readout = new TCursorReadout(SidePanel);
+  Markers = new TMarkerPanel(Plot, SidePanel);
   SidePanelLayout->addWidget(ProgressBar);
   SidePanelLayout->addWidget(StatusLabel);
   SidePanelLayout->addWidget(Readout, 1);
+  SidePanelLayout->addWidget(Markers);
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first

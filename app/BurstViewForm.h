@@ -14,6 +14,7 @@
 #include <string>
 
 #include "app/JobThread.h"
+#include "logread/EdgeSearch.h"
 #include "logread/LogSummary.h"
 
 class QAction;
@@ -26,6 +27,7 @@ class QSplitter;
 class QVBoxLayout;
 class TBurst;
 class TCursorReadout;
+class TMarkerPanel;
 class TEnvelope;
 class TLanePlot;
 struct TExportFormat;
@@ -67,6 +69,7 @@ class TBurstViewForm : public QMainWindow {
   QVBoxLayout* SidePanelLayout;
   QLabel* StatusLabel;            // the burst's progress, then its summary
   TCursorReadout* Readout;        // below the summary: the cursors and measurements
+  TMarkerPanel* Markers;          // below the readout
   QProgressBar* ProgressBar;
   QPushButton* FitButton;
   QPushButton* ExportButton;
@@ -85,6 +88,8 @@ class TBurstViewForm : public QMainWindow {
 
   void CreateMenu();
   void CreateViewMenu();
+  void CreateGoMenu();
+  void JumpToEdge(TEdgeLane Lane, int Direction);
   void CreateControls();
   QWidget* CreateLanesArea();
   void CreateSidePanel();

@@ -10,6 +10,7 @@ namespace {
 constexpr int GrabPixels = 4;   // how near a cursor's line a press grabs it
 constexpr int ClickPixels = 2;  // a press and release closer than this is a click
 const QColor CursorColours[2] = {QColor(0xc6, 0x28, 0x28), QColor(0x15, 0x65, 0xc0)};
+const QColor MarkerColour(0x2e, 0x7d, 0x32);
 constexpr const char* CursorNames[2] = {"A", "B"};
 
 int X(const TCursorTool::TView& View, double TimeUs) {
@@ -84,7 +85,18 @@ bool TCursorTool::Key(const QKeyEvent& E, const TView& View) {
   }
 }
 
+void TCursorTool::DrawMarkers(QPainter& Painter, const TView& View) const {
+  Painter.setPen(QPen(MarkerColour, 1, Qt::DashDotLine));
+  for (const TMarker& M : FMarkers.All()) {
+    const int PixelX = X(View, M.TimeUs);
+    if (PixelX < View.Plot.left() || PixelX > View.Plot.right()) continue;
+    Painter.drawLine(PixelX, View.Plot.top(), PixelX, View.Plot.bottom());
+    Painter.drawText(PixelX + 3, View.Plot.bottom() - 3, QString::fromStdString(M.Name));
+  }
+}
+
 void TCursorTool::Draw(QPainter& Painter, const TView& View) const {
+  DrawMarkers(Painter, View);
   for (const TCursorId Id : {TCursorId::A, TCursorId::B}) {
     const auto Time = FCursors.At(Id);
     if (!Time) continue;

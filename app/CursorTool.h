@@ -1,5 +1,5 @@
 // What the mouse and the keys do to cursors A and B in the lanes, and how they
-// are drawn across every lane.
+// and the named markers are drawn across every lane.
 //   click: A; Ctrl+click or middle click: B; drag a cursor's line to move it;
 //   A or B: that cursor at the pointer (or the middle); Shift+Left/Right: the
 //   active cursor one record (one column when the lanes show columns); Escape:
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/Cursors.h"
+#include "app/Markers.h"
 #include "app/ViewRange.h"
 
 class QKeyEvent;
@@ -37,13 +38,23 @@ class TCursorTool {
   void Draw(QPainter& Painter, const TView& View) const;
 
   const TCursors& Cursors() const { return FCursors; }
-  void Clear() { FCursors.Clear(); }
+  // The active cursor, A when none is placed, to TimeUs.
+  void PlaceActive(double TimeUs) { FCursors.Place(FCursors.Active(), TimeUs); }
+  TMarkers& Markers() { return FMarkers; }
+  const TMarkers& Markers() const { return FMarkers; }
+  void Clear() {
+    FCursors.Clear();
+    FMarkers.Clear();
+  }
 
  private:
   double TimeAt(const TView& View, int X) const;
   std::optional<TCursorId> Near(const TView& View, int X) const;
 
+  void DrawMarkers(QPainter& Painter, const TView& View) const;
+
   TCursors FCursors;
+  TMarkers FMarkers;
   std::optional<TCursorId> FDragging;
   std::optional<int> FPressX;  // a left or middle press that may turn out a click
 };

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/LanePainter.h"
+#include "logread/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
 
@@ -59,6 +60,7 @@ void TLanePlot::SetLog(const std::string& Path) {
   FCursorTool.Clear();
   FRange.Fit();
   Changed();
+  emit MarkersChanged();
 }
 
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
@@ -96,6 +98,46 @@ void TLanePlot::Changed() {
   update();
   ShowHover();
   emit SelectionChanged();
+}
+
+double TLanePlot::FocusTime() const {
+  const std::optional<double> Active = Cursors().At(Cursors().Active());
+  return Active ? *Active : FRange.TimeAt(FRange.Columns() / 2.0);
+}
+
+void TLanePlot::JumpTo(double TimeUs) {
+  const double Column = FRange.ColumnAt(TimeUs);
+  if (Column < 0 || Column >= FRange.Columns()) FRange.PanColumns(Column - FRange.Columns() / 2.0);
+  FCursorTool.PlaceActive(TimeUs);
+  Changed();
+}
+
+bool TLanePlot::JumpToEdge(TEdgeLane Lane, int Direction) {
+  if (!FSource) return false;
+  // From a cursor between records: the records on its far side.
+  const double From = Direction > 0 ? std::floor(FocusTime()) : std::ceil(FocusTime());
+  std::optional<std::uint32_t> Found;
+  try {
+    Found = FindEdge(TLogFile(FSource->Path), FContent.Snapshot(), Lane,
+                     static_cast<std::uint32_t>(std::clamp(From, 0.0, 4294967295.0)), Direction);
+  } catch (const std::exception&) {
+    return false;  // a log being created or gone: nothing to jump to
+  }
+  if (Found) JumpTo(*Found);
+  return Found.has_value();
+}
+
+std::size_t TLanePlot::AddMarker(const std::string& Name) {
+  const std::size_t Index = FCursorTool.Markers().Add(Name, FocusTime());
+  update();
+  emit MarkersChanged();
+  return Index;
+}
+
+void TLanePlot::RemoveMarker(std::size_t Index) {
+  FCursorTool.Markers().Remove(Index);
+  update();
+  emit MarkersChanged();
 }
 
 TCursorTool::TView TLanePlot::CursorView() {
@@ -228,6 +270,7 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
     FDragX = X;
   }
   FHoverX = X;
+  FHoverLane = LaneAtRow(static_cast<int>(E->position().y()));
   update();
   ShowHover();
 }

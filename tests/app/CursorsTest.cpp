@@ -113,6 +113,60 @@ TEST_F(TCursorPlotTest, ZoomedInToRecordsACursorSnapsAndStepsByRecords) {
   EXPECT_NEAR((R.Begin() + R.End()) / 2, Middle, 1);
 }
 
+// D3 changes every 500 µs from 500 on; A/D 1 never changes and no line is a
+// simultaneous A/B change.
+TEST_F(TCursorPlotTest, JumpsToTheEdgesOfTheLaneUnderThePointer) {
+  QTest::mouseMove(&Plot, At(100, TLane::D3));
+  ASSERT_EQ(static_cast<std::size_t>(TLane::D3), Plot.HoveredLane());
+  Click(100, {});
+  ASSERT_EQ(1000.0, Plot.Cursors().At(TCursorId::A));
+  EXPECT_TRUE(Plot.JumpToEdge(TLane::D3, 1));
+  EXPECT_EQ(1500.0, Plot.Cursors().At(TCursorId::A));
+  EXPECT_TRUE(Plot.JumpToEdge(TLane::D3, -1));
+  EXPECT_TRUE(Plot.JumpToEdge(TLane::D3, -1));
+  EXPECT_EQ(500.0, Plot.Cursors().At(TCursorId::A));
+  EXPECT_FALSE(Plot.JumpToEdge(TLane::D3, -1));
+  EXPECT_FALSE(Plot.JumpToEdge(TLane::ADC1, 1));
+  EXPECT_FALSE(Plot.JumpToEdge(std::nullopt, 1));
+  EXPECT_EQ(500.0, Plot.Cursors().At(TCursorId::A));
+  // Zoomed in far from the next edge: the view follows the cursor there.
+  Plot.ZoomToColumns(10, 14);
+  ASSERT_GT(Plot.Range().Begin(), 0.0);
+  EXPECT_TRUE(Plot.JumpToEdge(TLane::D3, 1));
+  EXPECT_EQ(1000.0, Plot.Cursors().At(TCursorId::A));
+  EXPECT_LE(Plot.Range().Begin(), 1000.0);
+  EXPECT_GT(Plot.Range().End(), 1000.0);
+}
+
+TEST_F(TCursorPlotTest, MarkersAreAddedInTimeOrderDrawnAndRemoved) {
+  Click(250, {});
+  EXPECT_EQ(0u, Plot.AddMarker(""));
+  Click(100, {});
+  EXPECT_EQ(0u, Plot.AddMarker("start"));
+  EXPECT_EQ(1u, Plot.AddMarker(""));  // at the same time as "start": after it
+  ASSERT_EQ(3u, Plot.Markers().All().size());
+  const std::vector<TMarker>& All = Plot.Markers().All();
+  EXPECT_EQ("start", All[0].Name);
+  EXPECT_EQ(1000.0, All[0].TimeUs);
+  EXPECT_EQ("M3", All[1].Name);
+  EXPECT_EQ("M1", All[2].Name);
+  EXPECT_EQ(2500.0, All[2].TimeUs);
+  QTest::keyClick(&Plot, Qt::Key_Escape);  // the cursors go, the markers stay
+  const QImage Image = Plot.grab().toImage();
+  const QRect Lane = TPlotLayout(Plot.size()).Lanes[1];
+  int Green = 0;
+  for (int Y = Lane.top(); Y <= Lane.bottom(); ++Y) {
+    const QRgb P = Image.pixel(At(250).x(), Y);
+    Green += qGreen(P) > 100 && qRed(P) < 80 && qBlue(P) < 80;
+  }
+  EXPECT_GE(Green, Lane.height() / 3);
+  Plot.RemoveMarker(0);
+  ASSERT_EQ(2u, Plot.Markers().All().size());
+  EXPECT_EQ("M3", Plot.Markers().All()[0].Name);
+  Plot.SetLog(LogPath());  // another log: no markers
+  EXPECT_TRUE(Plot.Markers().All().empty());
+}
+
 // The whole readout from the log: a square wave of 1 kHz on D3, a ramp on A/D 0.
 TEST(CursorReadout, MeasuresTheLinesBetweenTheCursorsFromTheLog) {
   TTempDir Dir;
