@@ -35,6 +35,7 @@
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
 #include "app/LanePlot.h"
+#include "app/LaneScalingDialog.h"
 #include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
@@ -174,6 +175,10 @@ void TBurstViewForm::CreateViewMenu() {
   };
   View->addAction("Scale every lane to the &visible range", ScaleEvery(TScaleMode::Visible));
   View->addAction("Scale every lane to the &whole burst", ScaleEvery(TScaleMode::Whole));
+  View->addAction("Lane &units\u2026", this, [this] {
+    TLaneScalingDialog Dialog(LoadLaneScaling(), this);
+    if (Dialog.exec() == QDialog::Accepted) ApplyScaling(Dialog.Scaling());
+  });
   View->addSeparator();
   SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
   SidePanelAction->setCheckable(true);
@@ -264,6 +269,12 @@ void TBurstViewForm::RestoreSettings() {
   const bool Side = Setting(SettingKeys::SidePanel, true).toBool();
   SidePanel->setVisible(Side);
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
+  Readout->SetScaling(LoadLaneScaling());
+}
+
+void TBurstViewForm::ApplyScaling(const TLaneScaling& Scaling) {
+  SaveLaneScaling(Scaling);
+  Readout->SetScaling(Scaling);
 }
 
 void TBurstViewForm::SaveSettings() {

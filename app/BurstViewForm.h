@@ -30,6 +30,7 @@ class TCursorReadout;
 class TMarkerPanel;
 class TEnvelope;
 class TLanePlot;
+struct TLaneScaling;
 struct TExportFormat;
 struct TJob;
 
@@ -89,6 +90,7 @@ class TBurstViewForm : public QMainWindow {
   void CreateMenu();
   void CreateViewMenu();
   void CreateGoMenu();
+  void ApplyScaling(const TLaneScaling& Scaling);
   void JumpToEdge(TEdgeLane Lane, int Direction);
   void CreateControls();
   QWidget* CreateLanesArea();

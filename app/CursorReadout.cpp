@@ -100,7 +100,7 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
     Refresh();
   });
   connect(CopyButton, &QPushButton::clicked, this,
-          [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(ReadoutText(ReadoutRows(FReadout)))); });
+          [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(ReadoutText(ReadoutRows(FReadout, FScaling)))); });
   connect(SaveButton, &QPushButton::clicked, this, &TCursorReadout::SaveClicked);
   Refresh();
 }
@@ -190,14 +190,19 @@ void TCursorReadout::Refresh() {
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
-  std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout));
+  std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
   Text->setPlainText(QString::fromStdString(Shown));
 }
 
+void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
+  FScaling = Scaling;
+  Refresh();
+}
+
 void TCursorReadout::SaveTo(const QString& Path) const {
   const std::string Bytes =
-      Path.endsWith(".json", Qt::CaseInsensitive) ? ReadoutJson(FReadout) + '\n' : ReadoutCsv(ReadoutRows(FReadout));
+      Path.endsWith(".json", Qt::CaseInsensitive) ? ReadoutJson(FReadout) + '\n' : ReadoutCsv(ReadoutRows(FReadout, FScaling));
   TLogStream Out(Path.toStdString(), fmLogFile);
   Out.WriteBuffer(Bytes.data(), static_cast<std::int32_t>(Bytes.size()));
 }

@@ -33,6 +33,8 @@ class TCursorReadout : public QWidget {
   void Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors, const TViewRange& Visible);
   bool Measuring() const { return FJob != nullptr || FDelay.isActive(); }
   const TReadout& Readout() const { return FReadout; }
+  // The units the rows show the lanes in.
+  void SetScaling(const TLaneScaling& Scaling);
   // JSON for a path ending in ".json", else CSV. Raises EFCreateError or EWriteError.
   void SaveTo(const QString& Path) const;
 
@@ -55,6 +57,7 @@ class TCursorReadout : public QWidget {
   std::string FPath;
   std::uint64_t FRecords = 0;
   TReadout FReadout;
+  TLaneScaling FScaling;
   std::string FStatus;  // an error or "Cancelled.", below the rows
   QTimer FDelay;
   QTimer FPoll;

@@ -20,9 +20,19 @@ std::string Significant(double Value, const char* Unit) {
   return Text;
 }
 
-std::string LaneValue(const TLogRecord& R, std::size_t Lane) {
+// Volts as the log writes them; scaled, six significant digits.
+std::string AnalogText(const TAnalogScale& Scale, double Volts) {
+  return Scale.Volts() ? FormatGeneral(Volts) + " V" : Significant(Scale.Apply(Volts), Scale.Unit.c_str());
+}
+
+std::string Revolutions(double Rev) { return Significant(Rev, "rev"); }
+
+std::string LaneValue(const TLogRecord& R, std::size_t Lane, const TLaneScaling& Scaling) {
   const double V = R.Value(static_cast<TLane>(Lane));
-  return Lane < 2 ? FormatGeneral(V) + " V" : std::to_string(std::lround(V));
+  if (Lane < 2) return AnalogText(Scaling.Analog[Lane], V);
+  const std::string Count = std::to_string(std::lround(V));
+  const auto Rev = Lane == static_cast<std::size_t>(TLane::Quad) ? Scaling.Revolutions(V) : std::nullopt;
+  return Rev ? Count + " (" + Revolutions(*Rev) + ")" : Count;
 }
 
 std::string Micros(const std::optional<std::uint32_t>& Us) {
@@ -34,7 +44,7 @@ std::string OrDash(const std::optional<T>& Value, TFormat Format) {
   return Value ? Format(*Value) : "\u2014";
 }
 
-void AddCursorRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
+void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   Rows.push_back({"Cursors", {}});
   Rows.push_back({"A", {OrDash(R.AUs, Seconds)}});
   Rows.push_back({"B", {OrDash(R.BUs, Seconds)}});
@@ -47,19 +57,36 @@ void AddCursorRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
   Rows.push_back({"Values", {"at A", "at B"}});
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     Rows.push_back({std::string(LaneNames[Lane]),
-                    {R.AtA ? LaneValue(*R.AtA, Lane) : "\u2014", R.AtB ? LaneValue(*R.AtB, Lane) : "\u2014"}});
+                    {R.AtA ? LaneValue(*R.AtA, Lane, Scaling) : "\u2014", R.AtB ? LaneValue(*R.AtB, Lane, Scaling) : "\u2014"}});
 }
 
-void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
+void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScaling& Scaling,
+                   std::vector<TReadoutRow>& Rows) {
   for (std::size_t Channel = 0; Channel < 2; ++Channel) {
     const TLaneSummary& L = S.Lanes[Channel];
+    const TAnalogScale& Scale = Scaling.Analog[Channel];
     const std::string Name(LaneNames[Channel]);
-    const auto Volts = [](double V) { return FormatGeneral(V) + " V"; };  // as the log writes them
-    const auto Derived = [](double V) { return Significant(V, "V"); };
-    Rows.push_back({Name + " min / max", {Volts(L.Min), Volts(L.Max)}});
-    Rows.push_back({Name + " mean / p-p", {Derived(L.Mean), Derived(L.Max - L.Min)}});
-    Rows.push_back({Name + " RMS / std", {Derived(M.Analog[Channel].Rms), Derived(M.Analog[Channel].Std)}});
+    const auto Derived = [&](double V) { return Significant(V, Scale.Unit.c_str()); };
+    // A negative gain turns the minimum into the maximum.
+    const auto [Min, Max] = Scale.Gain < 0 ? std::pair(L.Max, L.Min) : std::pair(L.Min, L.Max);
+    const double Gain = std::abs(Scale.Gain);
+    Rows.push_back({Name + " min / max", {AnalogText(Scale, Min), AnalogText(Scale, Max)}});
+    Rows.push_back({Name + " mean / p-p", {Derived(Scale.Apply(L.Mean)), Derived(Gain * (L.Max - L.Min))}});
+    Rows.push_back({Name + " RMS / std",
+                    {Derived(Scale.Rms(L.Mean, M.Analog[Channel].Rms)), Derived(Gain * M.Analog[Channel].Std)}});
   }
+}
+
+void AddQuadRows(const TMeasurements& M, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  Rows.push_back({"Quad start / end", {std::to_string(M.Quad.Start), std::to_string(M.Quad.End)}});
+  const auto Velocity = [](double V) { return Significant(V, "counts/s"); };
+  Rows.push_back({"Quad \u0394count / velocity", {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
+  Rows.push_back({"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
+  if (Scaling.CountsPerRev <= 0) return;
+  const auto RevPerMin = [&](double V) { return Significant(*Scaling.RevPerMin(V), "rev/min"); };
+  Rows.push_back({"Quad \u0394rev / velocity",
+                  {Revolutions(*Scaling.Revolutions(static_cast<double>(M.Quad.Delta))), OrDash(M.Quad.Velocity, RevPerMin)}});
+  Rows.push_back({"Quad peak v", {OrDash(M.Quad.PeakVelocity, RevPerMin)}});
 }
 
 void AddDigitalRows(const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
@@ -76,7 +103,7 @@ void AddDigitalRows(const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
   }
 }
 
-void AddMeasurementRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
+void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
   if (!R.Summary || !R.Measurements) {
     Rows.push_back({Title + " (measuring\u2026)", {}});
@@ -90,11 +117,8 @@ void AddMeasurementRows(const TReadout& R, std::vector<TReadoutRow>& Rows) {
   Rows.push_back({"First / last", {Seconds(S.FirstUs), Seconds(S.LastUs)}});
   Rows.push_back({"Gaps / largest", {std::to_string(S.Gaps), Seconds(static_cast<double>(S.LargestGapUs))}});
   Rows.push_back({"A/B changed together", {std::to_string(S.Simultaneous)}});
-  AddAnalogRows(S, M, Rows);
-  Rows.push_back({"Quad start / end", {std::to_string(M.Quad.Start), std::to_string(M.Quad.End)}});
-  const auto Velocity = [](double V) { return Significant(V, "counts/s"); };
-  Rows.push_back({"Quad \u0394count / velocity", {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
-  Rows.push_back({"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
+  AddAnalogRows(S, M, Scaling, Rows);
+  AddQuadRows(M, Scaling, Rows);
   AddDigitalRows(M, Rows);
 }
 
@@ -116,10 +140,10 @@ std::string RecordJson(const std::optional<TLogRecord>& R) {
 std::string OptionalNumber(const std::optional<double>& V) { return V ? JsonNumber(*V) : "null"; }
 }  // namespace
 
-std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout) {
+std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling) {
   std::vector<TReadoutRow> Rows;
-  AddCursorRows(Readout, Rows);
-  AddMeasurementRows(Readout, Rows);
+  AddCursorRows(Readout, Scaling, Rows);
+  AddMeasurementRows(Readout, Scaling, Rows);
   return Rows;
 }
 

@@ -11,6 +11,7 @@
 #include "logread/LogRecord.h"
 #include "logread/LogSummary.h"
 #include "logread/Measurements.h"
+#include "app/LaneScaling.h"
 #include "logread/TimeRange.h"
 
 struct TReadout {
@@ -28,7 +29,9 @@ struct TReadoutRow {
   std::vector<std::string> Values;  // none for a section's title
 };
 
-std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout);
+// A/D values in the units of Scaling, Quad with revolutions when counts per
+// revolution are set.
+std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {});
 
 // Aligned columns, one row a line.
 std::string ReadoutText(const std::vector<TReadoutRow>& Rows);

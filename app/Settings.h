@@ -15,6 +15,8 @@ inline constexpr char ImageFolder[] = "view/imageFolder";
 inline constexpr char SidePanel[] = "view/sidePanel";
 inline constexpr char DarkColours[] = "view/darkColours";
 inline constexpr char LaneScales[] = "view/laneScales";
+inline constexpr char AnalogScales[] = "view/analogScales";  // gain, offset, unit a lane
+inline constexpr char CountsPerRev[] = "view/countsPerRevolution";
 }  // namespace SettingKeys
 
 QVariant Setting(const char* Key, const QVariant& Default = {});
