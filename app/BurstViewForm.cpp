@@ -199,7 +199,9 @@ void TBurstViewForm::CreateControls() {
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 0);
   Splitter->setCollapsible(0, false);
-  Splitter->setSizes({960 - SidePanelWidth, SidePanelWidth});
+  // Room for the readout's names and values beside the lanes.
+  const int Side = std::max(SidePanelWidth, SidePanel->sizeHint().width());
+  Splitter->setSizes({960 - Side, Side});
   setCentralWidget(Splitter);
   CreateStatusLine();
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
@@ -236,7 +238,6 @@ QWidget* TBurstViewForm::CreateLanesArea() {
 
 void TBurstViewForm::CreateSidePanel() {
   SidePanel = new QWidget(this);
-  SidePanel->setMinimumWidth(180);
   SidePanelLayout = new QVBoxLayout(SidePanel);
   SidePanelLayout->setContentsMargins(6, 6, 6, 0);
   ProgressBar = new QProgressBar(SidePanel);

@@ -26,7 +26,7 @@ namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
 constexpr int ProgressSteps = 1000;
-constexpr int TextColumns = 52;  // the widest rows, unwrapped
+constexpr int TextColumns = 36;  // the names and a value; wider rows scroll
 
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
 
