@@ -31,9 +31,12 @@
 #include "acquisition/AcqState.h"
 #include "app/BurstViewHost.h"
 #include "app/Colours.h"
+#include "app/CursorReadout.h"
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
 #include "app/LanePlot.h"
+#include "app/LaneScalingDialog.h"
+#include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
@@ -150,6 +153,33 @@ void TBurstViewForm::CreateMenu() {
   QMenu* Edit = menuBar()->addMenu("&Edit");
   Edit->addAction("&Copy the picture", QKeySequence::Copy, this, &TBurstViewForm::CopyImage);
   CreateViewMenu();
+  CreateGoMenu();
+}
+
+// Edges on the lane the pointer is (or was last) over, and the lines marked as
+// simultaneous A/B changes: the active cursor jumps there and the view follows.
+void TBurstViewForm::CreateGoMenu() {
+  QMenu* Go = menuBar()->addMenu("&Go");
+  const auto Edge = [this](int Direction) {
+    return [this, Direction] {
+      const std::size_t Lane = Plot->HoveredLane();
+      if (Lane >= LaneCount) return ShowMessage("Point at a lane first.");
+      JumpToEdge(static_cast<TLane>(Lane), Direction);
+    };
+  };
+  const auto AB = [this](int Direction) { return [this, Direction] { JumpToEdge(std::nullopt, Direction); }; };
+  Go->addAction("&Next edge on the lane under the pointer", QKeySequence(Qt::Key_Period), Edge(1));
+  Go->addAction("&Previous edge on the lane under the pointer", QKeySequence(Qt::Key_Comma), Edge(-1));
+  Go->addAction("Next simultaneous &A/B change", QKeySequence(Qt::CTRL | Qt::Key_Period), AB(1));
+  Go->addAction("Previous simultaneous A/&B change", QKeySequence(Qt::CTRL | Qt::Key_Comma), AB(-1));
+  Go->addSeparator();
+  Go->addAction("Add a &marker…", QKeySequence(Qt::CTRL | Qt::Key_M), Markers->AddButton, &QPushButton::click);
+}
+
+void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
+  const QString What = Lane ? QString("change of %1").arg(QString::fromLatin1(LaneNames[static_cast<std::size_t>(*Lane)]))
+                            : QString("simultaneous A/B change");
+  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString() : QString("No %1 %2.").arg(Direction > 0 ? "later" : "earlier", What));
 }
 
 void TBurstViewForm::CreateViewMenu() {
@@ -165,6 +195,10 @@ void TBurstViewForm::CreateViewMenu() {
   View->addAction("Scale every lane to the &visible range", ScaleEvery(TScaleMode::Visible));
   View->addAction("Scale every lane to the &whole burst", ScaleEvery(TScaleMode::Whole));
   CreateLanesMenu(View);
+  View->addAction("Lane &units\u2026", this, [this] {
+    TLaneScalingDialog Dialog(LoadLaneScaling(), this);
+    if (Dialog.exec() == QDialog::Accepted) ApplyScaling(Dialog.Scaling());
+  });
   View->addSeparator();
   SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
   SidePanelAction->setCheckable(true);
@@ -207,7 +241,9 @@ void TBurstViewForm::CreateControls() {
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 0);
   Splitter->setCollapsible(0, false);
-  Splitter->setSizes({960 - SidePanelWidth, SidePanelWidth});
+  // Room for the readout's names and values beside the lanes.
+  const int Side = std::max(SidePanelWidth, SidePanel->sizeHint().width());
+  Splitter->setSizes({960 - Side, Side});
   setCentralWidget(Splitter);
   CreateStatusLine();
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
@@ -215,6 +251,8 @@ void TBurstViewForm::CreateControls() {
   connect(Plot, &TLanePlot::HoverChanged, HoverLabel, &QLabel::setText);
   connect(Plot, &TLanePlot::ScaleModesChanged, this,
           [this] { SetSetting(SettingKeys::LaneScales, ScaleModeNames(Plot->ScaleModes())); });
+  connect(Plot, &TLanePlot::SelectionChanged, Readout,
+          [this] { Readout->Show(FLogPath, Plot->Snapshot().Summary.Records, Plot->Cursors(), Plot->Range()); });
 }
 
 QWidget* TBurstViewForm::CreateLanesArea() {
@@ -242,7 +280,6 @@ QWidget* TBurstViewForm::CreateLanesArea() {
 
 void TBurstViewForm::CreateSidePanel() {
   SidePanel = new QWidget(this);
-  SidePanel->setMinimumWidth(180);
   SidePanelLayout = new QVBoxLayout(SidePanel);
   SidePanelLayout->setContentsMargins(6, 6, 6, 0);
   ProgressBar = new QProgressBar(SidePanel);
@@ -253,9 +290,12 @@ void TBurstViewForm::CreateSidePanel() {
   StatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   StatusLabel->setWordWrap(true);
   StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Readout = new TCursorReadout(SidePanel);
+  Markers = new TMarkerPanel(Plot, SidePanel);
   SidePanelLayout->addWidget(ProgressBar);
   SidePanelLayout->addWidget(StatusLabel);
-  SidePanelLayout->addStretch(1);
+  SidePanelLayout->addWidget(Readout, 1);
+  SidePanelLayout->addWidget(Markers);
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first
@@ -273,6 +313,12 @@ void TBurstViewForm::RestoreSettings() {
   SidePanel->setVisible(Side);
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
   Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
+  Readout->SetScaling(LoadLaneScaling());
+}
+
+void TBurstViewForm::ApplyScaling(const TLaneScaling& Scaling) {
+  SaveLaneScaling(Scaling);
+  Readout->SetScaling(Scaling);
 }
 
 void TBurstViewForm::SaveSettings() {

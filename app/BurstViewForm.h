@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/JobThread.h"
+#include "logread/EdgeSearch.h"
 #include "logread/LogSummary.h"
 
 class QAction;
@@ -27,9 +28,12 @@ class QPushButton;
 class QSplitter;
 class QVBoxLayout;
 class TBurst;
+class TCursorReadout;
+class TMarkerPanel;
 class TEnvelope;
 struct TEnvelopeSnapshot;
 class TLanePlot;
+struct TLaneScaling;
 struct TExportFormat;
 struct TJob;
 
@@ -68,6 +72,8 @@ class TBurstViewForm : public QMainWindow {
   QWidget* SidePanel;             // on the right; more readouts go below the summary
   QVBoxLayout* SidePanelLayout;
   QLabel* StatusLabel;            // the burst's progress, then its summary
+  TCursorReadout* Readout;        // below the summary: the cursors and measurements
+  TMarkerPanel* Markers;          // below the readout
   QProgressBar* ProgressBar;
   QPushButton* FitButton;
   QPushButton* ExportButton;
@@ -89,6 +95,9 @@ class TBurstViewForm : public QMainWindow {
   void CreateViewMenu();
   void CreateLanesMenu(QMenu* View);
   void ShowLaneActions();
+  void CreateGoMenu();
+  void ApplyScaling(const TLaneScaling& Scaling);
+  void JumpToEdge(TEdgeLane Lane, int Direction);
   void CreateControls();
   QWidget* CreateLanesArea();
   void CreateSidePanel();

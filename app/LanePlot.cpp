@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/LanePainter.h"
+#include "logread/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
 
@@ -60,8 +61,10 @@ TLanePlot::~TLanePlot() = default;
 void TLanePlot::SetLog(const std::string& Path) {
   FSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
   FContent = TViewContent();
+  FCursorTool.Clear();
   FRange.Fit();
   Changed();
+  emit MarkersChanged();
 }
 
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
@@ -98,6 +101,51 @@ void TLanePlot::Changed() {
   RequestDetail();
   ScheduleFrame();
   ShowHover();
+  emit SelectionChanged();
+}
+
+double TLanePlot::FocusTime() const {
+  const std::optional<double> Active = Cursors().At(Cursors().Active());
+  return Active ? *Active : FRange.TimeAt(FRange.Columns() / 2.0);
+}
+
+void TLanePlot::JumpTo(double TimeUs) {
+  const double Column = FRange.ColumnAt(TimeUs);
+  if (Column < 0 || Column >= FRange.Columns()) FRange.PanColumns(Column - FRange.Columns() / 2.0);
+  FCursorTool.PlaceActive(TimeUs);
+  Changed();
+}
+
+bool TLanePlot::JumpToEdge(TEdgeLane Lane, int Direction) {
+  if (!FSource) return false;
+  // From a cursor between records: the records on its far side.
+  const double From = Direction > 0 ? std::floor(FocusTime()) : std::ceil(FocusTime());
+  std::optional<std::uint32_t> Found;
+  try {
+    Found = FindEdge(TLogFile(FSource->Path), FContent.Snapshot(), Lane,
+                     static_cast<std::uint32_t>(std::clamp(From, 0.0, 4294967295.0)), Direction);
+  } catch (const std::exception&) {
+    return false;  // a log being created or gone: nothing to jump to
+  }
+  if (Found) JumpTo(*Found);
+  return Found.has_value();
+}
+
+std::size_t TLanePlot::AddMarker(const std::string& Name) {
+  const std::size_t Index = FCursorTool.Markers().Add(Name, FocusTime());
+  update();
+  emit MarkersChanged();
+  return Index;
+}
+
+void TLanePlot::RemoveMarker(std::size_t Index) {
+  FCursorTool.Markers().Remove(Index);
+  update();
+  emit MarkersChanged();
+}
+
+TCursorTool::TView TLanePlot::CursorView() {
+  return {FRange, Layout().Plot, FContent.Prepare(FRange).Records, FHoverX};
 }
 
 // Changes that come faster than frames are painted together.
@@ -175,6 +223,7 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
     Painter.drawLine(FHoverX, Layout.Plot.top(), FHoverX, Layout.Plot.bottom());
   }
+  FCursorTool.Draw(Painter, CursorView());
 }
 
 void TLanePlot::resizeEvent(QResizeEvent* E) {
@@ -252,6 +301,7 @@ void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
+  if (FCursorTool.Press(*E, CursorView())) return;
   const bool Zoom = E->button() == Qt::RightButton ||
                     (E->button() == Qt::LeftButton && (E->modifiers() & Qt::ShiftModifier));
   if (!Zoom && E->button() != Qt::LeftButton) return QWidget::mousePressEvent(E);
@@ -261,7 +311,9 @@ void TLanePlot::mousePressEvent(QMouseEvent* E) {
 
 void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
   const int X = static_cast<int>(E->position().x());
-  if (FDrag == TDrag::Pan) {
+  if (FCursorTool.Move(*E, CursorView())) {
+    emit SelectionChanged();
+  } else if (FDrag == TDrag::Pan) {
     const int Moved = X - FDragX;
     FDragX = X;
     PanColumns(-Moved);
@@ -269,11 +321,13 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
     FDragX = X;
   }
   FHoverX = X;
+  FHoverLane = LaneAtRow(static_cast<int>(E->position().y()));
   ScheduleFrame(true);
   ShowHover();
 }
 
 void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
+  if (FCursorTool.Release(*E, CursorView())) emit SelectionChanged();
   const TDrag Drag = std::exchange(FDrag, TDrag::None);
   if (Drag == TDrag::Zoom && std::abs(FDragX - FDragStartX) >= MinZoomDrag)
     ZoomToColumns(ColumnOf(FDragStartX), ColumnOf(FDragX));
@@ -287,6 +341,11 @@ double TLanePlot::ZoomColumn() const {
 }
 
 void TLanePlot::keyPressEvent(QKeyEvent* E) {
+  if (FCursorTool.Key(*E, CursorView())) {
+    update();
+    emit SelectionChanged();
+    return;
+  }
   const double Pan = FRange.Columns() / KeyPanDivisor;
   switch (E->key()) {
     case Qt::Key_Plus:

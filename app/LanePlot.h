@@ -3,7 +3,8 @@
 //   wheel, + and -: zoom at the cursor or the middle; right-drag or Shift+drag:
 //   zoom to the dragged range; drag, Left and Right: pan; Home: fit;
 //   Ctrl+wheel on a lane: zoom it vertically; double-click on a lane: scale it
-//   to the visible range, Shift+double-click: to the whole burst.
+//   to the visible range, Shift+double-click: to the whole burst. Cursors A and
+//   B and the markers: see TCursorTool.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,11 +14,13 @@
 #include <memory>
 #include <string>
 
+#include "app/CursorTool.h"
 #include "app/JobThread.h"
 #include "app/PlotData.h"
 #include "app/PlotPicture.h"
 #include "app/ViewContent.h"
 #include "app/ViewRange.h"
+#include "logread/EdgeSearch.h"
 
 struct TDetailSource;
 
@@ -43,6 +46,20 @@ class TLanePlot : public QWidget {
   void PanColumns(double Columns);
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
+  const TCursors& Cursors() const { return FCursorTool.Cursors(); }
+  // The active cursor (A when none is placed) to TimeUs, brought into view.
+  void JumpTo(double TimeUs);
+  // Jumps to the next (Direction > 0) or previous change of Lane from the active
+  // cursor, or from the middle of the view when none is placed; false when there
+  // is none.
+  bool JumpToEdge(TEdgeLane Lane, int Direction);
+  // The lane the pointer was last over, or LaneCount.
+  std::size_t HoveredLane() const { return FHoverLane; }
+  const TMarkers& Markers() const { return FCursorTool.Markers(); }
+  // At the active cursor, or the middle of the view when none is placed; returns
+  // its index. An empty Name takes TMarkers::NextName().
+  std::size_t AddMarker(const std::string& Name);
+  void RemoveMarker(std::size_t Index);
   const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
 
   using TScaleModes = std::array<TScaleMode, LaneCount>;
@@ -66,8 +83,11 @@ class TLanePlot : public QWidget {
  signals:
   // The time and values under the cursor; empty when it left the lanes.
   void HoverChanged(const QString& Text);
+  // The visible range or a cursor moved.
+  void SelectionChanged();
   void ScaleModesChanged();
   void ShownLanesChanged();
+  void MarkersChanged();
 
  protected:
   void paintEvent(QPaintEvent* E) override;
@@ -93,6 +113,9 @@ class TLanePlot : public QWidget {
   void RequestDetail();
   void ShowHover();
   double ColumnOf(int X) const;
+  TCursorTool::TView CursorView();
+  // The active cursor's time, or the middle of the view.
+  double FocusTime() const;
   // The middle, or the pointer's column when it is over the lanes.
   double ZoomColumn() const;
   // The lane under pixel row Y, or LaneCount.
@@ -116,6 +139,8 @@ class TLanePlot : public QWidget {
   int FDragStartX = 0;
   int FDragX = 0;
   int FHoverX = -1;
+  std::size_t FHoverLane = LaneCount;
+  TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined
 };

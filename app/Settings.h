@@ -16,6 +16,8 @@ inline constexpr char SidePanel[] = "view/sidePanel";
 inline constexpr char DarkColours[] = "view/darkColours";
 inline constexpr char LaneScales[] = "view/laneScales";
 inline constexpr char LanesShown[] = "view/lanesShown";
+inline constexpr char AnalogScales[] = "view/analogScales";  // gain, offset, unit a lane
+inline constexpr char CountsPerRev[] = "view/countsPerRevolution";
 }  // namespace SettingKeys
 
 QVariant Setting(const char* Key, const QVariant& Default = {});

@@ -1,4 +1,5 @@
-// vantrel-view [LOG] | vantrel-view --summary LOG | vantrel-view --export LOG OUT ...
+// vantrel-view [LOG] | vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG
+// | vantrel-view --export LOG OUT ...
 #include <QApplication>
 #include <iostream>
 #include <optional>
@@ -6,37 +7,32 @@
 #include <vector>
 
 #include "app/BurstViewForm.h"
-#include "export/ExportCommand.h"
 #include "app/Colours.h"
 #include "app/Settings.h"
-#include "logread/SummaryJson.h"
+#include "export/ExportCommand.h"
+#include "logread/SummaryCommand.h"
 #include "tools/HelpOption.h"
 
 namespace {
 constexpr char Usage[] =
-    "usage: vantrel-view [LOG] | vantrel-view --summary LOG\n"
+    "usage: vantrel-view [LOG] | vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n"
     "       vantrel-view --export LOG OUT [--from SECONDS] [--to SECONDS] [--compress]";
 constexpr char Help[] =
-    "The burst view of a log; with --summary, the log's summary as one JSON object\n"
-    "on standard output; with --export, the log or the lines from FROM to TO seconds\n"
-    "(on the log's own time axis) as a log of their own (OUT.csv) or as HDF5 (OUT.h5).\n"
-    "Neither needs a display.\n"
+    "The burst view of a log; with --summary, the summary of the log or of the lines\n"
+    "from FROM to TO seconds (on the log's own time axis) as one JSON object on\n"
+    "standard output; with --export, the log or those lines as a log of their own\n"
+    "(OUT.csv) or as HDF5 (OUT.h5). Neither needs a display.\n"
     "  --compress          shuffle + deflate in the HDF5 file: about 6 times smaller, slower\n"
     "  --help, --version   this text, the version (no display needed)\n";
 }
 
 int main(int argc, char** argv) {
   if (const std::optional<int> Status = AnswerHelpOrVersion(argc, argv, "vantrel-view", Usage, Help)) return *Status;
-  // The summary needs no display, so it is done before any application object.
-  if (argc > 1 && std::string_view(argv[1]) == "--summary") {
-    if (argc != 3) {
-      std::cerr << Usage << '\n';
-      return 2;
-    }
-    return PrintLogSummary(argv[2], std::cout, std::cerr);
-  }
-  if (argc > 1 && std::string_view(argv[1]) == "--export") {
+  // The summary and the export need no display: done before any application object.
+  const std::string_view Command = argc > 1 ? argv[1] : "";
+  if (Command == "--summary" || Command == "--export") {
     const std::vector<std::string_view> Arguments(argv + 2, argv + argc);
+    if (Command == "--summary") return RunSummary(Arguments, std::cout, std::cerr);
     return RunExportCommand(Arguments, std::cerr);
   }
   QApplication Application(argc, argv);

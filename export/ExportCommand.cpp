@@ -1,7 +1,6 @@
 #include "export/ExportCommand.h"
 
 #include <exception>
-#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -19,14 +18,12 @@ struct TExportCommand {
 // Raises std::invalid_argument for what it does not take.
 TExportCommand Parse(std::span<const std::string_view> Arguments) {
   std::vector<std::string_view> Paths;
-  std::optional<std::string_view> From, To;
+  TTimeOptions Times;
   bool Compress = false;
   for (std::size_t I = 0; I < Arguments.size(); ++I) {
     const std::string_view A = Arguments[I];
-    if (A == "--from" || A == "--to") {
-      if (I + 1 == Arguments.size()) throw std::invalid_argument(std::string(A) + " needs seconds");
-      (A == "--from" ? From : To) = Arguments[++I];
-    } else if (A == "--compress") {
+    if (Times.Take(Arguments, I)) continue;
+    if (A == "--compress") {
       Compress = true;
     } else if (A.starts_with("--") || Paths.size() == 2) {
       throw std::invalid_argument("unexpected argument \"" + std::string(A) + "\"");
@@ -35,7 +32,7 @@ TExportCommand Parse(std::span<const std::string_view> Arguments) {
     }
   }
   if (Paths.size() != 2) throw std::invalid_argument("expected a log and an output file");
-  return {std::string(Paths[0]), std::string(Paths[1]), {ParseTimeRange(From, To), Compress}};
+  return {std::string(Paths[0]), std::string(Paths[1]), {Times.Range(), Compress}};
 }
 
 }  // namespace

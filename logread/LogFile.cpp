@@ -56,3 +56,7 @@ std::size_t TLogFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Cou
 void TLogFile::Fail(std::uint64_t Line, const std::string& What) const {
   throw ELogFormatError(FPath + ": line " + std::to_string(Line) + ": " + What);
 }
+
+void TLogFile::FailAt(std::uint64_t Offset, const std::string& What) const {
+  throw ELogFormatError(FPath + ": line at byte " + std::to_string(Offset) + ": " + What);
+}

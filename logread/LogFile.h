@@ -42,6 +42,8 @@ class TLogFile {
 
   // Raises ELogFormatError for the line with 1-based number Line.
   [[noreturn]] void Fail(std::uint64_t Line, const std::string& What) const;
+  // The same for the line that starts at byte Offset, where its number is unknown.
+  [[noreturn]] void FailAt(std::uint64_t Offset, const std::string& What) const;
 
  private:
   std::string FPath;

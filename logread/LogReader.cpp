@@ -15,6 +15,8 @@
 #include "logread/EnvelopeBuilder.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
+#include "logread/Measurements.h"
+#include "logread/TimeSearch.h"
 
 namespace {
 
@@ -29,20 +31,25 @@ constexpr std::size_t SummaryBuckets = 1024;
 
 class TLogPass {
  public:
-  TLogPass(const TLogFile& File, TEnvelope& Envelope) : FFile(File), FBuilder(Envelope) {}
+  // Counted: the pass starts at the first line, so lines can be named by number.
+  TLogPass(const TLogFile& File, TEnvelope& Envelope, TMeasureBuilder* Measure, bool Counted)
+      : FFile(File), FBuilder(Envelope), FMeasure(Measure), FCounted(Counted) {}
 
-  // Parses the whole lines in [Begin, End) and returns where the first partial line starts.
-  const char* ParseLines(const char* Begin, const char* End) {
+  // Parses the whole lines in [Begin, End), which starts at the file's Offset, and
+  // returns where the first partial line starts.
+  const char* ParseLines(const char* Begin, const char* End, std::uint64_t Offset) {
     const char* WholeEnd = Begin + std::string_view(Begin, static_cast<std::size_t>(End - Begin)).rfind('\n') + 1;
     TLogRecord Record;
     for (const char* P = Begin; P < WholeEnd;) {
       ++FLine;
       const TLineParse Parse = ParseLine(P, WholeEnd, Record);
-      if (!Parse.Next) FFile.Fail(FLine, Parse.Error);
+      if (!Parse.Next) Fail(Offset + static_cast<std::uint64_t>(P - Begin), Parse.Error);
       FBuilder.Add(Record);
+      if (FMeasure) FMeasure->Add(Record);
       P = Parse.Next;
     }
-    if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes) FFile.Fail(FLine + 1, "no line end");
+    if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes)
+      FailNext(Offset + static_cast<std::uint64_t>(WholeEnd - Begin), "no line end");
     FBuilder.Publish();
     return WholeEnd;
   }
@@ -54,13 +61,26 @@ class TLogPass {
     const std::size_t Count = FFile.ReadAt(FFile.End(), Tail, static_cast<std::size_t>(
         std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
     // A CR as the very last byte is a CR LF cut in two.
-    if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FFile.Fail(FLine + 1, "a line ends in CR without LF");
-    if (Count > MaxLineBytes) FFile.Fail(FLine + 1, "no line end");
+    if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FailNext(FFile.End(), "a line ends in CR without LF");
+    if (Count > MaxLineBytes) FailNext(FFile.End(), "no line end");
   }
 
  private:
+  [[noreturn]] void Fail(std::uint64_t LineOffset, const char* What) const {
+    if (FCounted) FFile.Fail(FLine, What);
+    FFile.FailAt(LineOffset, What);
+  }
+
+  // The line after the last one parsed.
+  [[noreturn]] void FailNext(std::uint64_t LineOffset, const char* What) {
+    ++FLine;
+    Fail(LineOffset, What);
+  }
+
   const TLogFile& FFile;
   TEnvelopeBuilder FBuilder;
+  TMeasureBuilder* FMeasure;
+  bool FCounted;
   std::uint64_t FLine = 1;  // the header
 };
 
@@ -84,11 +104,12 @@ struct TSpanRead {
   bool Cancelled = false;
 };
 
-// Reads the lines in [Begin, End) into Envelope, a chunk at a time; Advance gets
-// each chunk's size.
+// Reads the lines in [Begin, End) into Envelope and Measure (when not null), a
+// chunk at a time; Advance gets each chunk's size.
 TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
-                   const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
-  TLogPass Pass(File, Envelope);
+                   TMeasureBuilder* Measure, const std::atomic<bool>* Cancel,
+                   const std::function<void(std::uint64_t)>& Advance) {
+  TLogPass Pass(File, Envelope, Measure, Begin == File.DataOffset());
   const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
   TSpanRead Result;
@@ -103,7 +124,7 @@ TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
     if (Got == 0) break;  // the file shrank under us: what was read stands
     Offset += Got;
     const char* Stop = Buffer.get() + Carry + Got;
-    const char* Rest = Pass.ParseLines(Buffer.get(), Stop);
+    const char* Rest = Pass.ParseLines(Buffer.get(), Stop, Offset - Got - Carry);
     Carry = static_cast<std::size_t>(Stop - Rest);
     std::memmove(Buffer.get(), Rest, Carry);
     Advance(Got);
@@ -157,7 +178,7 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   std::atomic<std::uint64_t> Done{File.DataOffset()};
   auto Read = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
     try {
-      Spans[K] = ReadSpan(File, Starts[K], Starts[K + 1], *Envelopes[K], Options.Cancel, Advance);
+      Spans[K] = ReadSpan(File, Starts[K], Starts[K + 1], *Envelopes[K], nullptr, Options.Cancel, Advance);
     } catch (...) {
       Errors[K] = std::current_exception();
     }
@@ -199,15 +220,21 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
   TEnvelope Own;
   TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
   const std::optional<std::uint32_t> Last = LastTime(File);
-  if (Last) Envelope.ExpectLastTime(*Last, BucketsFor(Options));
-  const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
+  if (Last) Envelope.ExpectLastTime(std::min(*Last, Options.Range.LastUs), BucketsFor(Options));
   TReadLogResult Result;
   Result.Bytes = File.DataOffset();
-  if (Starts.size() > 2 && ReadParts(File, Starts, Last, Options, Envelope, Result)) return Result;
-  std::uint64_t Done = File.DataOffset();
-  const TSpanRead Span = ReadSpan(File, File.DataOffset(), File.End(), Envelope, Options.Cancel, [&](std::uint64_t Bytes) {
+  const bool Whole = Options.Range.Whole();
+  if (Whole && !Options.Measure) {
+    const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
+    if (Starts.size() > 2 && ReadParts(File, Starts, Last, Options, Envelope, Result)) return Result;
+  }
+  const auto [Begin, End] =
+      Whole ? std::pair(File.DataOffset(), File.End()) : FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
+  const std::uint64_t Origin = Whole ? 0 : Begin;  // where progress counts from
+  std::uint64_t Done = Begin;
+  const TSpanRead Span = ReadSpan(File, Begin, End, Envelope, Options.Measure, Options.Cancel, [&](std::uint64_t Bytes) {
     Done += Bytes;
-    if (Options.Progress) Options.Progress(Done, File.End());
+    if (Options.Progress) Options.Progress(Done - Origin, End - Origin);
   });
   Result.Bytes = Span.End;
   Result.Cancelled = Span.Cancelled;

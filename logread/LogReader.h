@@ -8,11 +8,19 @@
 #include <string>
 
 #include "logread/LogSummary.h"
+#include "logread/TimeRange.h"
 
 class TEnvelope;
+class TMeasureBuilder;
 
 struct TReadLogOptions {
   TEnvelope* Envelope = nullptr;  // fed as the lines are read; none when null
+  TMeasureBuilder* Measure = nullptr;  // fed the same lines; none when null
+  // Only these lines are read: the summary, the envelope and the measurements are
+  // those of the range. Progress counts the range's bytes (the file's for the whole log).
+  // The measurements follow the lines in order, so with them or a range the log is
+  // read in one part.
+  TTimeRange Range;
   // Called on the reading thread now and then (every few MiB) and once at the end.
   std::function<void(std::uint64_t BytesRead, std::uint64_t BytesTotal)> Progress;
   const std::atomic<bool>* Cancel = nullptr;  // stops the reading soon after it is set

@@ -1,7 +1,6 @@
 #include "logread/RecordScan.h"
 
 #include <algorithm>
-#include <string>
 #include <vector>
 
 #include "logread/LineParser.h"
@@ -24,14 +23,11 @@ void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
     if (Count == 0) return;  // the file shrank: what was read stands
     const std::string_view Text(Buffer.data(), Count);
     const char* const WholeEnd = Buffer.data() + Text.rfind('\n') + 1;  // Buffer.data() without a line end
-    if (WholeEnd == Buffer.data())
-      throw ELogFormatError(File.Path() + ": line at byte " + std::to_string(Begin) + ": no line end");
+    if (WholeEnd == Buffer.data()) File.FailAt(Begin, "no line end");
     Records.clear();
     for (const char* P = Buffer.data(); P < WholeEnd;) {
       const TLineParse Parse = ParseLine(P, WholeEnd, Records.emplace_back());
-      if (!Parse.Next)
-        throw ELogFormatError(File.Path() + ": line at byte " +
-                              std::to_string(Begin + static_cast<std::uint64_t>(P - Buffer.data())) + ": " + Parse.Error);
+      if (!Parse.Next) File.FailAt(Begin + static_cast<std::uint64_t>(P - Buffer.data()), Parse.Error);
       P = Parse.Next;
     }
     Visit(Records);

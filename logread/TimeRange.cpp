@@ -51,3 +51,13 @@ TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<st
   if (Range.FirstUs > Range.LastUs) throw std::invalid_argument("--from is after --to");
   return Range;
 }
+
+bool TTimeOptions::Take(std::span<const std::string_view> Arguments, std::size_t& I) {
+  const std::string_view Option = Arguments[I];
+  if (Option != "--from" && Option != "--to") return false;
+  std::optional<std::string_view>& Value = Option == "--from" ? From : To;
+  if (Value) throw std::invalid_argument(std::string(Option) + " given twice");
+  if (I + 1 == Arguments.size()) throw std::invalid_argument(std::string(Option) + " needs seconds");
+  Value = Arguments[++I];
+  return true;
+}

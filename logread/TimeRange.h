@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
 // The lines with FirstUs <= time <= LastUs.
 struct TTimeRange {
   std::uint32_t FirstUs = 0;
   std::uint32_t LastUs = std::numeric_limits<std::uint32_t>::max();
+
+  bool Whole() const { return FirstUs == 0 && LastUs == std::numeric_limits<std::uint32_t>::max(); }
 };
 
 // Plain decimal seconds ("12", "0.5", "3.25000049"), rounded to the nearest
@@ -21,3 +24,14 @@ std::optional<std::uint32_t> ParseSecondsUs(std::string_view Text);
 // From and To as the options gave them (absent: the log's start or end). Raises
 // std::invalid_argument naming the option that is not a number, or FROM > TO.
 TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<std::string_view> To);
+
+// --from and --to among a program's arguments, as they were given.
+struct TTimeOptions {
+  std::optional<std::string_view> From, To;
+
+  // Takes Arguments[I] and the value after it when it is --from or --to, leaving I
+  // on the value. Raises std::invalid_argument when the value is missing or the
+  // option was given before.
+  bool Take(std::span<const std::string_view> Arguments, std::size_t& I);
+  TTimeRange Range() const { return ParseTimeRange(From, To); }
+};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logread/LineParser.h"
@@ -16,10 +17,6 @@ constexpr std::size_t ProbeBytes = 512;
 constexpr std::uint64_t ScanBytes = 16 << 10;
 constexpr std::size_t ReadBytes = 256 << 10;
 
-[[noreturn]] void FailAt(const TLogFile& File, std::uint64_t Offset, const char* What) {
-  throw ELogFormatError(File.Path() + ": line at byte " + std::to_string(Offset) + ": " + What);
-}
-
 // The start of the first line at or after Offset (Offset > DataOffset), and its time;
 // false when that line would start at or after Limit.
 bool LineFrom(const TLogFile& File, std::uint64_t Offset, std::uint64_t Limit, std::uint64_t& Start,
@@ -30,14 +27,14 @@ bool LineFrom(const TLogFile& File, std::uint64_t Offset, std::uint64_t Limit, s
   const char* End = Probe + Count;
   const char* Lf = std::find(static_cast<const char*>(Probe), End, '\n');
   if (Lf == End) {
-    if (Count == sizeof Probe) FailAt(File, Offset, "no line end");
+    if (Count == sizeof Probe) File.FailAt(Offset, "no line end");
     return false;
   }
   Start = Offset + static_cast<std::uint64_t>(Lf - Probe);  // Probe[0] is at Offset - 1
   if (Start >= Limit) return false;
   if (!ParseLineTime(Lf + 1, End, TimeUs).Next) {
     // The line may run past the probe only when the probe was cut short by Limit.
-    FailAt(File, Start, "expected the time and a line end");
+    File.FailAt(Start, "expected the time and a line end");
   }
   return true;
 }
@@ -52,14 +49,14 @@ void ScanLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TVi
     const char* P = Buffer.data();
     for (const char* Lf; (Lf = std::find(P, Stop, '\n')) != Stop; P = Lf + 1)
       if (!Visit(Begin + static_cast<std::uint64_t>(P - Buffer.data()), P, Lf + 1)) return;
-    if (P == Buffer.data()) FailAt(File, Begin, "no line end");
+    if (P == Buffer.data()) File.FailAt(Begin, "no line end");
     Begin += static_cast<std::uint64_t>(P - Buffer.data());
   }
 }
 
 std::uint32_t TimeOf(const TLogFile& File, std::uint64_t Offset, const char* Begin, const char* End) {
   std::uint32_t TimeUs = 0;
-  if (!ParseLineTime(Begin, End, TimeUs).Next) FailAt(File, Offset, "expected the time");
+  if (!ParseLineTime(Begin, End, TimeUs).Next) File.FailAt(Offset, "expected the time");
   return TimeUs;
 }
 
@@ -104,7 +101,7 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
   TRecordRange Range;
   ScanLines(File, FindTime(File, FirstUs), File.End(), [&](std::uint64_t Offset, const char* Begin, const char* End) {
     TLogRecord Record;
-    if (!ParseLine(Begin, End, Record).Next) FailAt(File, Offset, "not a log line");
+    if (!ParseLine(Begin, End, Record).Next) File.FailAt(Offset, "not a log line");
     if (Record.TimeUs > LastUs) return false;
     if (Range.Records.size() == MaxRecords) {
       Range.Complete = false;
@@ -114,4 +111,25 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
     return true;
   });
   return Range;
+}
+
+std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs) {
+  const std::uint64_t After =
+      TimeUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : FindTime(File, TimeUs + 1);
+  // The line ending at After, or the first line.
+  const std::uint64_t Begin =
+      After == File.DataOffset() ? After : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));
+  char Text[2 * ProbeBytes];
+  const std::size_t Count = File.ReadAt(Begin, Text, static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                        sizeof Text, File.End() - Begin)));
+  if (Count == 0) return std::nullopt;
+  std::size_t Start = 0;
+  if (After != File.DataOffset()) {
+    const std::size_t LineEnd = static_cast<std::size_t>(After - Begin) - 1;  // its LF
+    const std::size_t Lf = std::string_view(Text, LineEnd).rfind('\n');
+    Start = Lf == std::string_view::npos ? 0 : Lf + 1;
+  }
+  TLogRecord Record;
+  if (!ParseLine(Text + Start, Text + Count, Record).Next) File.FailAt(Begin + Start, "not a log line");
+  return Record;
 }

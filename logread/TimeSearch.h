@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -27,3 +28,7 @@ struct TRecordRange {
 // Raises ELogFormatError on a line that is not a log line.
 TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
                        std::size_t MaxRecords);
+
+// The record in effect at TimeUs: the last one at or before it, or the first one
+// when TimeUs comes before every record; none in a log without records.
+std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs);

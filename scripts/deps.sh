@@ -18,8 +18,9 @@ vantrel_need() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# python3-pandas: a test runs README's pandas line.
-VANTREL_BUILD_PACKAGES=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3-pandas)
+# python3-pandas: a test runs README's pandas line. libkissfft-dev: the spectrum.
+VANTREL_BUILD_PACKAGES=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3-pandas
+  libkissfft-dev)
 # scripts/package: dpkg-shlibdeps, the validators, make-stream for its test.
 VANTREL_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream python3)
 

@@ -6,8 +6,11 @@
 #include <limits>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "acquisition/CsvFormat.h"
+#include "logread/SummaryCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -35,13 +38,15 @@ TEST(SummaryJson, OneObjectWithEveryKey) {
   EXPECT_EQ(
       "{\"records\":3,\"first_us\":0,\"last_us\":5,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,"
       "\"lanes\":{"
-      "\"A/D 0\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5},"
-      "\"A/D 1\":{\"min\":1.52587890625e-05,\"max\":0.4999847412109375,\"mean\":0.25},"
-      "\"Quad\":{\"min\":-1,\"max\":4,\"mean\":1},"
-      "\"D0\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666},"
-      "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666},"
-      "\"D2\":{\"min\":1,\"max\":1,\"mean\":1},"
-      "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.3333333333333333}}}\n",
+      "\"A/D 0\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5400617248673217,\"std\":0.2041241452319315},"
+      "\"A/D 1\":{\"min\":1.52587890625e-05,\"max\":0.4999847412109375,\"mean\":0.25,"
+      "\"rms\":0.32274073272344517,\"std\":0.20411168648283287},"
+      "\"Quad\":{\"min\":-1,\"max\":4,\"mean\":1,\"start\":-1,\"end\":4,\"delta\":5,\"velocity\":1e+06},"
+      "\"D0\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":0,\"falling\":1,\"frequency_hz\":null},"
+      "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":1,\"falling\":0,\"frequency_hz\":null},"
+      "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+      "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.3333333333333333,\"rising\":1,\"falling\":0,"
+      "\"frequency_hz\":null}}}\n",
       Run.Out);
   // The log's µ stays out: plain ASCII is valid UTF-8.
   EXPECT_TRUE(std::all_of(Run.Out.begin(), Run.Out.end(), [](char C) { return C > 0; }));
@@ -64,9 +69,13 @@ TEST(SummaryJson, ValuesThatAreNotNumbersAreNull) {
   S.Records = 1;
   S.Lanes[0] = {1.5, 2.5, std::numeric_limits<double>::quiet_NaN()};
   S.Lanes[1] = {-std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 1e308};
-  const std::string Json = SummaryJson(S);
-  EXPECT_NE(Json.find("\"A/D 0\":{\"min\":1.5,\"max\":2.5,\"mean\":null}"), std::string::npos) << Json;
-  EXPECT_NE(Json.find("\"A/D 1\":{\"min\":null,\"max\":null,\"mean\":1e+308}"), std::string::npos) << Json;
+  TMeasurements M;
+  M.Analog[1].Std = std::numeric_limits<double>::quiet_NaN();
+  const std::string Json = SummaryJson(S, M);
+  EXPECT_NE(Json.find("\"A/D 0\":{\"min\":1.5,\"max\":2.5,\"mean\":null,\"rms\":0,"), std::string::npos) << Json;
+  EXPECT_NE(Json.find("\"A/D 1\":{\"min\":null,\"max\":null,\"mean\":1e+308,\"rms\":0,\"std\":null}"),
+            std::string::npos)
+      << Json;
 }
 
 TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
@@ -83,6 +92,115 @@ TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
     EXPECT_NE(0, Run.Status);
     EXPECT_EQ("", Run.Out);
     EXPECT_EQ(Case.Err, Run.Err);
+  }
+}
+
+TRun Command(const std::vector<std::string_view>& Arguments) {
+  std::ostringstream Out, Err;
+  const int Status = RunSummary(Arguments, Out, Err);
+  return {Status, Out.str(), Err.str()};
+}
+
+// Seven lines, a jump of 4 µs after the fourth; the range's own figures, key by key.
+TEST(SummaryJson, RangesFromTheCommandLine) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  WriteFile(Path, std::string(CsvHeader) +
+                      "0,0.5,0.25,0,0,0,1,0\r\n"
+                      "1,0.75,0.25,1,1,0,1,1\r\n"
+                      "2,0.25,0.5,2,1,1,1,1\r\n"
+                      "3,0.5,0.5,3,0,1,1,0\r\n"
+                      "7,0.5,0.75,1,1,0,1,1,\"AB Simultaneous Change\"\r\n"
+                      "8,1,0.125,0,1,1,1,0\r\n"
+                      "9,0.5,0.125,-1,0,1,1,1\r\n");
+  const struct {
+    std::vector<std::string_view> Range;
+    std::string Json;
+  } Cases[] = {
+      {{},
+       "{\"records\":7,\"first_us\":0,\"last_us\":9,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,\"lanes\":{"
+       "\"A/D 0\":{\"min\":0.25,\"max\":1,\"mean\":0.5714285714285714,\"rms\":0.6123724356957945,"
+       "\"std\":0.22015764296317775},"
+       "\"A/D 1\":{\"min\":0.125,\"max\":0.75,\"mean\":0.35714285714285715,\"rms\":0.4172614801981401,"
+       "\"std\":0.2157686780999031},"
+       "\"Quad\":{\"min\":-1,\"max\":3,\"mean\":0.8571428571428571,\"start\":0,\"end\":-1,\"delta\":-1,"
+       "\"velocity\":-111111.11111111111},"
+       "\"D0\":{\"min\":0,\"max\":1,\"mean\":0.5714285714285714,\"rising\":2,\"falling\":2,"
+       "\"frequency_hz\":166666.66666666666},"
+       "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.5714285714285714,\"rising\":2,\"falling\":1,"
+       "\"frequency_hz\":166666.66666666666},"
+       "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.5714285714285714,\"rising\":3,\"falling\":2,"
+       "\"frequency_hz\":250000}}}\n"},
+      // Both ends on lines, the jump inside: the first line's edges do not count.
+      {{"--from", "0.000001", "--to", "0.000007"},
+       "{\"records\":4,\"first_us\":1,\"last_us\":7,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,\"lanes\":{"
+       "\"A/D 0\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5303300858899106,\"std\":0.1767766952966369},"
+       "\"A/D 1\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5303300858899106,\"std\":0.1767766952966369},"
+       "\"Quad\":{\"min\":1,\"max\":3,\"mean\":1.75,\"start\":1,\"end\":1,\"delta\":0,\"velocity\":0},"
+       "\"D0\":{\"min\":0,\"max\":1,\"mean\":0.75,\"rising\":1,\"falling\":1,\"frequency_hz\":null},"
+       "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.5,\"rising\":1,\"falling\":1,\"frequency_hz\":null},"
+       "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.75,\"rising\":1,\"falling\":1,\"frequency_hz\":null}}}\n"},
+      // 6.4999 µs rounds to 6: the range lies inside the jump.
+      {{"--from", "0.000004", "--to", "0.0000064999"},
+       "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,"
+       "\"lanes\":{}}\n"},
+      // One line: no velocity.
+      {{"--to", "0"},
+       "{\"records\":1,\"first_us\":0,\"last_us\":0,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,\"lanes\":{"
+       "\"A/D 0\":{\"min\":0.5,\"max\":0.5,\"mean\":0.5,\"rms\":0.5,\"std\":0},"
+       "\"A/D 1\":{\"min\":0.25,\"max\":0.25,\"mean\":0.25,\"rms\":0.25,\"std\":0},"
+       "\"Quad\":{\"min\":0,\"max\":0,\"mean\":0,\"start\":0,\"end\":0,\"delta\":0,\"velocity\":null},"
+       "\"D0\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D1\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D3\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null}}}\n"},
+      // 6.5 µs rounds up to 7: from there to the end.
+      {{"--from", "0.0000065"},
+       "{\"records\":3,\"first_us\":7,\"last_us\":9,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":1,\"lanes\":{"
+       "\"A/D 0\":{\"min\":0.5,\"max\":1,\"mean\":0.6666666666666666,\"rms\":0.7071067811865476,"
+       "\"std\":0.23570226039551584},"
+       "\"A/D 1\":{\"min\":0.125,\"max\":0.75,\"mean\":0.3333333333333333,\"rms\":0.44487826050130463,"
+       "\"std\":0.29462782549439476},"
+       "\"Quad\":{\"min\":-1,\"max\":1,\"mean\":0,\"start\":1,\"end\":-1,\"delta\":-2,\"velocity\":-1e+06},"
+       "\"D0\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":0,\"falling\":1,\"frequency_hz\":null},"
+       "\"D1\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":1,\"falling\":0,\"frequency_hz\":null},"
+       "\"D2\":{\"min\":1,\"max\":1,\"mean\":1,\"rising\":0,\"falling\":0,\"frequency_hz\":null},"
+       "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":1,\"falling\":1,"
+       "\"frequency_hz\":null}}}\n"},
+  };
+  for (const auto& C : Cases) {
+    std::vector<std::string_view> Arguments = C.Range;
+    Arguments.push_back(Path);
+    const TRun Run = Command(Arguments);
+    EXPECT_EQ(0, Run.Status);
+    EXPECT_EQ("", Run.Err);
+    EXPECT_EQ(C.Json, Run.Out) << testing::PrintToString(C.Range);
+  }
+}
+
+TEST(SummaryJson, RefusedArguments) {
+  const struct {
+    std::vector<std::string_view> Arguments;
+    std::string Err;
+  } Cases[] = {
+      {{}, "expected a log"},
+      {{"--from", "1"}, "expected a log"},
+      {{"a.csv", "b.csv"}, "unexpected argument \"b.csv\""},
+      {{"--from"}, "--from needs seconds"},
+      {{"a.csv", "--to"}, "--to needs seconds"},
+      {{"--from", "1", "--from", "2", "a.csv"}, "--from given twice"},
+      {{"--to", "1e3", "a.csv"}, "--to expects seconds, such as 1.25, not \"1e3\""},
+      {{"--from", "-1", "a.csv"}, "--from expects seconds, such as 1.25, not \"-1\""},
+      {{"--from", "2", "--to", "1.9999994", "a.csv"}, "--from is after --to"},
+      {{"--frm", "2", "a.csv"}, "unexpected argument \"--frm\""},
+  };
+  for (const auto& C : Cases) {
+    const TRun Run = Command(C.Arguments);
+    EXPECT_EQ(2, Run.Status);
+    EXPECT_EQ("", Run.Out);
+    EXPECT_EQ(C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n", Run.Err);
   }
 }
 

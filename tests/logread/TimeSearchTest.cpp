@@ -148,6 +148,26 @@ TEST_F(SearchLog, ASliceNeverReplacesItsOwnLog) {
   EXPECT_EQ(40000u, CsvLines(ReadFile(Path())).size());
 }
 
+TEST_F(SearchLog, FindsTheRecordInEffectAtATime) {
+  TLogFile File(Path());
+  const std::uint32_t Last = Lines->back().TimeUs;
+  const std::uint32_t Times[] = {0, 1, 2, 97, 98, 99, 2000, 5098, 5099, 20000, 20001, 24997, 24998, 24999, Last - 1,
+                                 Last, Last + 1, 0xFFFFFFFF};
+  for (const std::uint32_t TimeUs : Times) {
+    // The last line at or before the time, by a walk; the first when there is none.
+    const auto After = std::partition_point(Lines->begin(), Lines->end(),
+                                            [&](const TCsvLine& L) { return L.TimeUs <= TimeUs; });
+    const TCsvLine& Expected = After == Lines->begin() ? Lines->front() : *(After - 1);
+    const std::optional<TLogRecord> Got = RecordAt(File, TimeUs);
+    ASSERT_TRUE(Got) << TimeUs;
+    EXPECT_EQ(Expected.TimeUs, Got->TimeUs) << TimeUs;
+    EXPECT_EQ(Expected.Quad, Got->Quad) << TimeUs;
+    EXPECT_EQ(Expected.Volts[0], Got->Volts[0]) << TimeUs;
+  }
+  // The repeated time: the last of its lines.
+  EXPECT_EQ(Lines->at(20001).Quad, RecordAt(File, 24998)->Quad);
+}
+
 // A FIFO or a device would take the slice nowhere, or wait forever for a reader.
 TEST_F(SearchLog, ASliceGoesOnlyToARegularOrNewFile) {
   TLogFile File(Path());
@@ -199,6 +219,7 @@ TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
   EXPECT_EQ(File.DataOffset(), File.End());
   EXPECT_EQ(File.End(), FindTime(File, 0));
   EXPECT_TRUE(ReadRange(File, 0, 100, 10).Records.empty());
+  EXPECT_FALSE(RecordAt(File, 5));
   EXPECT_EQ(0u, ExportSlice(File, 0, 100, Dir / "slice.csv").Lines);
   EXPECT_EQ(ReadFile(Dir / "log.csv"), ReadFile(Dir / "slice.csv"));
 }

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
+#include "platform/AtomicWait.h"
 #include "platform/FileHandle.h"
 
 class TWriteHook {
@@ -39,12 +41,19 @@ class TWriteHook {
 class TStalledDisk {
  public:
   void Open() {
-    FOpen.store(true);
-    FOpen.notify_all();
+    FOpen.store(1, std::memory_order_release);
+    WakeWaiters(FOpen);
   }
 
  private:
-  std::atomic<bool> FOpen{false};
+  // The platform's wait, not std::atomic's: libstdc++ 12 can lose that wakeup on
+  // Windows, and the write would stall for good.
+  std::atomic<std::uint32_t> FOpen{0};
+  TWriteHook FHook{[this](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    WaitForChange(FOpen, 0);
+    return SystemWrite(Handle, Buffer, Count);
+  }};
+};
   TWriteHook FHook{[this](TFileHandle Handle, const void* Buffer, std::size_t Count) {
     FOpen.wait(false);
     return SystemWrite(Handle, Buffer, Count);

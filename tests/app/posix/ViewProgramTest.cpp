@@ -13,12 +13,21 @@ TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
   TTempDir Dir;
   WriteFile(Dir / "known.csv", KnownStream::MakeLog());
   // An application object would abort on this platform without a display.
-  const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
-                              std::string(VANTREL_VIEW) + " --summary " + (Dir / "known.csv") +
-                              " >" + (Dir / "out.json") + " 2>&1";
-  ASSERT_EQ(ExitCodeOf(std::system(Command.c_str())), 0) << ReadFile(Dir / "out.json");
-  EXPECT_TRUE(
-      ReadFile(Dir / "out.json").starts_with(R"({"records":4000,"first_us":0,"last_us":3999,)"))
-      << ReadFile(Dir / "out.json");
+  const struct {
+    std::string Options;
+    int Status;
+    std::string Start;
+  } Cases[] = {
+      {"", 0, R"({"records":4000,"first_us":0,"last_us":3999,)"},
+      {"--from 0.001 --to 0.002 ", 0, R"({"records":1001,"first_us":1000,"last_us":2000,)"},
+      {"--from 1ms ", 2, "--from expects seconds, such as 1.25, not \"1ms\"\nusage: vantrel-view --summary"},
+  };
+  for (const auto& C : Cases) {
+    const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
+                                std::string(VANTREL_VIEW) + " --summary " + C.Options + (Dir / "known.csv") +
+                                " >" + (Dir / "out.json") + " 2>&1";
+    ASSERT_EQ(ExitCodeOf(std::system(Command.c_str())), C.Status) << ReadFile(Dir / "out.json");
+    EXPECT_TRUE(ReadFile(Dir / "out.json").starts_with(C.Start)) << ReadFile(Dir / "out.json");
+  }
 }
 }  // namespace

@@ -1,0 +1,219 @@
+#include "app/CursorReadout.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <atomic>
+#include <cmath>
+
+#include "app/MessageBoxes.h"
+#ifdef VANTREL_HAVE_SPECTRUM
+#include "app/SpectrumWindow.h"
+#endif
+#include "logging/LogThreads.h"
+#include "logread/LogFile.h"
+#include "logread/LogReader.h"
+#include "logread/TimeSearch.h"
+
+namespace {
+constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
+constexpr int PollMs = 100;
+constexpr int ProgressSteps = 1000;
+constexpr int TextColumns = 36;  // the names and a value; wider rows scroll
+
+std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
+
+// The lines a measurement covers: those between the cursors, or the records whose
+// microsecond meets the visible range (as an export of it writes).
+TTimeRange RangeOf(const TCursors& Cursors, const TViewRange& Visible) {
+  if (const auto Between = Cursors.Between())
+    return {Micros(std::ceil(Between->first)), Micros(std::floor(Between->second))};
+  return {Micros(std::floor(Visible.Begin())), Micros(std::ceil(Visible.End()) - 1)};
+}
+
+std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
+  return Us ? RecordAt(File, Micros(std::floor(*Us))) : std::nullopt;
+}
+}  // namespace
+
+// One measurement on the job thread; the widget polls its progress.
+struct TMeasuring {
+  std::string Path;
+  TReadout Readout;
+  std::atomic<std::uint64_t> BytesRead{0}, BytesTotal{0};
+  std::atomic<bool> Cancel{false};
+  bool Cancelled = false;
+};
+
+TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
+  auto* Layout = new QVBoxLayout(this);
+  Hint = new QLabel(
+      "Click: cursor A. Ctrl+click: B. Drag a cursor to move it. Keys A and B place one at the pointer, "
+      "Shift+Left/Right step it, Escape removes both.",
+      this);
+  Hint->setWordWrap(true);
+  Text = new QPlainTextEdit(this);
+  Text->setReadOnly(true);
+  Text->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Text->setMinimumWidth(QFontMetrics(Text->font()).horizontalAdvance(QString(TextColumns, 'x')));
+  auto* Work = new QHBoxLayout;
+  Progress = new QProgressBar(this);
+  Progress->setRange(0, ProgressSteps);
+  CancelButton = new QPushButton("Cancel", this);
+  Work->addWidget(Progress, 1);
+  Work->addWidget(CancelButton);
+  auto* Buttons = new QHBoxLayout;
+  CopyButton = new QPushButton("Copy", this);
+  SaveButton = new QPushButton("Save\u2026", this);
+  Buttons->addWidget(CopyButton);
+  Buttons->addWidget(SaveButton);
+#ifdef VANTREL_HAVE_SPECTRUM
+  SpectrumButton = new QPushButton("&Spectrum\u2026", this);
+  Buttons->addWidget(SpectrumButton);
+  connect(SpectrumButton, &QPushButton::clicked, this,
+          [this] { (new TSpectrumWindow(FPath, FReadout.Range, this))->show(); });
+#endif
+  Buttons->addStretch(1);
+  Layout->addWidget(Hint);
+  Layout->addWidget(Text, 1);
+  Layout->addLayout(Work);
+  Layout->addLayout(Buttons);
+  FDelay.setSingleShot(true);
+  FDelay.setInterval(DelayMs);
+  FPoll.setInterval(PollMs);
+  connect(&FDelay, &QTimer::timeout, this, &TCursorReadout::Start);
+  connect(&FPoll, &QTimer::timeout, this, [this] {
+    if (FJob && FJob->BytesTotal > 0)
+      Progress->setValue(static_cast<int>(FJob->BytesRead * ProgressSteps / FJob->BytesTotal));
+  });
+  connect(CancelButton, &QPushButton::clicked, this, [this] {
+    CancelJob();
+    FStatus = "Cancelled.";
+    Refresh();
+  });
+  connect(CopyButton, &QPushButton::clicked, this,
+          [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(ReadoutText(ReadoutRows(FReadout, FScaling)))); });
+  connect(SaveButton, &QPushButton::clicked, this, &TCursorReadout::SaveClicked);
+  Refresh();
+}
+
+TCursorReadout::~TCursorReadout() {
+  if (FJob) FJob->Cancel = true;
+}
+
+void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors,
+                          const TViewRange& Visible) {
+  TReadout Wanted;
+  Wanted.AUs = Cursors.At(TCursorId::A);
+  Wanted.BUs = Cursors.At(TCursorId::B);
+  Wanted.BetweenCursors = Cursors.Between().has_value();
+  Wanted.Range = RangeOf(Cursors, Visible);
+  const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
+                    Wanted.Range.FirstUs == FReadout.Range.FirstUs && Wanted.Range.LastUs == FReadout.Range.LastUs;
+  if (Same) return;
+  CancelJob();
+  FPath = LogPath;
+  FRecords = Records;
+  FReadout = Wanted;
+  FStatus.clear();
+  if (!FPath.empty()) FDelay.start();
+  Refresh();
+}
+
+void TCursorReadout::CancelJob() {
+  if (FJob) FJob->Cancel = true;
+  FJob.reset();
+  FDelay.stop();
+  FPoll.stop();
+}
+
+void TCursorReadout::Start() {
+  auto Job = std::make_shared<TMeasuring>();
+  Job->Path = FPath;
+  Job->Readout = FReadout;
+  FJob = Job;
+  Progress->setValue(0);
+  FPoll.start();
+  Refresh();
+  FJobs.Post([this, Job] {
+    std::string Error;
+    try {
+      const TLogFile File(Job->Path);
+      Job->Readout.AtA = RecordAtCursor(File, Job->Readout.AUs);
+      Job->Readout.AtB = RecordAtCursor(File, Job->Readout.BUs);
+      TMeasureBuilder Measure;
+      TReadLogOptions Options;
+      Options.Measure = &Measure;
+      Options.Range = Job->Readout.Range;
+      Options.Cancel = &Job->Cancel;
+      Options.Progress = [&Job](std::uint64_t Read, std::uint64_t Total) {
+        Job->BytesTotal = Total;
+        Job->BytesRead = Read;
+      };
+      const TReadLogResult Result = ReadLog(Job->Path, Options);
+      Job->Cancelled = Result.Cancelled;
+      Job->Readout.Summary = Result.Summary;
+      Job->Readout.Measurements = Measure.Result();
+    } catch (const std::exception& E) {
+      Error = E.what();
+    }
+    QMetaObject::invokeMethod(this, [this, Job, Error] { Finish(Job, Error); }, Qt::QueuedConnection);
+  });
+}
+
+void TCursorReadout::Finish(const std::shared_ptr<TMeasuring>& Job, const std::string& Error) {
+  if (Job != FJob) return;  // one since replaced or cancelled
+  FJob.reset();
+  FPoll.stop();
+  if (!Error.empty())
+    FStatus = Error;
+  else if (Job->Cancelled)
+    FStatus = "Cancelled.";
+  else
+    FReadout = Job->Readout;
+  Refresh();
+}
+
+void TCursorReadout::Refresh() {
+  const bool Working = FJob != nullptr;
+  Progress->setVisible(Working);
+  CancelButton->setVisible(Working);
+  const bool Done = FReadout.Summary.has_value();
+  CopyButton->setEnabled(Done);
+  SaveButton->setEnabled(Done);
+  if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
+  std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
+  if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
+  Text->setPlainText(QString::fromStdString(Shown));
+}
+
+void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
+  FScaling = Scaling;
+  Refresh();
+}
+
+void TCursorReadout::SaveTo(const QString& Path) const {
+  const std::string Bytes =
+      Path.endsWith(".json", Qt::CaseInsensitive) ? ReadoutJson(FReadout) + '\n' : ReadoutCsv(ReadoutRows(FReadout, FScaling));
+  TLogStream Out(Path.toStdString(), fmLogFile);
+  Out.WriteBuffer(Bytes.data(), static_cast<std::int32_t>(Bytes.size()));
+}
+
+void TCursorReadout::SaveClicked() {
+  const QString Path =
+      QFileDialog::getSaveFileName(this, "Save the readout", QString(), "CSV (*.csv);;JSON (*.json)");
+  if (Path.isEmpty()) return;
+  try {
+    SaveTo(Path);
+  } catch (const std::exception& E) {
+    ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", QString::fromStdString(E.what()), true});
+  }
+}

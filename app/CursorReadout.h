@@ -1,0 +1,66 @@
+// The readout of the cursors and the measurements of the range between them (or
+// of the visible range when they are not both placed): exact figures from the
+// log's lines, read on a worker with progress and Cancel; copied as text or saved
+// as CSV or JSON.
+#pragma once
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+#include <string>
+
+#include "app/Cursors.h"
+#include "app/JobThread.h"
+#include "app/ReadoutText.h"
+#include "app/ViewRange.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+struct TMeasuring;
+
+class TCursorReadout : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TCursorReadout(QWidget* Parent = nullptr);
+  ~TCursorReadout() override;
+
+  // What there is to read: measures anew, after a short pause, when the range or a
+  // cursor moved or the log grew (Records is what is known of it; a live burst is
+  // measured once it rests). An empty path shows nothing.
+  void Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors, const TViewRange& Visible);
+  bool Measuring() const { return FJob != nullptr || FDelay.isActive(); }
+  const TReadout& Readout() const { return FReadout; }
+  // The units the rows show the lanes in.
+  void SetScaling(const TLaneScaling& Scaling);
+  // JSON for a path ending in ".json", else CSV. Raises EFCreateError or EWriteError.
+  void SaveTo(const QString& Path) const;
+
+  // Public so that tests can read and drive them.
+  QLabel* Hint;
+  QPlainTextEdit* Text;
+  QProgressBar* Progress;
+  QPushButton* CancelButton;
+  QPushButton* CopyButton;
+  QPushButton* SaveButton;
+  QPushButton* SpectrumButton = nullptr;  // when the spectrum is built in
+
+ private:
+  void Start();
+  void Finish(const std::shared_ptr<TMeasuring>& Job, const std::string& Error);
+  void CancelJob();
+  void Refresh();
+  void SaveClicked();
+
+  std::string FPath;
+  std::uint64_t FRecords = 0;
+  TReadout FReadout;
+  TLaneScaling FScaling;
+  std::string FStatus;  // an error or "Cancelled.", below the rows
+  QTimer FDelay;
+  QTimer FPoll;
+  std::shared_ptr<TMeasuring> FJob;
+  TJobThread FJobs;  // last: its job may still post to this widget until joined
+};

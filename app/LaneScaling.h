@@ -1,0 +1,31 @@
+// The user's scaling of the lanes, free of widgets: a linear scale and a unit for
+// each A/D lane (value = Gain × volts + Offset; 0.1 V = 1 bar is Gain 10 and the
+// unit "bar") and the quadrature count's counts per revolution.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+struct TAnalogScale {
+  double Gain = 1;
+  double Offset = 0;
+  std::string Unit = "V";
+
+  bool Volts() const { return Gain == 1 && Offset == 0 && Unit == "V"; }
+  double Apply(double Volts) const { return Gain * Volts + Offset; }
+  // The root mean square of the scaled values, from the volts' mean and RMS.
+  double Rms(double MeanVolts, double RmsVolts) const;
+};
+
+struct TLaneScaling {
+  std::array<TAnalogScale, 2> Analog;  // A/D 0, A/D 1
+  double CountsPerRev = 0;             // 0: not set
+
+  std::optional<double> Revolutions(double Counts) const {
+    return CountsPerRev > 0 ? std::optional(Counts / CountsPerRev) : std::nullopt;
+  }
+  std::optional<double> RevPerMin(double CountsPerSecond) const {
+    return CountsPerRev > 0 ? std::optional(CountsPerSecond * 60 / CountsPerRev) : std::nullopt;
+  }
+};

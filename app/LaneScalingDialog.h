@@ -1,0 +1,31 @@
+// The lanes' units as the user sets them (View → Lane units…): a linear scale and
+// a unit for each A/D lane and the count's counts per revolution, kept in the
+// settings like the view's other choices.
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "app/LaneScaling.h"
+
+class QDoubleSpinBox;
+class QLineEdit;
+
+class TLaneScalingDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TLaneScalingDialog(const TLaneScaling& Scaling, QWidget* Parent = nullptr);
+  TLaneScaling Scaling() const;
+
+  // Public so that tests can read and drive them.
+  std::array<QDoubleSpinBox*, 2> Gain;
+  std::array<QDoubleSpinBox*, 2> Offset;
+  std::array<QLineEdit*, 2> Unit;
+  QDoubleSpinBox* CountsPerRev;
+};
+
+// What the settings hold; the plain volts and no revolutions when nothing (or
+// nothing sound) is there.
+TLaneScaling LoadLaneScaling();
+void SaveLaneScaling(const TLaneScaling& Scaling);

@@ -1,0 +1,193 @@
+#include "app/ReadoutText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "acquisition/CsvFormat.h"
+#include "app/TimeText.h"
+#include "logread/SummaryJson.h"
+
+namespace {
+constexpr int MicrosDecimals = 6;
+
+std::string Seconds(double Us) { return SecondsText(Us, MicrosDecimals) + " s"; }
+
+// Six significant digits and a unit: frequencies, velocities, durations' inverses.
+std::string Significant(double Value, const char* Unit) {
+  char Text[64];
+  std::snprintf(Text, sizeof Text, "%.6g %s", Value, Unit);
+  return Text;
+}
+
+// Volts as the log writes them; scaled, six significant digits.
+std::string AnalogText(const TAnalogScale& Scale, double Volts) {
+  return Scale.Volts() ? FormatGeneral(Volts) + " V" : Significant(Scale.Apply(Volts), Scale.Unit.c_str());
+}
+
+std::string Revolutions(double Rev) { return Significant(Rev, "rev"); }
+
+std::string LaneValue(const TLogRecord& R, std::size_t Lane, const TLaneScaling& Scaling) {
+  const double V = R.Value(static_cast<TLane>(Lane));
+  if (Lane < 2) return AnalogText(Scaling.Analog[Lane], V);
+  const std::string Count = std::to_string(std::lround(V));
+  const auto Rev = Lane == static_cast<std::size_t>(TLane::Quad) ? Scaling.Revolutions(V) : std::nullopt;
+  return Rev ? Count + " (" + Revolutions(*Rev) + ")" : Count;
+}
+
+std::string Micros(const std::optional<std::uint32_t>& Us) {
+  return Us ? std::to_string(*Us) + " \u00B5s" : "\u2014";
+}
+
+template <typename T, typename TFormat>
+std::string OrDash(const std::optional<T>& Value, TFormat Format) {
+  return Value ? Format(*Value) : "\u2014";
+}
+
+void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  Rows.push_back({"Cursors", {}});
+  Rows.push_back({"A", {OrDash(R.AUs, Seconds)}});
+  Rows.push_back({"B", {OrDash(R.BUs, Seconds)}});
+  if (R.AUs && R.BUs) {
+    const double Delta = *R.BUs - *R.AUs;
+    Rows.push_back({"\u0394t (B \u2212 A)", {Seconds(Delta)}});
+    Rows.push_back({"1/\u0394t", {Delta != 0 ? Significant(1e6 / std::abs(Delta), "Hz") : "\u2014"}});
+  }
+  if (!R.AtA && !R.AtB) return;
+  Rows.push_back({"Values", {"at A", "at B"}});
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    Rows.push_back({std::string(LaneNames[Lane]),
+                    {R.AtA ? LaneValue(*R.AtA, Lane, Scaling) : "\u2014", R.AtB ? LaneValue(*R.AtB, Lane, Scaling) : "\u2014"}});
+}
+
+void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScaling& Scaling,
+                   std::vector<TReadoutRow>& Rows) {
+  for (std::size_t Channel = 0; Channel < 2; ++Channel) {
+    const TLaneSummary& L = S.Lanes[Channel];
+    const TAnalogScale& Scale = Scaling.Analog[Channel];
+    const std::string Name(LaneNames[Channel]);
+    const auto Derived = [&](double V) { return Significant(V, Scale.Unit.c_str()); };
+    // A negative gain turns the minimum into the maximum.
+    const auto [Min, Max] = Scale.Gain < 0 ? std::pair(L.Max, L.Min) : std::pair(L.Min, L.Max);
+    const double Gain = std::abs(Scale.Gain);
+    Rows.push_back({Name + " min / max", {AnalogText(Scale, Min), AnalogText(Scale, Max)}});
+    Rows.push_back({Name + " mean / p-p", {Derived(Scale.Apply(L.Mean)), Derived(Gain * (L.Max - L.Min))}});
+    Rows.push_back({Name + " RMS / std",
+                    {Derived(Scale.Rms(L.Mean, M.Analog[Channel].Rms)), Derived(Gain * M.Analog[Channel].Std)}});
+  }
+}
+
+void AddQuadRows(const TMeasurements& M, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  Rows.push_back({"Quad start / end", {std::to_string(M.Quad.Start), std::to_string(M.Quad.End)}});
+  const auto Velocity = [](double V) { return Significant(V, "counts/s"); };
+  Rows.push_back({"Quad \u0394count / velocity", {std::to_string(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
+  Rows.push_back({"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
+  if (Scaling.CountsPerRev <= 0) return;
+  const auto RevPerMin = [&](double V) { return Significant(*Scaling.RevPerMin(V), "rev/min"); };
+  Rows.push_back({"Quad \u0394rev / velocity",
+                  {Revolutions(*Scaling.Revolutions(static_cast<double>(M.Quad.Delta))), OrDash(M.Quad.Velocity, RevPerMin)}});
+  Rows.push_back({"Quad peak v", {OrDash(M.Quad.PeakVelocity, RevPerMin)}});
+}
+
+void AddDigitalRows(const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
+  for (std::size_t D = 0; D < 4; ++D) {
+    const TDigitalFigures& F = M.Digital[D];
+    const std::string Name(LaneNames[static_cast<std::size_t>(TLane::D0) + D]);
+    Rows.push_back({Name + " rising / falling", {std::to_string(F.Rising), std::to_string(F.Falling)}});
+    if (F.Rising + F.Falling == 0) continue;
+    Rows.push_back({Name + " freq / duty",
+                    {OrDash(F.FrequencyHz, [](double V) { return Significant(V, "Hz"); }),
+                     OrDash(F.Duty, [](double V) { return Significant(100 * V, "%"); })}});
+    Rows.push_back({Name + " high min / max", {Micros(F.High.ShortestUs), Micros(F.High.LongestUs)}});
+    Rows.push_back({Name + " low min / max", {Micros(F.Low.ShortestUs), Micros(F.Low.LongestUs)}});
+  }
+}
+
+void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
+  if (!R.Summary || !R.Measurements) {
+    Rows.push_back({Title + " (measuring\u2026)", {}});
+    return;
+  }
+  const TLogSummary& S = *R.Summary;
+  const TMeasurements& M = *R.Measurements;
+  Rows.push_back({Title, {}});
+  Rows.push_back({"Records", {std::to_string(S.Records)}});
+  if (S.Records == 0) return;
+  Rows.push_back({"First / last", {Seconds(S.FirstUs), Seconds(S.LastUs)}});
+  Rows.push_back({"Gaps / largest", {std::to_string(S.Gaps), Seconds(static_cast<double>(S.LargestGapUs))}});
+  Rows.push_back({"A/B changed together", {std::to_string(S.Simultaneous)}});
+  AddAnalogRows(S, M, Scaling, Rows);
+  AddQuadRows(M, Scaling, Rows);
+  AddDigitalRows(M, Rows);
+}
+
+std::string CsvField(const std::string& Text) {
+  if (Text.find_first_of(",\"") == std::string::npos) return Text;
+  std::string Quoted = "\"";
+  for (const char C : Text) Quoted += C == '"' ? std::string("\"\"") : std::string(1, C);
+  return Quoted + '"';
+}
+
+std::string RecordJson(const std::optional<TLogRecord>& R) {
+  if (!R) return "null";
+  std::string Out = "{\"time_us\":" + std::to_string(R->TimeUs);
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    Out += ",\"" + std::string(LaneNames[Lane]) + "\":" + JsonNumber(R->Value(static_cast<TLane>(Lane)));
+  return Out + '}';
+}
+
+std::string OptionalNumber(const std::optional<double>& V) { return V ? JsonNumber(*V) : "null"; }
+}  // namespace
+
+std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling) {
+  std::vector<TReadoutRow> Rows;
+  AddCursorRows(Readout, Scaling, Rows);
+  AddMeasurementRows(Readout, Scaling, Rows);
+  return Rows;
+}
+
+std::string ReadoutText(const std::vector<TReadoutRow>& Rows) {
+  // UTF-8 names: widths counted in code points.
+  const auto Width = [](const std::string& S) {
+    return static_cast<std::size_t>(std::count_if(S.begin(), S.end(), [](char C) { return (C & 0xC0) != 0x80; }));
+  };
+  std::size_t NameWidth = 0, ValueWidth = 0;
+  for (const TReadoutRow& Row : Rows)
+    if (!Row.Values.empty()) {
+      NameWidth = std::max(NameWidth, Width(Row.Name));
+      ValueWidth = std::max(ValueWidth, Width(Row.Values[0]));
+    }
+  std::string Text;
+  for (const TReadoutRow& Row : Rows) {
+    if (Row.Values.empty()) {
+      Text += (Text.empty() ? "" : "\n") + Row.Name + '\n';
+      continue;
+    }
+    std::string Line = Row.Name + std::string(NameWidth + 2 - Width(Row.Name), ' ');
+    for (std::size_t I = 0; I < Row.Values.size(); ++I) {
+      Line += Row.Values[I];
+      if (I + 1 < Row.Values.size()) Line += std::string(ValueWidth + 2 - Width(Row.Values[I]), ' ');
+    }
+    Text += Line + '\n';
+  }
+  return Text;
+}
+
+std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows) {
+  std::string Csv;
+  for (const TReadoutRow& Row : Rows) {
+    Csv += CsvField(Row.Name);
+    for (const std::string& V : Row.Values) Csv += ',' + CsvField(V);
+    Csv += "\r\n";
+  }
+  return Csv;
+}
+
+std::string ReadoutJson(const TReadout& R) {
+  const bool Measured = R.Summary && R.Measurements;
+  return "{\"a_us\":" + OptionalNumber(R.AUs) + ",\"b_us\":" + OptionalNumber(R.BUs) +
+         ",\"from_us\":" + std::to_string(R.Range.FirstUs) + ",\"to_us\":" + std::to_string(R.Range.LastUs) +
+         ",\"at_a\":" + RecordJson(R.AtA) + ",\"at_b\":" + RecordJson(R.AtB) +
+         ",\"summary\":" + (Measured ? SummaryJson(*R.Summary, *R.Measurements) : "null") + '}';
+}

@@ -1,0 +1,119 @@
+// Exact figures over consecutive lines of a log, beyond the summary's minimum,
+// maximum and mean: what an engineer reads off a scope's or a logic analyser's
+// measurement panel. Edges and pulses count only between lines that were both
+// added; an edge's time is that of the line reading the new value.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "logread/LogRecord.h"
+#include "logread/VelocityWindow.h"
+
+struct TAnalogFigures {
+  double Rms = 0;
+  double Std = 0;  // the population's: over the lines, not an estimate
+};
+
+struct TPulseWidths {
+  // Over the pulses with both edges in the range; none without such a pulse.
+  std::optional<std::uint32_t> ShortestUs, LongestUs;
+  void Add(std::uint32_t WidthUs);
+};
+
+struct TDigitalFigures {
+  std::uint64_t Rising = 0, Falling = 0;
+  // (Rising - 1) / the time from the first to the last rising edge; none with
+  // fewer than two rising edges (or, with times that repeat, no time between them).
+  std::optional<double> FrequencyHz;
+  // The share of the time from the first to the last rising edge spent high.
+  std::optional<double> Duty;
+  TPulseWidths High, Low;
+};
+
+struct TQuadFigures {
+  std::int32_t Start = 0, End = 0;  // the count on the first and the last line
+  std::int64_t Delta = 0;           // End - Start
+  // Delta per second from the first line's time to the last's; none for one line.
+  std::optional<double> Velocity;
+  std::uint64_t Reversals = 0;  // changes of the direction the count moves in
+  // The velocity over the window (TVelocityWindow) of the largest size, with its
+  // sign; none when the range is shorter than the window.
+  std::optional<double> PeakVelocity;
+};
+
+struct TMeasurements {
+  std::uint64_t Records = 0;
+  std::array<TAnalogFigures, 2> Analog{};  // A/D 0, A/D 1
+  std::array<TDigitalFigures, 4> Digital{};  // D0 to D3
+  TQuadFigures Quad;
+};
+
+// Fed the lines of a range in order; one thread.
+class TMeasureBuilder {
+ public:
+  explicit TMeasureBuilder(std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs) : FVelocity(VelocityWindowUs) {}
+
+  void Add(const TLogRecord& R) {
+    if (FRecords == 0) [[unlikely]]
+      First(R);
+    else
+      Next(R);
+    ++FRecords;
+    FLastUs = R.TimeUs;
+    FLastQuad = R.Quad;
+    FLastBits = R.Bits;
+    for (int Channel = 0; Channel < 2; ++Channel) FAnalog[Channel].Add(R.Volts[Channel]);
+    if (const auto V = FVelocity.Add(R.TimeUs, R.Quad); V && (!FPeakVelocity || std::abs(*V) > std::abs(*FPeakVelocity)))
+      FPeakVelocity = V;
+  }
+
+  TMeasurements Result() const;
+
+ private:
+  // The sums of one A/D lane: Welford's running mean and squared deviations, which
+  // keep the deviation exact where a sum of squares would cancel, and the sum of
+  // squares with Neumaier's compensation for the RMS.
+  struct TAnalogSums {
+    double Mean = 0, SquaredDeviations = 0;
+    double Squares = 0, SquaresCompensation = 0;
+    std::uint64_t Count = 0;
+    void Add(double Value);
+  };
+  // The edges and pulses of one digital lane.
+  struct TEdges {
+    std::uint64_t Rising = 0, Falling = 0;
+    std::uint32_t FirstRiseUs = 0, LastRiseUs = 0, LastFallUs = 0;
+    std::uint64_t HighUs = 0;          // high time since the first rising edge
+    std::uint64_t HighAtLastRiseUs = 0;  // the same up to the last rising edge
+    TPulseWidths High, Low;
+    void Rise(std::uint32_t TimeUs);
+    void Fall(std::uint32_t TimeUs);
+  };
+
+  void First(const TLogRecord& R) {
+    FFirstUs = R.TimeUs;
+    FStartQuad = R.Quad;
+  }
+  void Next(const TLogRecord& R) {
+    if (const std::uint8_t Changed = R.Bits ^ FLastBits) [[unlikely]]
+      Edges(Changed, R);
+    if (R.Quad != FLastQuad) [[unlikely]]
+      Turn(R.Quad > FLastQuad ? 1 : -1);
+  }
+  void Edges(std::uint8_t Changed, const TLogRecord& R);
+  void Turn(int Direction);
+
+  std::uint64_t FRecords = 0;
+  std::uint32_t FFirstUs = 0, FLastUs = 0;
+  std::int32_t FStartQuad = 0, FLastQuad = 0;
+  std::uint8_t FLastBits = 0;
+  int FDirection = 0;  // of the count's last move: 1 up, -1 down, 0 none yet
+  std::uint64_t FReversals = 0;
+  std::array<TAnalogSums, 2> FAnalog{};
+  std::array<TEdges, 4> FEdges{};
+  TVelocityWindow FVelocity;
+  std::optional<double> FPeakVelocity;
+};

@@ -1,0 +1,43 @@
+#include "logread/SummaryCommand.h"
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "logread/SummaryJson.h"
+#include "logread/TimeRange.h"
+
+namespace {
+
+struct TSummaryCommand {
+  std::string LogPath;
+  TTimeRange Range;
+};
+
+// Raises std::invalid_argument for what it does not take.
+TSummaryCommand Parse(std::span<const std::string_view> Arguments) {
+  TTimeOptions Times;
+  std::optional<std::string_view> Path;
+  for (std::size_t I = 0; I < Arguments.size(); ++I) {
+    const std::string_view A = Arguments[I];
+    if (Times.Take(Arguments, I)) continue;
+    if (A.starts_with("--") || Path) throw std::invalid_argument("unexpected argument \"" + std::string(A) + "\"");
+    Path = A;
+  }
+  if (!Path) throw std::invalid_argument("expected a log");
+  return {std::string(*Path), Times.Range()};
+}
+
+}  // namespace
+
+int RunSummary(std::span<const std::string_view> Arguments, std::ostream& Out, std::ostream& Err) {
+  TSummaryCommand Command;
+  try {
+    Command = Parse(Arguments);
+  } catch (const std::invalid_argument& E) {
+    Err << E.what() << "\nusage: " << SummaryUsage << '\n' << std::flush;
+    return 2;
+  }
+  return PrintLogSummary(Command.LogPath, Out, Err, Command.Range);
+}
