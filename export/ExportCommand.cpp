@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/LogExport.h"
+#include "logread/CommandUsage.h"
 
 namespace {
 
@@ -38,15 +39,10 @@ TExportCommand Parse(std::span<const std::string_view> Arguments) {
 }  // namespace
 
 int RunExportCommand(std::span<const std::string_view> Arguments, std::ostream& Err) {
-  TExportCommand Command;
+  const auto Command = ParseOrShowUsage(Parse, Arguments, ExportUsage, Err);
+  if (!Command) return UsageExitCode;
   try {
-    Command = Parse(Arguments);
-  } catch (const std::invalid_argument& E) {
-    Err << E.what() << "\nusage: " << ExportUsage << '\n' << std::flush;
-    return 2;
-  }
-  try {
-    ExportLog(Command.LogPath, Command.OutPath, Command.Options);
+    ExportLog(Command->LogPath, Command->OutPath, Command->Options);
     return 0;
   } catch (const std::exception& E) {
     Err << E.what() << '\n' << std::flush;

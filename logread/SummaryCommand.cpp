@@ -6,6 +6,7 @@
 #include <string>
 
 #include "logread/SummaryJson.h"
+#include "logread/CommandUsage.h"
 #include "logread/TimeRange.h"
 
 namespace {
@@ -32,12 +33,7 @@ TSummaryCommand Parse(std::span<const std::string_view> Arguments) {
 }  // namespace
 
 int RunSummary(std::span<const std::string_view> Arguments, std::ostream& Out, std::ostream& Err) {
-  TSummaryCommand Command;
-  try {
-    Command = Parse(Arguments);
-  } catch (const std::invalid_argument& E) {
-    Err << E.what() << "\nusage: " << SummaryUsage << '\n' << std::flush;
-    return 2;
-  }
-  return PrintLogSummary(Command.LogPath, Out, Err, Command.Range);
+  const auto Command = ParseOrShowUsage(Parse, Arguments, SummaryUsage, Err);
+  if (!Command) return UsageExitCode;
+  return PrintLogSummary(Command->LogPath, Out, Err, Command->Range);
 }

@@ -54,8 +54,3 @@ class TStalledDisk {
     return SystemWrite(Handle, Buffer, Count);
   }};
 };
-  TWriteHook FHook{[this](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    FOpen.wait(false);
-    return SystemWrite(Handle, Buffer, Count);
-  }};
-};

@@ -1,0 +1,23 @@
+// The command-line commands' common start: parse the arguments, or name what is wrong
+// with them and show the usage line.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+inline constexpr int UsageExitCode = 2;
+
+// Parse throws std::invalid_argument for arguments it refuses.
+template <typename TParse>
+auto ParseOrShowUsage(TParse Parse, std::span<const std::string_view> Arguments, std::string_view Usage,
+                      std::ostream& Err) -> std::optional<decltype(Parse(Arguments))> {
+  try {
+    return Parse(Arguments);
+  } catch (const std::invalid_argument& E) {
+    Err << E.what() << "\nusage: " << Usage << '\n' << std::flush;
+    return std::nullopt;
+  }
+}
