@@ -308,9 +308,9 @@ void TBurstViewForm::CreateStatusLine() {
 }
 
 void TBurstViewForm::RestoreSettings() {
+  // The side panel first: shown, it widens the least width the geometry may have.
+  SidePanel->setVisible(Setting(SettingKeys::SidePanel, true).toBool());
   FRestoredGeometry = restoreGeometry(Setting(SettingKeys::ViewGeometry).toByteArray());
-  const bool Side = Setting(SettingKeys::SidePanel, true).toBool();
-  SidePanel->setVisible(Side);
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
   Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
   Readout->SetScaling(LoadLaneScaling());

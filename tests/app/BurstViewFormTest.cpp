@@ -251,13 +251,15 @@ TEST(BurstViewFailedOpen, TheErrorClosesTheProgressFirstAndOkIsClicked) {
 // of the view to the next.
 TEST(BurstViewSettings, SurviveARestart) {
   TTempDir Dir;
-  const QRect Placed(40, 50, 620, 420);
+  QRect Placed;
   {
     TBurstViewForm View;
     View.show();
-    View.setGeometry(Placed);
     EXPECT_TRUE(View.SidePanel->isVisible());
     View.SidePanelAction->trigger();
+    // The least size depends on the system's fonts.
+    Placed = QRect(QPoint(40, 50), View.minimumSizeHint().expandedTo(QSize(620, 420)));
+    View.setGeometry(Placed);
     View.Plot->SetScaleMode(static_cast<std::size_t>(TLane::ADC1), TScaleMode::Whole);
     RememberFolderOf(SettingKeys::ExportFolder, QString::fromStdString(Dir / "slice.csv"));
     View.close();
