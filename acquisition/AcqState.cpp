@@ -1,6 +1,6 @@
 #include "acquisition/AcqState.h"
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 static_assert(std::atomic<double>::is_always_lock_free, "no torn reads of the volts");
 

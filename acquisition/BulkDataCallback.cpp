@@ -7,7 +7,7 @@
 
 #include "acquisition/AcqState.h"
 #include "acquisition/ParseThread.h"
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "logging/LogThreads.h"
 #include "logging/MainWindowPort.h"
 

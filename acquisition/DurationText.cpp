@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logging/Exceptions.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "acquisition/RecordRanges.h"
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1)
     : FEnvelope(Envelope) {

@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "acquisition/AcqState.h"
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "acquisition/EnvelopeFeed.h"
-#include "acquisition/Sample.h"
-#include "acquisition/VoltTable.h"
+#include "format/Sample.h"
+#include "format/VoltTable.h"
 #include "logging/Exceptions.h"
 #include "logging/LinkQueue.h"
 #include "logging/LogThreads.h"

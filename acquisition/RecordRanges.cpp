@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 namespace {
 

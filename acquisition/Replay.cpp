@@ -12,7 +12,7 @@
 
 #include "acquisition/AcqState.h"
 #include "acquisition/BulkDataCallback.h"
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "acquisition/ParseThread.h"
 #include "logging/Exceptions.h"
 #include "logging/LogThreads.h"

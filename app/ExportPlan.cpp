@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "app/TimeText.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "app/TimeText.h"
 #include "logread/SummaryJson.h"
 

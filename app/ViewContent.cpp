@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "app/TimeText.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 namespace Bench {
 

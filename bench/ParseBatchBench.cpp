@@ -12,7 +12,7 @@
 #include "acquisition/AcqState.h"
 #include "platform/HeapTuning.h"
 #include "acquisition/ParseThread.h"
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "bench/BenchRecords.h"
 #include "bench/ReferenceFormatter.h"
 #include "logging/LogThreads.h"

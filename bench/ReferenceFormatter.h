@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "acquisition/AcqState.h"
-#include "acquisition/CsvFormat.h"
-#include "acquisition/Sample.h"
+#include "format/CsvFormat.h"
+#include "format/Sample.h"
 #include "logging/MainWindowPort.h"
 
 namespace Reference {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logread/Envelope.h"
 #include "logread/EnvelopeBuilder.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logging/LogThreads.h"
 
 TLocalDateTime ReadLocalTime();

@@ -11,7 +11,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 
 namespace {
 std::string Fixed(double Value, int Decimals) {

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "acquisition/AcqState.h"
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logging/StopCause.h"
 #include "tools/RawCapture.h"
 

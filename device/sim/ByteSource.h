@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "device/sim/SignalGenerator.h"
 #include "device/sim/StreamFile.h"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "device/KorvelApi.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "acquisition/CsvFormat.h"
-#include "acquisition/Sample.h"
+#include "format/CsvFormat.h"
+#include "format/Sample.h"
 #include "support/Records.h"
 
 namespace BurstStreams {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logread/Envelope.h"
 #include "logread/LogReader.h"
 

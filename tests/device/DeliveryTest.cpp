@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SimTestSupport.h"
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "device/sim/ByteSource.h"
 #include "device/sim/Scenario.h"
 #include "device/sim/SignalGenerator.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 #include "device/sim/SignalGenerator.h"
 
 namespace {

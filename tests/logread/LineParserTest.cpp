@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "acquisition/VoltTable.h"
+#include "format/VoltTable.h"
 
 namespace {
 

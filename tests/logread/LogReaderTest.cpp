@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"

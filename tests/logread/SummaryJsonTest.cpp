@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "logread/SummaryCommand.h"
 #include "support/TempDir.h"
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 #include "support/TempDir.h"
 
 extern char** environ;

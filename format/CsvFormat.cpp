@@ -1,4 +1,4 @@
-#include "acquisition/CsvFormat.h"
+#include "format/CsvFormat.h"
 
 #include <charconv>
 #include <cmath>

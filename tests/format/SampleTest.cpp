@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "acquisition/Sample.h"
+#include "format/Sample.h"
 
 TEST(Sample, DecodesLittleEndianFields) {
   const std::array<std::byte, 8> Raw{std::byte{0x34}, std::byte{0x12}, std::byte{0xFF}, std::byte{0x00},

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "acquisition/CsvFormat.h"
-#include "acquisition/Sample.h"
-#include "acquisition/VoltTable.h"
+#include "format/CsvFormat.h"
+#include "format/Sample.h"
+#include "format/VoltTable.h"
 
 TEST(VoltTable, HoldsTheGeneralFormatOfEveryCountOfEveryRange) {
   for (std::uint8_t Code = 0; Code < 8; ++Code) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "acquisition/CsvFormat.h"
-#include "acquisition/Sample.h"
+#include "format/CsvFormat.h"
+#include "format/Sample.h"
 
 TEST(CsvFormat, HeaderBytes) {
   const std::string Header = CsvHeader;

@@ -1,12 +1,12 @@
-#include "acquisition/VoltTable.h"
+#include "format/VoltTable.h"
 
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 
-#include "acquisition/CsvFormat.h"
-#include "acquisition/Sample.h"
+#include "format/CsvFormat.h"
+#include "format/Sample.h"
 
 namespace {
 
