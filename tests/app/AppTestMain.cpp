@@ -1,6 +1,6 @@
 // The window tests share one application object, on Qt's offscreen platform
 // unless another is asked for, with settings of their own, emptied before each
-// test: the user's settings are neither read nor touched.
+// test, and an envelope cache of their own: the user's are neither read nor touched.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", Settings.Path().string().c_str());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
+  const TTempDir Cache;
+  qputenv("XDG_CACHE_HOME", Cache.Path().string().c_str());
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
   QApplication::setOrganizationName("Vantrel tests");
