@@ -296,8 +296,11 @@ TEST(ReadLog, MeansOfExtremeAndManyEqualValues) {
     Options.Envelope = &Envelope;
     const TLogSummary Summary = ReadLog(Dir / "log.csv", Options).Summary;
     // The lanes are drawn from floats: beyond their range, at its edge.
-    for (const TEnvelopeBucket& B : Envelope.Snapshot().Buckets)
-      if (!B.Empty()) EXPECT_TRUE(std::isfinite(B.VoltsMin[0]) && std::isfinite(B.VoltsMax[1]));
+    for (const TEnvelopeBucket& B : Envelope.Snapshot().Buckets) {
+      if (!B.Empty()) {
+        EXPECT_TRUE(std::isfinite(B.VoltsMin[0]) && std::isfinite(B.VoltsMax[1]));
+      }
+    }
     for (const TLane Lane : {TLane::ADC0, TLane::ADC1}) {
       const TLaneSummary& L = Summary.Lanes[static_cast<std::size_t>(Lane)];
       EXPECT_EQ(L.Min, C.Mean);
