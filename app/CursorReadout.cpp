@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStringTokenizer>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <atomic>
 #include <cmath>
@@ -26,7 +29,8 @@ namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
 constexpr int ProgressSteps = 1000;
-constexpr int TextColumns = 36;  // the names and a value; wider rows scroll
+constexpr int TextColumns = 36;  // the names and a value, before anything is measured
+constexpr int MaxTextColumns = 64;  // wider rows scroll
 
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
 
@@ -63,7 +67,7 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
   Text->setReadOnly(true);
   Text->setLineWrapMode(QPlainTextEdit::NoWrap);
   Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  Text->setMinimumWidth(QFontMetrics(Text->font()).horizontalAdvance(QString(TextColumns, 'x')));
+  FitWidth(QString());
   auto* Work = new QHBoxLayout;
   Progress = new QProgressBar(this);
   Progress->setRange(0, ProgressSteps);
@@ -192,7 +196,21 @@ void TCursorReadout::Refresh() {
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
   std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
-  Text->setPlainText(QString::fromStdString(Shown));
+  const QString ShownText = QString::fromStdString(Shown);
+  Text->setPlainText(ShownText);
+  FitWidth(ShownText);
+}
+
+// Widens the text to its longest row, up to a limit, so that the values at B are not cut
+// off; it never narrows again, so that the lanes do not jump with every measurement.
+void TCursorReadout::FitWidth(const QString& Shown) {
+  const QFontMetrics Metrics(Text->font());
+  qsizetype Columns = TextColumns;
+  for (const QStringView Line : QStringTokenizer(Shown, u'\n')) Columns = std::max(Columns, Line.size());
+  const int Frame = 2 * Text->frameWidth() + Text->verticalScrollBar()->sizeHint().width() +
+                    static_cast<int>(2 * Text->document()->documentMargin());
+  const int Wanted = Metrics.horizontalAdvance(QString(std::min<qsizetype>(Columns, MaxTextColumns), 'x')) + Frame;
+  if (Wanted > Text->minimumWidth()) Text->setMinimumWidth(Wanted);
 }
 
 void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {

@@ -52,6 +52,7 @@ class TCursorReadout : public QWidget {
   void Finish(const std::shared_ptr<TMeasuring>& Job, const std::string& Error);
   void CancelJob();
   void Refresh();
+  void FitWidth(const QString& Shown);
   void SaveClicked();
 
   std::string FPath;
