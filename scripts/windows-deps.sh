@@ -23,6 +23,9 @@ vantrel_debian_source() {
 VANTREL_QT_VERSION=6.4.2
 VANTREL_QT_OPTIONS=(
   -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release
+  # -Os throughout, where Qt builds Core and Gui with -O3 and the rest with -O2: smaller
+  # DLLs to ship, and a shorter first build.
+  -DFEATURE_optimize_size=ON
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_xml=OFF
   -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF
