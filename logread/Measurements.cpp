@@ -88,13 +88,13 @@ void TMeasureBuilder::TEdges::Append(const TEdges& Later, bool StartsHigh) {
   Low.Merge(Later.Low);
 }
 
-void TMeasureBuilder::Edges(std::uint8_t Changed, std::uint8_t Bits, std::uint32_t TimeUs) {
+void TMeasureBuilder::Edges(std::uint8_t Changed, const TLogRecord& R) {
   for (std::size_t D = 0; D < FEdges.size(); ++D) {
     if (!((Changed >> D) & 1)) continue;
-    if ((Bits >> D) & 1)
-      FEdges[D].Rise(TimeUs);
+    if ((R.Bits >> D) & 1)
+      FEdges[D].Rise(R.TimeUs);
     else
-      FEdges[D].Fall(TimeUs);
+      FEdges[D].Fall(R.TimeUs);
   }
 }
 

@@ -114,11 +114,11 @@ class TMeasureBuilder {
   }
   void Next(const TLogRecord& R) {
     if (const std::uint8_t Changed = R.Bits ^ FLastBits) [[unlikely]]
-      Edges(Changed, R.Bits, R.TimeUs);
+      Edges(Changed, R);
     if (R.Quad != FLastQuad) [[unlikely]]
       Turn(R.Quad > FLastQuad ? 1 : -1);
   }
-  void Edges(std::uint8_t Changed, std::uint8_t Bits, std::uint32_t TimeUs);
+  void Edges(std::uint8_t Changed, const TLogRecord& R);
   void Turn(int Direction);
   void Velocity(std::uint32_t TimeUs, std::int32_t Count) {
     if (const auto V = FVelocity.Add(TimeUs, Count)) [[likely]]
@@ -134,8 +134,8 @@ class TMeasureBuilder {
   std::uint32_t FFirstUs = 0, FLastUs = 0;
   std::int32_t FStartQuad = 0, FLastQuad = 0;
   std::uint8_t FFirstBits = 0, FLastBits = 0;
-  int FFirstDirection = 0;  // of the count's first move, the same way
   int FDirection = 0;  // of the count's last move: 1 up, -1 down, 0 none yet
+  int FFirstDirection = 0;  // the same of its first move
   std::uint64_t FReversals = 0;
   std::array<TAnalogSums, 2> FAnalog{};
   std::array<TEdges, 4> FEdges{};
