@@ -158,6 +158,7 @@ void TCursorReadout::Start() {
       Options.Measure = &Measure;
       Options.Range = Job->Readout.Range;
       Options.Cancel = &Job->Cancel;
+      Options.Threads = 0;  // every core
       Options.Progress = [&Job](std::uint64_t Read, std::uint64_t Total) {
         Job->BytesTotal = Total;
         Job->BytesRead = Read;

@@ -1,5 +1,6 @@
 // Reading a log back, as the burst view and `vantrel-view --summary` do: every line
-// parsed, the envelope and the summary built, on one thread and on one per core.
+// parsed, the envelope and the summary built (or the summary and the measurements),
+// on one thread and on one per core.
 // Beside it the baseline, the plain way of parsing, and a plain read of the same
 // bytes from the same tmpfs, the least any reader must pay on one thread. Items are
 // bytes.
@@ -14,6 +15,7 @@
 #include "bench/ReferenceReader.h"
 #include "logread/Envelope.h"
 #include "logread/LogReader.h"
+#include "logread/Measurements.h"
 
 namespace {
 
@@ -28,6 +30,22 @@ void BM_ReadLog(benchmark::State& State) {
     TEnvelope Envelope;  // the view's, at its full resolution
     Options.Envelope = &Envelope;
     benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+  }
+  State.SetItemsProcessed(State.iterations() * Bytes);
+  State.SetBytesProcessed(State.iterations() * Bytes);
+}
+
+// What `--summary` reads: the summary and the measurements, without the view's
+// envelope. Arg: the threads, 0 for one per core.
+void BM_ReadLogSummary(benchmark::State& State) {
+  const std::int64_t Bytes = LogBytes();
+  TReadLogOptions Options;
+  Options.Threads = static_cast<unsigned>(State.range(0));
+  for (auto _ : State) {
+    TMeasureBuilder Measure;
+    Options.Measure = &Measure;
+    benchmark::DoNotOptimize(ReadLog(Files().Csv(), Options).Summary.Records);
+    benchmark::DoNotOptimize(Measure.Result().Quad.Reversals);
   }
   State.SetItemsProcessed(State.iterations() * Bytes);
   State.SetBytesProcessed(State.iterations() * Bytes);
@@ -57,5 +75,6 @@ void BM_ReadLogPlainRead(benchmark::State& State) {
 }  // namespace
 
 BENCHMARK(BM_ReadLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadLogSummary)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogPlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();

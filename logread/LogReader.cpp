@@ -139,75 +139,90 @@ std::size_t BucketsFor(const TReadLogOptions& Options) {
   return Options.Envelope ? TEnvelope::MaxBuckets : SummaryBuckets;
 }
 
-unsigned PartsFor(const TLogFile& File, const TReadLogOptions& Options) {
+unsigned PartsFor(std::uint64_t Bytes, const TReadLogOptions& Options) {
   const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
-  const std::uint64_t Bytes = File.End() - File.DataOffset();
   return static_cast<unsigned>(std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
 }
 
-// Parts + 1 offsets: the starts of Parts stretches of about equal size at line
-// starts (some empty when lines are few), then the end. Just the start and the end
+// Parts + 1 offsets: the starts of Parts stretches of [Begin, End) of about equal
+// size at line starts (some empty when lines are few), then End. Just Begin and End
 // when a cut falls on a run of bytes too long for a line: the single pass reports it.
-std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, unsigned Parts) {
-  std::vector<std::uint64_t> Starts{File.DataOffset()};
-  const std::uint64_t Bytes = File.End() - File.DataOffset();
+std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, unsigned Parts) {
+  std::vector<std::uint64_t> Starts{Begin};
+  const std::uint64_t Bytes = End - Begin;
   char Probe[MaxLineBytes + 1];
   for (unsigned K = 1; K < Parts; ++K) {
     // The line that holds the byte before the cut ends at or after the cut.
-    const std::uint64_t Cut = std::max(Starts.back(), File.DataOffset() + Bytes * K / Parts);
-    if (Cut == File.DataOffset()) continue;
-    const std::size_t Count = File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, File.End() - Cut + 1)));
+    const std::uint64_t Cut = std::max(Starts.back(), Begin + Bytes * K / Parts);
+    if (Cut == Begin) continue;
+    const std::size_t Count = File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, End - Cut + 1)));
     const void* Lf = std::memchr(Probe, '\n', Count);
-    if (!Lf) return {File.DataOffset(), File.End()};
+    if (!Lf) return {Begin, End};
     Starts.push_back(Cut + static_cast<std::uint64_t>(static_cast<const char*>(Lf) - Probe));
   }
-  Starts.push_back(File.End());
+  Starts.push_back(End);
   return Starts;
 }
 
+// What one part of the log gave.
+struct TPart {
+  TEnvelope Envelope;
+  std::optional<TMeasureBuilder> Measure;
+  TSpanRead Span;
+  std::exception_ptr Error;
+};
+
 // Reads the parts between Starts on threads of their own, the first on this one,
-// which also reports the progress, and joins their envelopes in order into
-// Envelope. False when a part met a line that is not a log line: the single pass
-// then reads the log again to report the first such line with its number.
+// which also reports the progress (counted from Origin), and joins their envelopes
+// and measurements in order into Envelope and Options.Measure. False when a part
+// met a line that is not a log line: the single pass then reads the log again to
+// report the first such line with its number.
 bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, std::optional<std::uint32_t> Last,
-               const TReadLogOptions& Options, TEnvelope& Envelope, TReadLogResult& Result) {
+               std::uint64_t Origin, const TReadLogOptions& Options, TEnvelope& Envelope, TReadLogResult& Result) {
   const std::size_t Parts = Starts.size() - 1;
-  std::vector<std::unique_ptr<TEnvelope>> Envelopes;
-  std::vector<TSpanRead> Spans(Parts);
-  std::vector<std::exception_ptr> Errors(Parts);
-  std::atomic<std::uint64_t> Done{File.DataOffset()};
-  auto Read = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
+  std::vector<std::unique_ptr<TPart>> Read;
+  for (std::size_t K = 0; K < Parts; ++K) {
+    Read.push_back(std::make_unique<TPart>());
+    if (Last) Read.back()->Envelope.ExpectLastTime(*Last, BucketsFor(Options));
+    if (Options.Measure) Read.back()->Measure.emplace(Options.Measure->VelocityWindowUs());
+  }
+  std::atomic<std::uint64_t> Done{Starts.front()};
+  auto ReadPart = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
+    TPart& Part = *Read[K];
     try {
-      Spans[K] = ReadSpan(File, Starts[K], Starts[K + 1], *Envelopes[K], nullptr, Options.Cancel, Advance);
+      Part.Span = ReadSpan(File, Starts[K], Starts[K + 1], Part.Envelope, Part.Measure ? &*Part.Measure : nullptr,
+                           Options.Cancel, Advance);
     } catch (...) {
-      Errors[K] = std::current_exception();
+      Part.Error = std::current_exception();
     }
   };
-  for (std::size_t K = 0; K < Parts; ++K) {
-    Envelopes.push_back(std::make_unique<TEnvelope>());
-    if (Last) Envelopes.back()->ExpectLastTime(*Last, BucketsFor(Options));
-  }
+  auto Report = [&] {
+    if (Options.Progress) Options.Progress(Done - Origin, Starts.back() - Origin);
+  };
   {
     std::vector<std::jthread> Threads;
-    for (std::size_t K = 1; K < Parts; ++K)
-      Threads.emplace_back(Read, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
-    Read(0, [&](std::uint64_t Bytes) {
+    for (std::size_t K = 1; K < Parts; ++K) Threads.emplace_back(ReadPart, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
+    ReadPart(0, [&](std::uint64_t Bytes) {
       Done += Bytes;
-      if (Options.Progress) Options.Progress(Done, File.End());
+      Report();
     });
   }
-  for (const std::exception_ptr& Error : Errors) {
+  for (const auto& Part : Read) {
     try {
-      if (Error) std::rethrow_exception(Error);
+      if (Part->Error) std::rethrow_exception(Part->Error);
     } catch (const ELogFormatError&) {
       return false;
     }
   }
-  for (const auto& Part : Envelopes) Envelope.Append(*Part);
-  // Read without a hole up to here.
-  for (std::size_t K = 0; K < Parts && Result.Bytes == Starts[K]; ++K) Result.Bytes = Spans[K].End;
-  for (const TSpanRead& Span : Spans) Result.Cancelled = Result.Cancelled || Span.Cancelled;
-  if (Options.Progress) Options.Progress(Done, File.End());
+  for (const auto& Part : Read) Envelope.Append(Part->Envelope);
+  // The measurements follow the lines: only those read without a hole up to here.
+  Result.Bytes = Starts.front();
+  for (std::size_t K = 0; K < Parts && Result.Bytes == Starts[K]; ++K) {
+    Result.Bytes = Read[K]->Span.End;
+    if (Options.Measure) Options.Measure->Append(*Read[K]->Measure);
+  }
+  for (const auto& Part : Read) Result.Cancelled = Result.Cancelled || Part->Span.Cancelled;
+  Report();
   Result.Summary = Envelope.Summary();
   return true;
 }
@@ -219,18 +234,18 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
   File.ExpectSequentialReading();
   TEnvelope Own;
   TEnvelope& Envelope = Options.Envelope ? *Options.Envelope : Own;
-  const std::optional<std::uint32_t> Last = LastTime(File);
-  if (Last) Envelope.ExpectLastTime(std::min(*Last, Options.Range.LastUs), BucketsFor(Options));
-  TReadLogResult Result;
-  Result.Bytes = File.DataOffset();
-  const bool Whole = Options.Range.Whole();
-  if (Whole && !Options.Measure) {
-    const std::vector<std::uint64_t> Starts = SplitAtLines(File, PartsFor(File, Options));
-    if (Starts.size() > 2 && ReadParts(File, Starts, Last, Options, Envelope, Result)) return Result;
+  std::optional<std::uint32_t> Last = LastTime(File);
+  if (Last) {
+    Last = std::min(*Last, Options.Range.LastUs);
+    Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   }
+  const bool Whole = Options.Range.Whole();
   const auto [Begin, End] =
       Whole ? std::pair(File.DataOffset(), File.End()) : FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
   const std::uint64_t Origin = Whole ? 0 : Begin;  // where progress counts from
+  TReadLogResult Result;
+  const std::vector<std::uint64_t> Starts = SplitAtLines(File, Begin, End, PartsFor(End - Begin, Options));
+  if (Starts.size() > 2 && ReadParts(File, Starts, Last, Origin, Options, Envelope, Result)) return Result;
   std::uint64_t Done = Begin;
   const TSpanRead Span = ReadSpan(File, Begin, End, Envelope, Options.Measure, Options.Cancel, [&](std::uint64_t Bytes) {
     Done += Bytes;

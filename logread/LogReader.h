@@ -18,13 +18,12 @@ struct TReadLogOptions {
   TMeasureBuilder* Measure = nullptr;  // fed the same lines; none when null
   // Only these lines are read: the summary, the envelope and the measurements are
   // those of the range. Progress counts the range's bytes (the file's for the whole log).
-  // The measurements follow the lines in order, so with them or a range the log is
-  // read in one part.
   TTimeRange Range;
   // Called on the reading thread now and then (every few MiB) and once at the end.
   std::function<void(std::uint64_t BytesRead, std::uint64_t BytesTotal)> Progress;
   const std::atomic<bool>* Cancel = nullptr;  // stops the reading soon after it is set
-  // Threads that read parts of the log split at line starts; 0: one per core.
+  // Threads that read parts of the log (or of the range) split at line starts, each
+  // into an envelope and measurements of its own, joined in order; 0: one per core.
   unsigned Threads = 1;
   std::uint64_t MinPartBytes = 16 << 20;  // a smaller part is not worth a thread
 };
@@ -39,6 +38,7 @@ struct TReadLogResult {
 // ELogFormatError, naming the file and the line, when it is not a log. A partial
 // last line (a log still being written) ends the reading without an error, unless
 // it is longer than any line or holds a CR that no LF follows. Read in parts, the log
-// gives the same envelope and summary but for the last bits of the means, whose sums
-// are added up in another order.
+// gives the same envelope, summary and measurements but for the last bits of the
+// means, RMS and deviations, whose sums are added up in another order. A cancelled
+// read's measurements are those of the lines read without a hole from the start.
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options = {});

@@ -15,14 +15,35 @@ void TPulseWidths::Add(std::uint32_t WidthUs) {
   LongestUs = std::max(LongestUs.value_or(WidthUs), WidthUs);
 }
 
+void TPulseWidths::Merge(const TPulseWidths& Other) {
+  if (Other.ShortestUs) Add(*Other.ShortestUs);
+  if (Other.LongestUs) Add(*Other.LongestUs);
+}
+
 void TMeasureBuilder::TAnalogSums::Add(double Value) {
   ++Count;
   const double Delta = Value - Mean;
   Mean += Delta / static_cast<double>(Count);
   SquaredDeviations += Delta * (Value - Mean);
-  const double Square = Value * Value, Sum = Squares + Square;
-  SquaresCompensation += std::abs(Squares) >= Square ? (Squares - Sum) + Square : (Square - Sum) + Squares;
+  AddSquares(Value * Value);
+}
+
+void TMeasureBuilder::TAnalogSums::AddSquares(double Value) {
+  const double Sum = Squares + Value;
+  SquaresCompensation += std::abs(Squares) >= std::abs(Value) ? (Squares - Sum) + Value : (Value - Sum) + Squares;
   Squares = Sum;
+}
+
+// Chan's pairwise update of the mean and the squared deviations.
+void TMeasureBuilder::TAnalogSums::Merge(const TAnalogSums& Later) {
+  if (Later.Count == 0) return;
+  const double Total = static_cast<double>(Count + Later.Count);
+  const double Delta = Later.Mean - Mean, Share = static_cast<double>(Later.Count) / Total;
+  Mean += Delta * Share;
+  SquaredDeviations += Later.SquaredDeviations + Delta * Delta * static_cast<double>(Count) * Share;
+  Count += Later.Count;
+  AddSquares(Later.Squares);
+  SquaresCompensation += Later.SquaresCompensation;
 }
 
 void TMeasureBuilder::TEdges::Rise(std::uint32_t TimeUs) {
@@ -38,8 +59,33 @@ void TMeasureBuilder::TEdges::Fall(std::uint32_t TimeUs) {
     High.Add(TimeUs - LastRiseUs);
     HighUs += TimeUs - LastRiseUs;
   }
+  if (Falling == 0) FirstFallUs = TimeUs;
   ++Falling;
   LastFallUs = TimeUs;
+}
+
+void TMeasureBuilder::TEdges::Append(const TEdges& Later, bool StartsHigh) {
+  if (Later.Rising + Later.Falling == 0) return;
+  // Later's first edge, replayed here, closes the pulse that spans the cut; Later
+  // counted its high time from its first rising edge on, as one pass does from there.
+  if (StartsHigh)
+    Fall(Later.FirstFallUs);
+  else
+    Rise(Later.FirstRiseUs);
+  if (Later.Rising > 0) {
+    if (Rising == 0) FirstRiseUs = Later.FirstRiseUs;
+    HighAtLastRiseUs = HighUs + Later.HighAtLastRiseUs;
+    LastRiseUs = Later.LastRiseUs;
+  }
+  if (Later.Falling > 0) {
+    if (Falling == 0) FirstFallUs = Later.FirstFallUs;
+    LastFallUs = Later.LastFallUs;
+  }
+  HighUs += Later.HighUs;
+  Rising += Later.Rising - (StartsHigh ? 0 : 1);
+  Falling += Later.Falling - (StartsHigh ? 1 : 0);
+  High.Merge(Later.High);
+  Low.Merge(Later.Low);
 }
 
 void TMeasureBuilder::Edges(std::uint8_t Changed, const TLogRecord& R) {
@@ -53,8 +99,37 @@ void TMeasureBuilder::Edges(std::uint8_t Changed, const TLogRecord& R) {
 }
 
 void TMeasureBuilder::Turn(int Direction) {
+  if (FDirection == 0) FFirstDirection = Direction;
   if (FDirection != 0 && Direction != FDirection) ++FReversals;
   FDirection = Direction;
+}
+
+void TMeasureBuilder::Append(const TMeasureBuilder& Later) {
+  if (Later.FRecords == 0) return;
+  if (FRecords == 0) {
+    *this = Later;
+    return;
+  }
+  TLogRecord LaterFirst;
+  LaterFirst.TimeUs = Later.FFirstUs;
+  LaterFirst.Quad = Later.FStartQuad;
+  LaterFirst.Bits = Later.FFirstBits;
+  Next(LaterFirst);  // the step from our last line to Later's first
+  for (std::size_t D = 0; D < FEdges.size(); ++D) FEdges[D].Append(Later.FEdges[D], (Later.FFirstBits >> D) & 1);
+  if (Later.FFirstDirection != 0) {
+    Turn(Later.FFirstDirection);
+    FReversals += Later.FReversals;
+    FDirection = Later.FDirection;
+  }
+  for (std::size_t Channel = 0; Channel < FAnalog.size(); ++Channel) FAnalog[Channel].Merge(Later.FAnalog[Channel]);
+  // Later's first lines see ours within the window; past them its window is ours.
+  for (const auto& [TimeUs, Count] : Later.FHead) Velocity(TimeUs, Count);
+  if (Later.FHead.size() < Later.FRecords) FVelocity = Later.FVelocity;
+  if (Later.FPeakVelocity) KeepPeak(*Later.FPeakVelocity);
+  FRecords += Later.FRecords;
+  FLastUs = Later.FLastUs;
+  FLastQuad = Later.FLastQuad;
+  FLastBits = Later.FLastBits;
 }
 
 TMeasurements TMeasureBuilder::Result() const {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "logread/LogRecord.h"
 #include "logread/VelocityWindow.h"
@@ -21,6 +23,7 @@ struct TPulseWidths {
   // Over the pulses with both edges in the range; none without such a pulse.
   std::optional<std::uint32_t> ShortestUs, LongestUs;
   void Add(std::uint32_t WidthUs);
+  void Merge(const TPulseWidths& Other);
 };
 
 struct TDigitalFigures {
@@ -51,10 +54,15 @@ struct TMeasurements {
   TQuadFigures Quad;
 };
 
-// Fed the lines of a range in order; one thread.
+// Fed the lines of a range in order; one thread. Consecutive stretches of a range
+// can be fed to builders of their own, on threads of their own, and appended in
+// order: the result is the one pass's, but for the last bits of the sums behind
+// RMS and deviation, which are added up in another order.
 class TMeasureBuilder {
  public:
   explicit TMeasureBuilder(std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs) : FVelocity(VelocityWindowUs) {}
+
+  std::uint32_t VelocityWindowUs() const { return FVelocity.WindowUs(); }
 
   void Add(const TLogRecord& R) {
     if (FRecords == 0) [[unlikely]]
@@ -66,9 +74,11 @@ class TMeasureBuilder {
     FLastQuad = R.Quad;
     FLastBits = R.Bits;
     for (int Channel = 0; Channel < 2; ++Channel) FAnalog[Channel].Add(R.Volts[Channel]);
-    if (const auto V = FVelocity.Add(R.TimeUs, R.Quad); V && (!FPeakVelocity || std::abs(*V) > std::abs(*FPeakVelocity)))
-      FPeakVelocity = V;
+    Velocity(R.TimeUs, R.Quad);
   }
+
+  // Takes in the lines that Later was fed, which followed those fed here.
+  void Append(const TMeasureBuilder& Later);
 
   TMeasurements Result() const;
 
@@ -81,21 +91,26 @@ class TMeasureBuilder {
     double Squares = 0, SquaresCompensation = 0;
     std::uint64_t Count = 0;
     void Add(double Value);
+    void Merge(const TAnalogSums& Later);
+    void AddSquares(double Value);  // Neumaier's step
   };
   // The edges and pulses of one digital lane.
   struct TEdges {
     std::uint64_t Rising = 0, Falling = 0;
-    std::uint32_t FirstRiseUs = 0, LastRiseUs = 0, LastFallUs = 0;
+    std::uint32_t FirstRiseUs = 0, LastRiseUs = 0, FirstFallUs = 0, LastFallUs = 0;
     std::uint64_t HighUs = 0;          // high time since the first rising edge
     std::uint64_t HighAtLastRiseUs = 0;  // the same up to the last rising edge
     TPulseWidths High, Low;
     void Rise(std::uint32_t TimeUs);
     void Fall(std::uint32_t TimeUs);
+    // Later's edges followed ours; StartsHigh: its first line read 1.
+    void Append(const TEdges& Later, bool StartsHigh);
   };
 
   void First(const TLogRecord& R) {
     FFirstUs = R.TimeUs;
     FStartQuad = R.Quad;
+    FFirstBits = R.Bits;
   }
   void Next(const TLogRecord& R) {
     if (const std::uint8_t Changed = R.Bits ^ FLastBits) [[unlikely]]
@@ -105,15 +120,26 @@ class TMeasureBuilder {
   }
   void Edges(std::uint8_t Changed, const TLogRecord& R);
   void Turn(int Direction);
+  void Velocity(std::uint32_t TimeUs, std::int32_t Count) {
+    if (const auto V = FVelocity.Add(TimeUs, Count)) [[likely]]
+      KeepPeak(*V);
+    else  // before the window fills: a builder fed what came before sees these lines whole
+      FHead.emplace_back(TimeUs, Count);
+  }
+  void KeepPeak(double V) {
+    if (!FPeakVelocity || std::abs(V) > std::abs(*FPeakVelocity)) FPeakVelocity = V;
+  }
 
   std::uint64_t FRecords = 0;
   std::uint32_t FFirstUs = 0, FLastUs = 0;
   std::int32_t FStartQuad = 0, FLastQuad = 0;
-  std::uint8_t FLastBits = 0;
+  std::uint8_t FFirstBits = 0, FLastBits = 0;
   int FDirection = 0;  // of the count's last move: 1 up, -1 down, 0 none yet
+  int FFirstDirection = 0;  // the same of its first move
   std::uint64_t FReversals = 0;
   std::array<TAnalogSums, 2> FAnalog{};
   std::array<TEdges, 4> FEdges{};
   TVelocityWindow FVelocity;
+  std::vector<std::pair<std::uint32_t, std::int32_t>> FHead;  // (time, count) of the lines without a velocity
   std::optional<double> FPeakVelocity;
 };

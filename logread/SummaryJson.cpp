@@ -76,6 +76,7 @@ int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Er
     TReadLogOptions Options;
     Options.Measure = &Measure;
     Options.Range = Range;
+    Options.Threads = 0;  // one per core
     const TLogSummary Summary = ReadLog(Path, Options).Summary;
     Out << SummaryJson(Summary, Measure.Result()) << '\n' << std::flush;
     if (Out) return 0;

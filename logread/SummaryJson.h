@@ -19,7 +19,9 @@ std::string SummaryJson(const TLogSummary& Summary, const TMeasurements& Measure
 // A number as the summary writes it, for other JSON that carries the summary.
 std::string JsonNumber(double Value);
 
-// Reads the log's lines in Range and prints their summary and a line end on Out;
-// returns 0. A file that cannot be read or is not a log prints one line on Err and
-// returns 1. Needs no window: call it before any application object exists.
+// Reads the log's lines in Range, on every core, and prints their summary and a
+// line end on Out; returns 0. Only mean, rms and std can differ in their last digits
+// from a reading on one core. A file that cannot be read or is not a log prints one
+// line on Err and returns 1. Needs no window: call it before any application object
+// exists.
 int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, const TTimeRange& Range = {});

@@ -1,32 +1,40 @@
 // The log read in parts on several threads against the single pass: cuts that land
-// anywhere in a line (on its CR, its LF, its first byte), more parts than lines, a
-// partial last line, a bad line.
+// anywhere in a line (on its CR, its LF, its first byte), more parts than lines,
+// ranges starting and ending inside parts, a partial last line, a bad line.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "logread/Envelope.h"
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
+#include "logread/Measurements.h"
 #include "logread/LogStreams.h"
+#include "MeasureChecks.h"
 
 namespace {
 
 struct TRead {
   TReadLogResult Result;
   TEnvelopeSnapshot Snapshot;
+  TMeasurements Measurements;
 };
 
-TRead Read(const std::string& Path, unsigned Threads) {
+TRead Read(const std::string& Path, unsigned Threads, const TTimeRange& Range = {}) {
   TEnvelope Envelope;
+  TMeasureBuilder Measure(50);  // a window that the parts' first lines fill
   TReadLogOptions Options;
   Options.Envelope = &Envelope;
+  Options.Measure = &Measure;
+  Options.Range = Range;
   Options.Threads = Threads;
   Options.MinPartBytes = 1;  // however small the log
-  TRead R{ReadLog(Path, Options), {}};
+  TRead R{ReadLog(Path, Options), {}, {}};
   R.Snapshot = Envelope.Snapshot();
+  R.Measurements = Measure.Result();
   return R;
 }
 
@@ -50,6 +58,7 @@ void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   ASSERT_EQ(Single.Snapshot.Buckets.size(), Parts.Snapshot.Buckets.size());
   for (std::size_t I = 0; I < Single.Snapshot.Buckets.size(); ++I)
     ExpectSameBucket(Single.Snapshot.Buckets[I], Parts.Snapshot.Buckets[I], I);
+  ExpectSameMeasurements(Single.Measurements, Parts.Measurements);
 }
 
 class ParallelRead : public ::testing::Test {
@@ -70,6 +79,38 @@ TEST_F(ParallelRead, EveryCountOfPartsReadsAsOnePass) {
   for (unsigned Threads = 2; Threads <= 320; Threads += Threads < 64 ? 1 : 64) {
     SCOPED_TRACE(std::to_string(Threads) + " parts");
     ExpectSameRead(Single, Read(Path(), Threads));
+  }
+}
+
+// Ranges on a longer log: its time column wraps on the device, jumps (ranges start
+// and end inside the jumps), and the parts' cuts fall anywhere in the range.
+TEST(ParallelReadRanges, EveryRangeReadsAsOnePass) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  const std::vector<TCsvLine> All =
+      CsvLines(ReplayLog(Path, RandomStream(6000, 0x7FFFFFF - 3000, 7, {{250, 30}, {3000, 500}, {5999, 4}})));
+  const std::uint32_t Last = All.back().TimeUs, End = std::numeric_limits<std::uint32_t>::max();
+  const struct {
+    const char* Name;
+    TTimeRange Range;
+  } Cases[] = {
+      {"whole", {}},
+      {"from the start", {0, All[4000].TimeUs}},
+      {"to the end", {All[1234].TimeUs, End}},
+      {"starting inside a jump", {All[250].TimeUs - 10, All[3500].TimeUs}},
+      {"ending inside a jump", {All[100].TimeUs, All[3000].TimeUs - 1}},
+      {"across the wrap", {All[2900].TimeUs, All[3100].TimeUs}},
+      {"one line", {All[777].TimeUs, All[777].TimeUs}},
+      {"none", {All[3000].TimeUs - 100, All[3000].TimeUs - 2}},
+      {"after the last line", {Last + 1, End}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TRead Single = Read(Path, 1, C.Range);
+    for (unsigned Threads : {2u, 3u, 8u, 61u}) {
+      SCOPED_TRACE(std::to_string(Threads) + " parts");
+      ExpectSameRead(Single, Read(Path, Threads, C.Range));
+    }
   }
 }
 
