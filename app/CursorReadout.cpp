@@ -192,7 +192,10 @@ void TCursorReadout::Refresh() {
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
   std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
-  Text->setPlainText(QString::fromStdString(Shown));
+  // A live burst asks again at every poll, mostly for the same text: laying it out
+  // anew was a good part of the window's time.
+  const QString Wanted = QString::fromStdString(Shown);
+  if (Wanted != Text->toPlainText()) Text->setPlainText(Wanted);
 }
 
 void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
