@@ -62,10 +62,6 @@ std::uint64_t FileBytes(const std::string& Path) {
   return static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(Utf8(Path)).size(), 0));
 }
 
-std::shared_ptr<const TEnvelopeSnapshot> SnapshotOf(const TEnvelope& Envelope) {
-  return std::make_shared<const TEnvelopeSnapshot>(Envelope.Snapshot());
-}
-
 TEnvelopeCache UserCache() { return TEnvelopeCache(TEnvelopeCache::DefaultFolder()); }
 
 // The records drawn: those whose microsecond [T, T + 1) meets the range.
@@ -119,8 +115,9 @@ struct TBurstViewForm::TFollowed {
   std::string LogPath;
   QString ArmedAt;
   std::uint32_t DurationUs;
-  std::uint64_t SeenVersion = 0;
-  std::shared_ptr<const TEnvelopeSnapshot> Last;
+  // Refreshed in place while the burst grows: only its changed buckets are copied.
+  // The view shares it; no other thread sees it until the burst has ended.
+  std::shared_ptr<TEnvelopeSnapshot> Last;
 };
 
 TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window) {
@@ -360,7 +357,7 @@ void TBurstViewForm::FollowBurst(const TBurst& Burst) {
   FFollowed.reset(new TFollowed{
       Burst, Burst.Envelope(),
       std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName()).string(),
-      QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), 0, nullptr});
+      QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
   FLogPath = FFollowed->LogPath;
   Plot->SetLog(FLogPath);
   ProgressBar->hide();
@@ -379,12 +376,11 @@ bool TBurstViewForm::Growing() const {
 void TBurstViewForm::PollBurst() {
   TFollowed& F = *FFollowed;
   const bool Growing = this->Growing();
-  const std::uint64_t Version = F.Envelope->Version();
   // The last look, once the log is complete, shows the whole burst rather than
   // its duration.
-  if (Version != F.SeenVersion || !Growing || !F.Last) {
-    F.SeenVersion = Version;
-    F.Last = SnapshotOf(*F.Envelope);
+  if (!F.Last || F.Envelope->Version() != F.Last->Version || !Growing) {
+    if (!F.Last) F.Last = std::make_shared<TEnvelopeSnapshot>();
+    F.Envelope->Refresh(*F.Last);
     Plot->SetSnapshot(F.Last, Growing, Growing ? F.DurationUs : 0);
   }
   const TLogSummary& Summary = F.Last->Summary;

@@ -197,7 +197,10 @@ void TCursorReadout::Refresh() {
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
   std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
+  // A live burst asks again at every poll, mostly for the same text: laying it out
+  // anew was a good part of the window's time.
   const QString ShownText = QString::fromStdString(Shown);
+  if (ShownText == Text->toPlainText()) return;
   Text->setPlainText(ShownText);
   FitWidth(ShownText);
 }

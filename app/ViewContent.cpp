@@ -74,7 +74,7 @@ std::optional<TDetailRequest> TViewContent::TakeDetailRequest(const TViewRange& 
   const double Margin = Range.Span() / 4;
   FPending = TDetailRequest{ClampedTime(std::floor(Range.Begin() - Margin)),
                             ClampedTime(std::ceil(Range.End() + Margin))};
-  FPendingSnapshot = FSnapshot.get();
+  FPendingVersion = FSnapshot->Version;
   return FPending;
 }
 
@@ -85,7 +85,7 @@ void TViewContent::SetDetail(const TDetailRequest& Request, std::vector<TLogReco
     FFailed = Request;
     return;
   }
-  FDetailFresh = !FGrowing || FPendingSnapshot == FSnapshot.get();
+  FDetailFresh = !FGrowing || FPendingVersion == FSnapshot->Version;
   FDetailEndUs = Records.empty() ? Request.FirstUs - 1.0 : Records.back().TimeUs;
   FDetail = std::move(Records);
   FDetailRange = Request;

@@ -59,7 +59,7 @@ class TViewContent {
   std::shared_ptr<const TEnvelopeSnapshot> FSnapshot = std::make_shared<TEnvelopeSnapshot>();
   bool FGrowing = false;
   std::optional<TDetailRequest> FPending;
-  const TEnvelopeSnapshot* FPendingSnapshot = nullptr;  // what was known when it was asked for
+  std::uint64_t FPendingVersion = 0;  // the snapshot's when it was asked for
   std::optional<TDetailRequest> FFailed;
   std::optional<TDetailRequest> FDetailRange;  // what FDetail holds, when complete
   // Whether FDetail covers its whole request, or only up to FDetailEndUs.

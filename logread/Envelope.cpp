@@ -91,12 +91,25 @@ std::vector<TEnvelopeBucket> TEnvelopeSnapshot::Columns(double FromUs, double To
 }
 
 TEnvelopeSnapshot TEnvelope::Snapshot() const {
-  std::lock_guard Lock(FMutex);
   TEnvelopeSnapshot S;
-  S.Shift = FShift;
-  S.Buckets = FBuckets;
-  S.Summary = FTotals.Summary();
+  Refresh(S);
   return S;
+}
+
+void TEnvelope::Refresh(TEnvelopeSnapshot& S) const {
+  std::lock_guard Lock(FMutex);
+  const std::uint64_t Version = FVersion.load(std::memory_order_relaxed);
+  std::size_t From = 0;
+  if (S.Shift == FShift && S.Version <= Version && Version - S.Version <= ChangesKept) {
+    From = std::min(S.Buckets.size(), FBuckets.size());
+    for (std::uint64_t V = S.Version + 1; V <= Version; ++V) From = std::min(From, FChangedFrom[V % ChangesKept]);
+  }
+  S.Buckets.resize(FBuckets.size());
+  std::copy(FBuckets.begin() + static_cast<std::ptrdiff_t>(From), FBuckets.end(),
+            S.Buckets.begin() + static_cast<std::ptrdiff_t>(From));
+  S.Shift = FShift;
+  S.Version = Version;
+  S.Summary = FTotals.Summary();
 }
 
 TLogSummary TEnvelope::Summary() const {
@@ -116,15 +129,19 @@ void TEnvelope::Merge(TEnvelopeBatch& Batch) {
   // A batch coarser than the envelope widens it too.
   Widen(Batch.Shift + ShiftFor(Highest, std::max(FShift, Batch.Shift) - Batch.Shift));
   const std::uint32_t Down = FShift - Batch.Shift;
+  std::size_t From = FBuckets.size();
   if (!Batch.Buckets.empty()) {
     const std::size_t Needed = (Highest >> Down) + std::size_t{1};
     // Grown by hand so that the capacity never passes MaxBuckets.
     if (Needed > FBuckets.capacity()) FBuckets.reserve(std::min(MaxBuckets, std::max(2 * FBuckets.capacity(), Needed)));
     if (Needed > FBuckets.size()) FBuckets.resize(Needed);
   }
-  for (const auto& [Index, Bucket] : Batch.Buckets) FBuckets[Index >> Down].Merge(Bucket);
+  for (const auto& [Index, Bucket] : Batch.Buckets) {
+    FBuckets[Index >> Down].Merge(Bucket);
+    From = std::min<std::size_t>(From, Index >> Down);
+  }
   FTotals.Merge(Batch.Totals);
-  FVersion.fetch_add(1, std::memory_order_release);
+  Changed(From);
   Batch.Shift = FShift;
   Batch.Buckets.clear();
   Batch.Totals = {};
@@ -154,7 +171,13 @@ void TEnvelope::ExpectLastTime(std::uint32_t LastUs, std::size_t Buckets) {
   std::lock_guard Lock(FMutex);
   Widen(ShiftFor(LastUs, FShift, std::clamp<std::size_t>(Buckets, 1, MaxBuckets)));
   FBuckets.reserve((LastUs >> FShift) + std::size_t{1});  // grown once, not copied as it grows
-  FVersion.fetch_add(1, std::memory_order_release);
+  Changed(FBuckets.size());
+}
+
+void TEnvelope::Changed(std::size_t From) {
+  const std::uint64_t Version = FVersion.load(std::memory_order_relaxed) + 1;
+  FChangedFrom[Version % ChangesKept] = From;
+  FVersion.store(Version, std::memory_order_release);
 }
 
 void TEnvelope::Widen(std::uint32_t NewShift) {

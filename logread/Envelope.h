@@ -59,6 +59,7 @@ struct TEnvelopeTotals {
 
 struct TEnvelopeSnapshot {
   std::uint32_t Shift = 0;  // buckets are 2^Shift µs wide
+  std::uint64_t Version = 0;  // the envelope's version it shows
   // Buckets[I] holds the records whose time lies in [I << Shift, (I + 1) << Shift),
   // up to the bucket of the latest time; buckets without a record are Empty().
   std::vector<TEnvelopeBucket> Buckets;
@@ -93,6 +94,10 @@ class TEnvelope {
   static constexpr std::size_t MaxBuckets = std::size_t{1} << 18;
 
   TEnvelopeSnapshot Snapshot() const;
+  // Brings a snapshot of this envelope up to date, copying only the buckets changed
+  // since it was taken while that is known (the latest merges at the same width);
+  // all of them otherwise.
+  void Refresh(TEnvelopeSnapshot& Snapshot) const;
   TLogSummary Summary() const;
   // Changes with every merge, so that a reader snapshots again only when needed.
   std::uint64_t Version() const { return FVersion.load(std::memory_order_acquire); }
@@ -112,10 +117,16 @@ class TEnvelope {
 
  private:
   void Widen(std::uint32_t NewShift);
+  // A new version, whose merge changed the buckets from From on.
+  void Changed(std::size_t From);
+
+  // The first bucket that each of the latest versions changed, at [Version % Kept].
+  static constexpr std::size_t ChangesKept = 64;
 
   mutable std::mutex FMutex;
   std::uint32_t FShift = 0;
   std::vector<TEnvelopeBucket> FBuckets;
   TEnvelopeTotals FTotals;
   std::atomic<std::uint64_t> FVersion{0};
+  std::array<std::size_t, ChangesKept> FChangedFrom{};
 };

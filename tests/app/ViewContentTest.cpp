@@ -10,6 +10,7 @@ constexpr std::uint32_t Records = 1600;
 std::shared_ptr<const TEnvelopeSnapshot> Snapshot(std::uint32_t LastUs = Records - 1) {
   auto S = std::make_shared<TEnvelopeSnapshot>();
   S->Shift = Shift;
+  S->Version = LastUs;  // a growing envelope's version grows with it
   TEnvelopeBucket B;
   B.Records = 1u << Shift;
   B.VoltsMin[0] = B.VoltsMax[0] = B.VoltsMin[1] = B.VoltsMax[1] = 0.5f;
@@ -85,5 +86,19 @@ TEST(ViewContent, AGrowingLogIsReadAgainWhereItHadNoRecordsYet) {
   C.SetDetail(*Again, RecordsOf(*Again, 1100), true);
   C.SetSnapshot(Snapshot(1200), true);
   EXPECT_FALSE(C.TakeDetailRequest(R)) << "the range was read whole";
+}
+
+// The view refreshes one snapshot in place: a read that the envelope overtook
+// while it ran is read again, even though the snapshot is the same object.
+TEST(ViewContent, ARefreshedSnapshotOvertakingAReadHasItReadAgain) {
+  TViewContent C;
+  auto Growing = std::const_pointer_cast<TEnvelopeSnapshot>(Snapshot(1000));
+  C.SetSnapshot(Growing, true);
+  const TViewRange R = Range(980, 1020);
+  const TDetailRequest First = *C.TakeDetailRequest(R);
+  *Growing = *Snapshot(1100);
+  C.SetSnapshot(Growing, true);
+  C.SetDetail(First, RecordsOf(First, 1000), true);
+  EXPECT_TRUE(C.TakeDetailRequest(R)) << "records came after the read began";
 }
 }  // namespace

@@ -213,6 +213,32 @@ TEST(Envelope, SnapshotsWhileAProducerMergesAreConsistent) {
   EXPECT_EQ(Records.size(), Envelope.Summary().Records);
 }
 
+// A snapshot refreshed now and then, across widenings and across more merges than
+// the envelope remembers, holds what a snapshot taken afresh holds.
+TEST(Envelope, ARefreshedSnapshotMatchesAFreshOne) {
+  const auto Records = RandomRecords(200000, 5, 13);
+  for (const std::size_t RefreshEvery : {1, 7, 100}) {
+    SCOPED_TRACE("refreshed every " + std::to_string(RefreshEvery) + " merges");
+    TEnvelope Envelope;
+    TEnvelopeBuilder Builder(Envelope);
+    TEnvelopeSnapshot Kept;
+    std::size_t Merges = 0;
+    for (std::size_t I = 0; I < Records.size(); ++I) {
+      Builder.Add(Records[I]);
+      if ((I + 1) % 211 != 0 && I + 1 != Records.size()) continue;
+      Builder.Publish();
+      if (++Merges % RefreshEvery != 0 && I + 1 != Records.size()) continue;
+      Envelope.Refresh(Kept);
+      const TEnvelopeSnapshot Fresh = Envelope.Snapshot();
+      ASSERT_EQ(Fresh.Shift, Kept.Shift);
+      ASSERT_EQ(Fresh.Version, Kept.Version);
+      ASSERT_EQ(Fresh.Summary.Records, Kept.Summary.Records);
+      ASSERT_TRUE(Fresh.Buckets == Kept.Buckets) << "after " << I + 1 << " records";
+    }
+    EXPECT_GT(Kept.Shift, 0u);  // it widened on the way
+  }
+}
+
 TEST(Envelope, WithoutRecordsItIsEmpty) {
   TEnvelope Envelope;
   TEnvelopeBuilder(Envelope).Publish();
