@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,8 +24,13 @@ class ReplayTest : public ::testing::Test {
   // Runs the tool; returns its exit code and leaves its stderr in Stderr.
   int Run(const std::string& Arguments) {
     const std::filesystem::path Err = Dir.Path() / "stderr";
+    std::filesystem::remove(Err);  // a run that never starts must not show the last one's
     const std::string Command = Program + " " + Arguments + " 2>" + Err.string();
     const int Status = std::system(Command.c_str());
+    if (Status == -1) {
+      Stderr = std::string("the command interpreter did not start: ") + std::strerror(errno);
+      return -1;
+    }
     // Windows writes a text stream's line ends as CR LF.
     Stderr = ReadFile(Err);
     std::erase(Stderr, '\r');

@@ -41,15 +41,9 @@ def main():
     if done.returncode != 0 or len(installed) != 9 or not shortcut.exists() or not registered():
         failures.append(f"install: exit {done.returncode}, found {installed}, shortcut {shortcut.exists()}")
     else:
-        with XServer() as x:
-            program = subprocess.Popen([WINE, str(folder / "vantrel.exe")], env=x.env, cwd=drive,
-                                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                x.close(x.window("^Vantrel$"))
-                status = program.wait(timeout=120)
-            finally:
-                if program.poll() is None:
-                    program.kill()
+        with XServer() as x, x.run([WINE, str(folder / "vantrel.exe")], drive) as program:
+            x.close(x.window("^Vantrel$", program))
+            status = program.process.wait(timeout=120)
         if status != 0:
             failures.append(f"the installed window exited with {status}")
 

@@ -7,7 +7,6 @@ vantrel-replay writes for that stream.
 
 usage: window_matches_replay.py MAKE_STREAM HOST_REPLAY -- WINDOW_COMMAND...
 """
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -21,22 +20,17 @@ DURATION = "0.1"
 
 def burst(x, window_command, logs, size):
     """Runs one burst in the window and closes it; returns the exit status and the logs."""
-    program = subprocess.Popen(window_command, env=x.env, cwd=logs, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        window = x.window("^Vantrel$")
+    with x.run(window_command, logs) as program:
+        window = x.window("^Vantrel$", program)
         x.focus(window)
         # The entry has the focus with its text selected: typing replaces it.
         x.xdotool("type", "--delay", "50", DURATION)
         x.xdotool("key", "alt+a")
         wait_for("whole log", lambda: [p for p in logs.glob("Log *.csv") if p.stat().st_size >= size], 120)
         # The burst view opened beside the window at Arm; the program ends with both closed.
-        x.close(x.window("Burst view$"))
+        x.close(x.window("Burst view$", program))
         x.close(window)
-        return program.wait(timeout=120), sorted(logs.glob("Log *.csv"))
-    finally:
-        if program.poll() is None:
-            program.kill()
+        return program.process.wait(timeout=120), sorted(logs.glob("Log *.csv"))
 
 
 def main():
