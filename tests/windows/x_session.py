@@ -64,7 +64,14 @@ class XServer:
                 raise RuntimeError(f"the program ended with status {program.process.returncode} "
                                    f"before a window {name} showed")
             return self.xdotool("search", "--onlyvisible", "--name", name)
-        return wait_for(f"window {name}", shown, seconds)[0]
+        try:
+            return wait_for(f"window {name}", shown, seconds)[0]
+        except TimeoutError as missing:
+            raise TimeoutError(f"{missing}; the display's windows:\n{self.windows()}") from None
+
+    def windows(self):
+        """The display's window tree, names and map states, as xwininfo lists it."""
+        return subprocess.run(["xwininfo", "-root", "-tree"], env=self.env, capture_output=True, text=True).stdout
 
 
 class Program:
