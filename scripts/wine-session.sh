@@ -20,6 +20,12 @@ vantrel_wine_env() {
 # program and inherit its standard error, which they hold open for as long as the server
 # lives. Started by a program of test discovery, they would hold the pipe that CMake
 # reads until its end, which never comes: the session starts them itself, with wineboot.
+#
+# Wine's desktop (explorer.exe /desktop) starts with the first program that needs it,
+# with that program's environment: started by a window test's offscreen program, it has
+# no display, and a real window started under the same server then waits and never
+# shows. A window that must show runs in PREFIX-window instead, made here and left with
+# no server running, so that its own program starts that server's desktop, on its display.
 vantrel_wine_session() {  # PREFIX
   vantrel_wine_env "$1"
   mkdir -p "$WINEPREFIX"
@@ -27,4 +33,7 @@ vantrel_wine_session() {  # PREFIX
   /usr/lib/wine/wineserver -p
   trap '/usr/lib/wine/wineserver -k || true' EXIT
   /usr/lib/wine/wine64 wineboot --init
+  WINEPREFIX="$1-window" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  WINEPREFIX="$1-window" /usr/lib/wine/wine64 wineboot --init
+  WINEPREFIX="$1-window" /usr/lib/wine/wineserver -w
 }
