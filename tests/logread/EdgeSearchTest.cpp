@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +29,24 @@ bool IsEdge(const std::vector<TCsvLine>& All, std::size_t I, TEdgeLane Lane) {
   return I > 0 && Value(All[I - 1], *Lane) != Value(All[I], *Lane);
 }
 
-// By a walk over every line.
-std::optional<std::uint32_t> Expected(const std::vector<TCsvLine>& All, TEdgeLane Lane, std::uint32_t TimeUs,
-                                      int Direction) {
-  std::optional<std::uint32_t> Found;
-  for (std::size_t I = 0; I < All.size(); ++I) {
-    if (!IsEdge(All, I, Lane)) continue;
-    if (Direction > 0 && All[I].TimeUs > TimeUs) return All[I].TimeUs;
-    if (Direction < 0 && All[I].TimeUs < TimeUs) Found = All[I].TimeUs;
+// The times of a lane's changes, by a walk over every line.
+std::vector<std::uint32_t> EdgeTimes(const std::vector<TCsvLine>& All, TEdgeLane Lane) {
+  std::vector<std::uint32_t> Times;
+  for (std::size_t I = 0; I < All.size(); ++I)
+    if (IsEdge(All, I, Lane)) Times.push_back(All[I].TimeUs);
+  return Times;
+}
+
+// The first change after TimeUs, or the last one before it.
+std::optional<std::uint32_t> Expected(const std::vector<std::uint32_t>& Edges, std::uint32_t TimeUs, int Direction) {
+  if (Direction > 0) {
+    const auto After = std::upper_bound(Edges.begin(), Edges.end(), TimeUs);
+    if (After != Edges.end()) return *After;
+  } else {
+    const auto From = std::lower_bound(Edges.begin(), Edges.end(), TimeUs);
+    if (From != Edges.begin()) return *std::prev(From);
   }
-  return Found;
+  return std::nullopt;
 }
 
 // Two logs: one whose envelope has a bucket a microsecond, one that spans 3 s, so
@@ -58,12 +68,15 @@ TEST(EdgeSearch, FindsTheSameChangesAsAWalk) {
     std::vector<std::uint32_t> Times = {0, All.front().TimeUs, All.back().TimeUs, All.back().TimeUs + 1000};
     for (std::size_t I = 0; I < All.size(); I += 197) Times.insert(Times.end(), {All[I].TimeUs - 1, All[I].TimeUs});
     const TEdgeLane Lanes[] = {TLane::ADC0, TLane::Quad, TLane::D0, TLane::D2, TLane::D3, std::nullopt};
-    for (const TEdgeLane Lane : Lanes)
+    for (const TEdgeLane Lane : Lanes) {
+      const std::vector<std::uint32_t> Edges = EdgeTimes(All, Lane);
+      ASSERT_TRUE(std::is_sorted(Edges.begin(), Edges.end()));
       for (const std::uint32_t TimeUs : Times)
         for (const int Direction : {1, -1})
-          ASSERT_EQ(Expected(All, Lane, TimeUs, Direction), FindEdge(File, Snapshot, Lane, TimeUs, Direction))
+          ASSERT_EQ(Expected(Edges, TimeUs, Direction), FindEdge(File, Snapshot, Lane, TimeUs, Direction))
               << "log " << Log << ", lane " << (Lane ? LaneNames[static_cast<std::size_t>(*Lane)] : "A/B")
               << ", from " << TimeUs << ", direction " << Direction;
+    }
   }
 }
 

@@ -217,17 +217,24 @@ TEST(Envelope, SnapshotsWhileAProducerMergesAreConsistent) {
 // the envelope remembers, holds what a snapshot taken afresh holds.
 TEST(Envelope, ARefreshedSnapshotMatchesAFreshOne) {
   const auto Records = RandomRecords(200000, 5, 13);
-  for (const std::size_t RefreshEvery : {1, 7, 100}) {
-    SCOPED_TRACE("refreshed every " + std::to_string(RefreshEvery) + " merges");
+  struct TCase {
+    std::size_t MergeEvery;    // records
+    std::size_t RefreshEvery;  // merges
+  };
+  // Refreshed after every merge, widenings included, and after more merges than the
+  // envelope remembers, most of them at one width.
+  for (const TCase Case : {TCase{997, 1}, TCase{211, 7}, TCase{211, 100}}) {
+    SCOPED_TRACE("merged every " + std::to_string(Case.MergeEvery) + " records, refreshed every " +
+                 std::to_string(Case.RefreshEvery) + " merges");
     TEnvelope Envelope;
     TEnvelopeBuilder Builder(Envelope);
     TEnvelopeSnapshot Kept;
     std::size_t Merges = 0;
     for (std::size_t I = 0; I < Records.size(); ++I) {
       Builder.Add(Records[I]);
-      if ((I + 1) % 211 != 0 && I + 1 != Records.size()) continue;
+      if ((I + 1) % Case.MergeEvery != 0 && I + 1 != Records.size()) continue;
       Builder.Publish();
-      if (++Merges % RefreshEvery != 0 && I + 1 != Records.size()) continue;
+      if (++Merges % Case.RefreshEvery != 0 && I + 1 != Records.size()) continue;
       Envelope.Refresh(Kept);
       const TEnvelopeSnapshot Fresh = Envelope.Snapshot();
       ASSERT_EQ(Fresh.Shift, Kept.Shift);
