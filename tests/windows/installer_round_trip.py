@@ -17,45 +17,54 @@ WINE = "/usr/lib/wine/wine64"
 KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
 
 
-def wine(*args, env=None, timeout=300):
-    return subprocess.run([WINE, *args], env=env, stdin=subprocess.DEVNULL, capture_output=True,
+def wine(x, *args, timeout=300):
+    """Every program of the round trip runs on the virtual display: wine starts its
+    desktop with the first program that needs one, and a desktop without a display
+    would keep the installed window from showing."""
+    return subprocess.run([WINE, *args], env=x.env, stdin=subprocess.DEVNULL, capture_output=True,
                           text=True, timeout=timeout)
 
 
-def registered():
-    return wine("reg", "query", KEY).returncode == 0
+def registered(x):
+    return wine(x, "reg", "query", KEY).returncode == 0
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
+def round_trip(x, setup):
+    """What went wrong, if anything."""
     drive = Path(os.environ["WINEPREFIX"]) / "drive_c"
     folder = drive / "Program Files" / "Vantrel"
     shortcut = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Vantrel.lnk"
     failures = []
 
-    done = wine(sys.argv[1], "/S")
+    done = wine(x, setup, "/S")
     installed = [p for p in ["vantrel.exe", "vantrel-view.exe", "vantrel-record.exe", "KORVEL.dll", "Qt6Widgets.dll",
                              "platforms/qwindows.dll", "libstdc++-6.dll", "licenses/Qt", "Uninstall.exe"]
                  if (folder / p).exists()]
-    if done.returncode != 0 or len(installed) != 9 or not shortcut.exists() or not registered():
+    if done.returncode != 0 or len(installed) != 9 or not shortcut.exists() or not registered(x):
         failures.append(f"install: exit {done.returncode}, found {installed}, shortcut {shortcut.exists()}")
     else:
-        with XServer() as x, x.run([WINE, str(folder / "vantrel.exe")], drive) as program:
+        with x.run([WINE, str(folder / "vantrel.exe")], drive) as program:
             x.close(x.window("^Vantrel$", program))
             status = program.process.wait(timeout=120)
         if status != 0:
             failures.append(f"the installed window exited with {status}")
 
     # The uninstaller runs a copy of itself from the temporary folder and returns at once.
-    wine(str(folder / "Uninstall.exe"), "/S")
+    wine(x, str(folder / "Uninstall.exe"), "/S")
     try:
         wait_for("uninstalled folder", lambda: not folder.exists(), 120)
     except TimeoutError:
         failures.append(f"left after uninstalling: {sorted(str(p) for p in folder.rglob('*'))}")
-    if shortcut.exists() or registered():
-        failures.append(f"left after uninstalling: shortcut {shortcut.exists()}, registry entry {registered()}")
+    if shortcut.exists() or registered(x):
+        failures.append(f"left after uninstalling: shortcut {shortcut.exists()}, registry entry {registered(x)}")
+    return failures
 
+
+def main():
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    with XServer() as x:
+        failures = round_trip(x, sys.argv[1])
     for failure in failures:
         print(failure)
     print(f"{1 - bool(failures)} passed, {int(bool(failures))} failed")
