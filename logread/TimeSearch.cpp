@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ namespace {
 constexpr std::size_t ProbeBytes = 512;
 // Below this span the bisection stops and the lines are read in a row.
 constexpr std::uint64_t ScanBytes = 16 << 10;
-constexpr std::size_t ReadBytes = 256 << 10;
+constexpr std::size_t FirstReadBytes = 4 << 10, ReadBytes = 256 << 10;
 
 // The start of the first line at or after Offset (Offset > DataOffset), and its time;
 // false when that line would start at or after Limit.
@@ -40,17 +41,21 @@ bool LineFrom(const TLogFile& File, std::uint64_t Offset, std::uint64_t Limit, s
 }
 
 // Calls Visit(Offset, Line) for each whole line in [Begin, End) until it returns false.
+// The reads start small, since a search mostly needs a few lines, and grow for a long
+// scan; a read of ReadBytes without a line end is not a log.
 template <typename TVisit>
 void ScanLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TVisit Visit) {
-  std::vector<char> Buffer(ReadBytes);
-  while (Begin < End) {
-    const std::size_t Count = File.ReadAt(Begin, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Begin)));
-    const char* Stop = Buffer.data() + Count;
-    const char* P = Buffer.data();
+  std::unique_ptr<char[]> Buffer;
+  std::size_t Size = 0;
+  for (std::size_t Want = FirstReadBytes; Begin < End; Want = std::min(2 * Want, ReadBytes)) {
+    if (Size < Want) Buffer = std::make_unique_for_overwrite<char[]>(Size = Want);
+    const std::size_t Count = File.ReadAt(Begin, Buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(Want, End - Begin)));
+    const char* Stop = Buffer.get() + Count;
+    const char* P = Buffer.get();
     for (const char* Lf; (Lf = std::find(P, Stop, '\n')) != Stop; P = Lf + 1)
-      if (!Visit(Begin + static_cast<std::uint64_t>(P - Buffer.data()), P, Lf + 1)) return;
-    if (P == Buffer.data()) File.FailAt(Begin, "no line end");
-    Begin += static_cast<std::uint64_t>(P - Buffer.data());
+      if (!Visit(Begin + static_cast<std::uint64_t>(P - Buffer.get()), P, Lf + 1)) return;
+    if (P == Buffer.get() && (Count < Want || Want == ReadBytes)) File.FailAt(Begin, "no line end");
+    Begin += static_cast<std::uint64_t>(P - Buffer.get());
   }
 }
 
