@@ -9,11 +9,15 @@ vantrel_cache="${XDG_CACHE_HOME:-$HOME/.cache}/vantrel"
 vantrel_debian_source() {
   local package=$1 dest=$2 apt="$vantrel_cache/apt"
   mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$dest.fetch"
-  echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
   local opts=(-o Dir::Etc::SourceList="$apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
               -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache" -o APT::Sandbox::User=root)
-  apt-get "${opts[@]}" update -q
-  (cd "$dest.fetch" && apt-get "${opts[@]}" source --download-only "$package")
+  # One fetch at a time: apt locks its lists, and the libraries are built side by side.
+  (
+    flock 9
+    echo "deb-src http://deb.debian.org/debian bookworm main" >"$apt/sources.list"
+    apt-get "${opts[@]}" update -q
+    cd "$dest.fetch" && apt-get "${opts[@]}" source --download-only "$package"
+  ) 9>"$apt/fetch.lock"
   rm -rf "$dest"
   dpkg-source --no-check -x "$dest.fetch"/*.dsc "$dest"
   rm -rf "$dest.fetch"
