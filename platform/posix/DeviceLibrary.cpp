@@ -4,13 +4,13 @@
 // in our private folder beside the program's serve. Linking by name could not give
 // this order: a RUNPATH to our folder is searched before the system's folders.
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "device/KorvelApi.h"
+#include "platform/PrivateFolder.h"
 
 namespace {
 
@@ -32,21 +32,11 @@ struct TDeviceLibrary {
   std::_Exit(127);
 }
 
-// The running program's folder, symbolic links resolved; empty if unknown.
-std::string ProgramFolder() {
-  std::string Path(4096, '\0');
-  const ssize_t Length = readlink("/proc/self/exe", Path.data(), Path.size());
-  if (Length <= 0 || static_cast<std::size_t>(Length) == Path.size()) return {};
-  Path.resize(static_cast<std::size_t>(Length));
-  return Path.substr(0, Path.rfind('/'));
-}
-
 void* OpenLibrary() {
   if (void* Handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL)) return Handle;
   const std::string ByName = dlerror();
-  const std::string Folder = ProgramFolder();
-  if (Folder.empty()) Fail(ByName);
-  const std::string Private = Folder + "/" VANTREL_PRIVATE_LIBDIR "/" + LibraryName;
+  const std::string Private = PrivatePath(LibraryName);
+  if (Private.empty()) Fail(ByName);
   if (void* Handle = dlopen(Private.c_str(), RTLD_NOW | RTLD_LOCAL)) return Handle;
   Fail(ByName + "; " + dlerror());
 }

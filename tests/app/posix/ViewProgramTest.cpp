@@ -30,4 +30,34 @@ TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
     EXPECT_TRUE(ReadFile(Dir / "out.json").starts_with(C.Start)) << ReadFile(Dir / "out.json");
   }
 }
+
+// Loading Qt and HDF5 took longer than a 100 MB log's summary: the command that
+// answers --summary must not link them, and the window program that it becomes must.
+TEST(ViewProgram, OnlyTheWindowProgramLoadsQtAndHdf5) {
+  const struct {
+    const char* Program;
+    bool Loads;
+  } Cases[] = {{VANTREL_VIEW, false}, {VANTREL_VIEW_WINDOW, true}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Program);
+    TTempDir Dir;
+    const std::string Command = "LD_TRACE_LOADED_OBJECTS=1 " + std::string(C.Program) + " >" + (Dir / "libs");
+    ASSERT_EQ(ExitCodeOf(std::system(Command.c_str())), 0);
+    const std::string Libraries = ReadFile(Dir / "libs");
+    ASSERT_NE(Libraries.find("libc.so"), std::string::npos) << Libraries;
+    EXPECT_EQ(Libraries.find("libQt6Widgets") != std::string::npos, C.Loads) << Libraries;
+    EXPECT_EQ(Libraries.find("libhdf5") != std::string::npos, C.Loads) << Libraries;
+  }
+}
+
+TEST(ViewProgram, SaysWhenItsWindowProgramIsMissing) {
+  TTempDir Dir;
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  const std::string Copy = Dir / "vantrel-view";
+  const std::string Command = "cp " + std::string(VANTREL_VIEW) + " " + Copy + " && " + Copy + " " +
+                              (Dir / "known.csv") + " 2>" + (Dir / "err");
+  EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 127);
+  EXPECT_TRUE(ReadFile(Dir / "err").starts_with("vantrel-view: cannot start the burst view: " + Dir.Path().string()))
+      << ReadFile(Dir / "err");
+}
 }  // namespace
