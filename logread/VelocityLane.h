@@ -26,6 +26,7 @@ struct TVelocitySpan {
     Add(Other.Min);
     Add(Other.Max);
   }
+  bool operator==(const TVelocitySpan&) const = default;
 };
 using TVelocityColumns = std::vector<TVelocitySpan>;
 
