@@ -23,6 +23,7 @@ struct TVelocitySpan {
   bool Empty() const { return !(Min <= Max); }
   void Add(double CountsPerSecond);  // NaN, a velocity not defined yet, is left out
   void Merge(const TVelocitySpan& Other) {
+    if (Other.Empty()) return;
     Add(Other.Min);
     Add(Other.Max);
   }

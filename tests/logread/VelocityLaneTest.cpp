@@ -156,6 +156,13 @@ TEST(VelocityLane, ColumnsOfRecordsSpanTheirRecordsExactVelocities) {
   }
   EXPECT_EQ(Speed, Columns[9].Max);  // before the reversal
   EXPECT_EQ(-Speed, Columns[29].Min);  // a window after it
+  // Past the last record the columns are empty, and add nothing to what is reached.
+  const TVelocityColumns Beyond = VelocityColumnsOfRecords(Records, Exact, 19000, 21000, 20);
+  TVelocitySpan Reached;
+  for (const TVelocitySpan& Column : Beyond) Reached.Merge(Column);
+  EXPECT_TRUE(Beyond.back().Empty());
+  EXPECT_EQ(-Speed, Reached.Min);
+  EXPECT_EQ(-Speed, Reached.Max);
 }
 
 }  // namespace
