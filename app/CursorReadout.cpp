@@ -226,6 +226,7 @@ void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
   if (WindowChanged && !FPath.empty()) {
     CancelJob();
     FReadout.Summary.reset();
+    FReadout.Measurements.reset();
     FDelay.start();
   }
   Refresh();
