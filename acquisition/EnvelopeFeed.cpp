@@ -30,6 +30,8 @@ void TEnvelopeFeed::Add(const TChunk& Chunk) {
   B.BitsOr = R.BitsOr;
   B.QuadMin = Chunk.QuadMin;
   B.QuadMax = Chunk.QuadMax;
+  B.LastUs = Chunk.FirstUs + Chunk.Count - 1;
+  B.LastQuad = Chunk.QuadLast;
   for (int Channel = 0; Channel < 2; ++Channel) {
     B.VoltsMin[Channel] = Volts(R.CountsMin[Channel], Channel);
     B.VoltsMax[Channel] = Volts(R.CountsMax[Channel], Channel);

@@ -21,6 +21,7 @@ class TEnvelopeFeed {
     std::uint32_t Count = 0;
     std::uint32_t FirstUs = 0;
     std::int32_t QuadMin = 0, QuadMax = 0;
+    std::int32_t QuadLast = 0;  // the last record's count
     std::uint32_t Simultaneous = 0;
   };
 

@@ -353,6 +353,7 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
     } else {
       Chunk.Records = RecordAt(Start);
       Chunk.Count = K - Start;
+      Chunk.QuadLast = Line.Quad;
       FEnvelope->Add(Chunk);
     }
   }
@@ -377,7 +378,7 @@ void TBatchParser::FeedOneByOne(std::uint32_t Begin, std::uint32_t End, std::int
     One.Records = RecordAt(K);
     One.Count = 1;
     One.FirstUs = Elapsed(FTrigger, Timestamp(R.Status));
-    One.QuadMin = One.QuadMax = Quad;
+    One.QuadMin = One.QuadMax = One.QuadLast = Quad;
     One.Simultaneous = Changed == 3;
     FEnvelope->Add(One);
   }

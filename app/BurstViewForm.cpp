@@ -85,18 +85,20 @@ TLanePlot::TScaleModes ScaleModesNamed(const QStringList& Names, TLanePlot::TSca
   return Modes;
 }
 
-QString LaneName(std::size_t Lane) { return QString::fromLatin1(LaneNames[Lane].data(), LaneNames[Lane].size()); }
+QString LaneName(std::size_t Lane) {
+  return QString::fromLatin1(ViewLaneName(Lane).data(), static_cast<qsizetype>(ViewLaneName(Lane).size()));
+}
 
 QStringList LaneNamesOf(const TShownLanes& Shown) {
   QStringList Names;
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
     if (Shown[Lane]) Names << LaneName(Lane);
   return Names;
 }
 
 TShownLanes LanesNamed(const QStringList& Names) {
   TShownLanes Shown;
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) Shown[Lane] = Names.contains(LaneName(Lane));
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) Shown[Lane] = Names.contains(LaneName(Lane));
   return Shown;
 }
 }  // namespace
@@ -160,7 +162,8 @@ void TBurstViewForm::CreateGoMenu() {
   const auto Edge = [this](int Direction) {
     return [this, Direction] {
       const std::size_t Lane = Plot->HoveredLane();
-      if (Lane >= LaneCount) return ShowMessage("Point at a lane first.");
+      if (Lane >= LaneCount)
+        return ShowMessage(Lane == VelocityLane ? "Velocity has no edges: point at a lane of the log." : "Point at a lane first.");
       JumpToEdge(static_cast<TLane>(Lane), Direction);
     };
   };
@@ -210,7 +213,7 @@ void TBurstViewForm::CreateViewMenu() {
 
 void TBurstViewForm::CreateLanesMenu(QMenu* View) {
   QMenu* Lanes = View->addMenu("&Lanes");
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) {
     LaneActions[Lane] = Lanes->addAction(LaneName(Lane), [this, Lane](bool On) {
       TShownLanes Shown = Plot->ShownLanes();
       Shown[Lane] = On;
@@ -227,7 +230,7 @@ void TBurstViewForm::CreateLanesMenu(QMenu* View) {
 }
 
 void TBurstViewForm::ShowLaneActions() {
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) LaneActions[Lane]->setChecked(Plot->ShownLanes()[Lane]);
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) LaneActions[Lane]->setChecked(Plot->ShownLanes()[Lane]);
 }
 
 void TBurstViewForm::CreateControls() {
@@ -310,12 +313,15 @@ void TBurstViewForm::RestoreSettings() {
   FRestoredGeometry = restoreGeometry(Setting(SettingKeys::ViewGeometry).toByteArray());
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
   Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
-  Readout->SetScaling(LoadLaneScaling());
+  const TLaneScaling Scaling = LoadLaneScaling();
+  Readout->SetScaling(Scaling);
+  Plot->SetVelocity(Scaling);
 }
 
 void TBurstViewForm::ApplyScaling(const TLaneScaling& Scaling) {
   SaveLaneScaling(Scaling);
   Readout->SetScaling(Scaling);
+  Plot->SetVelocity(Scaling);
 }
 
 void TBurstViewForm::SaveSettings() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/JobThread.h"
+#include "app/PlotData.h"
 #include "logread/EdgeSearch.h"
 #include "logread/LogSummary.h"
 
@@ -80,7 +81,7 @@ class TBurstViewForm : public QMainWindow {
   QLabel* HoverLabel;
   QLabel* StatusLine;             // the fixed row at the bottom
   QAction* SidePanelAction;
-  std::array<QAction*, LaneCount> LaneActions;  // View → Lanes: shown when checked
+  std::array<QAction*, ViewLaneCount> LaneActions;  // View → Lanes: shown when checked
 
  protected:
   void dragEnterEvent(QDragEnterEvent* E) override;

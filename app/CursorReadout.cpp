@@ -51,6 +51,7 @@ std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::option
 struct TMeasuring {
   std::string Path;
   TReadout Readout;
+  std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs;
   std::atomic<std::uint64_t> BytesRead{0}, BytesTotal{0};
   std::atomic<bool> Cancel{false};
   bool Cancelled = false;
@@ -143,6 +144,7 @@ void TCursorReadout::Start() {
   auto Job = std::make_shared<TMeasuring>();
   Job->Path = FPath;
   Job->Readout = FReadout;
+  Job->VelocityWindowUs = FScaling.VelocityWindowUs;
   FJob = Job;
   Progress->setValue(0);
   FPoll.start();
@@ -153,7 +155,7 @@ void TCursorReadout::Start() {
       const TLogFile File(Job->Path);
       Job->Readout.AtA = RecordAtCursor(File, Job->Readout.AUs);
       Job->Readout.AtB = RecordAtCursor(File, Job->Readout.BUs);
-      TMeasureBuilder Measure;
+      TMeasureBuilder Measure(Job->VelocityWindowUs);
       TReadLogOptions Options;
       Options.Measure = &Measure;
       Options.Range = Job->Readout.Range;
@@ -218,7 +220,15 @@ void TCursorReadout::FitWidth(const QString& Shown) {
 }
 
 void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
+  const bool WindowChanged = Scaling.VelocityWindowUs != FScaling.VelocityWindowUs;
   FScaling = Scaling;
+  // The peak velocity is measured over the window: measured anew.
+  if (WindowChanged && !FPath.empty()) {
+    CancelJob();
+    FReadout.Summary.reset();
+    FReadout.Measurements.reset();
+    FDelay.start();
+  }
   Refresh();
 }
 

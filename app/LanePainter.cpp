@@ -5,11 +5,14 @@
 #include <QPolygonF>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "app/TimeText.h"
 
 namespace {
-constexpr int LaneWeights[LaneCount] = {3, 3, 3, 1, 1, 1, 1};
+constexpr int LaneWeights[ViewLaneCount] = {3, 3, 3, 1, 1, 1, 1, 3};
 constexpr std::size_t QuadLane = static_cast<std::size_t>(TLane::Quad);
 constexpr int LaneGap = 6;
 // Keeps the extreme values off the lane's edges; a logic lane's levels stand well
@@ -19,10 +22,10 @@ constexpr int LogicInsetDivisor = 5;
 // Points are drawn on the steps once the records are at least this far apart.
 constexpr double PointSpacing = 4;
 
-const QColor LaneColours[LaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x8a, 0x8a),
-                                       QColor(0x7a, 0x3d, 0xb8), QColor(0x2e, 0x7d, 0x32),
-                                       QColor(0x2e, 0x7d, 0x32), QColor(0xb3, 0x6b, 0x00),
-                                       QColor(0x2e, 0x7d, 0x32)};
+const QColor LaneColours[ViewLaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x8a, 0x8a),
+                                           QColor(0x7a, 0x3d, 0xb8), QColor(0x2e, 0x7d, 0x32),
+                                           QColor(0x2e, 0x7d, 0x32), QColor(0xb3, 0x6b, 0x00),
+                                           QColor(0x2e, 0x7d, 0x32), QColor(0xad, 0x1f, 0x6b)};
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
 
@@ -57,9 +60,9 @@ bool Reaches(const QPainter& P, const QRect& R) {
 // A lane's value to a pixel row.
 class TLaneRows {
  public:
-  TLaneRows(const QRect& Lane, TLane Which, const TLaneScale& Scale)
+  TLaneRows(const QRect& Lane, std::size_t Which, const TLaneScale& Scale)
       : TLaneRows(Lane, Scale,
-                  LaneKind(Which) == TLaneKind::Logic ? Lane.height() / LogicInsetDivisor : Inset) {
+                  LaneKindAt(Which) == TLaneKind::Logic ? Lane.height() / LogicInsetDivisor : Inset) {
   }
   double Row(double Value) const { return FBottom - (Value - FMin) * FPixelsPerUnit; }
   int IntRow(double Value) const { return static_cast<int>(std::lround(Row(Value))); }
@@ -77,7 +80,7 @@ class TLaneRows {
 
 void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TPlotColours C(S.Palette);
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) {
     const QRect& R = L.Lanes[Lane];
     if (R.isEmpty()) continue;
     P.fillRect(R, C.Background);
@@ -86,10 +89,10 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
     P.setPen(S.Palette.color(QPalette::WindowText));
     const QRect Gutter(4, R.top(), TPlotLayout::Gutter - 8, R.height());
     if (!Reaches(P, Gutter)) continue;
-    P.drawText(
-        Gutter, Qt::AlignLeft | Qt::AlignVCenter,
-        QString::fromLatin1(LaneNames[Lane].data(), static_cast<int>(LaneNames[Lane].size())));
-    const TLaneKind Kind = LaneKind(LaneAt(Lane));
+    const std::string_view Name = ViewLaneName(Lane);
+    P.drawText(Gutter, Qt::AlignLeft | Qt::AlignVCenter,
+               QString::fromLatin1(Name.data(), static_cast<int>(Name.size())));
+    const TLaneKind Kind = LaneKindAt(Lane);
     if (Kind != TLaneKind::Logic) {
       const QRect& Scale = Gutter;
       const TLaneScale& Sp = S.Scales[Lane];
@@ -141,36 +144,50 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 
 // One vertical line per column, stretched to meet its neighbour so a steep edge
 // stays one stroke: a column's line depends on it and the one before, no more.
+// SpanAt(Column) gives the column's lowest and highest value, or none.
+template <typename TSpanAt>
+void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, int FirstColumn, int Columns,
+               TSpanAt SpanAt) {
+  const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
+  std::vector<QLine> Lines;
+  Lines.reserve(static_cast<std::size_t>(std::max(0, Columns)));
+  bool HavePrevious = false;
+  int PreviousTop = 0, PreviousBottom = 0;
+  for (int Column = std::max(0, FirstColumn - 1); Column < Columns; ++Column) {
+    const std::optional<std::pair<double, double>> Span = SpanAt(static_cast<std::size_t>(Column));
+    if (!Span) {
+      HavePrevious = false;
+      continue;
+    }
+    const int Top = Rows.IntRow(Span->second);
+    const int Bottom = Rows.IntRow(Span->first);
+    const int X = L.Plot.left() + Column;
+    if (Column >= FirstColumn)
+      Lines.emplace_back(X, HavePrevious ? std::min(Top, PreviousBottom) : Top, X,
+                         HavePrevious ? std::max(Bottom, PreviousTop) : Bottom);
+    HavePrevious = true;
+    PreviousTop = Top;
+    PreviousBottom = Bottom;
+  }
+  P.setPen(TPlotColours(S.Palette).Lane(Lane));
+  P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
+}
+
 void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn, int EndColumn) {
   const TPlotColumns& C = *S.Columns;
-  const TPlotColours Colours(S.Palette);
   const int Columns = std::min({L.Columns(), static_cast<int>(C.size()), EndColumn});
-  std::vector<QLine> Lines;
-  Lines.reserve(static_cast<std::size_t>(Columns));
+  using TSpan = std::optional<std::pair<double, double>>;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     if (L.Lanes[Lane].isEmpty()) continue;
-    const TLaneRows Rows(L.Lanes[Lane], LaneAt(Lane), S.Scales[Lane]);
-    Lines.clear();
-    bool HavePrevious = false;
-    int PreviousTop = 0, PreviousBottom = 0;
-    for (int Column = std::max(0, FirstColumn - 1); Column < Columns; ++Column) {
-      const TEnvelopeBucket& B = C[static_cast<std::size_t>(Column)];
-      if (B.Empty()) {
-        HavePrevious = false;
-        continue;
-      }
-      const int Top = Rows.IntRow(B.Max(LaneAt(Lane)));
-      const int Bottom = Rows.IntRow(B.Min(LaneAt(Lane)));
-      const int X = L.Plot.left() + Column;
-      if (Column >= FirstColumn)
-        Lines.emplace_back(X, HavePrevious ? std::min(Top, PreviousBottom) : Top, X,
-                           HavePrevious ? std::max(Bottom, PreviousTop) : Bottom);
-      HavePrevious = true;
-      PreviousTop = Top;
-      PreviousBottom = Bottom;
-    }
-    P.setPen(Colours.Lane(Lane));
-    P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
+    DrawSpans(P, L, Lane, S, FirstColumn, Columns, [&C, Lane](std::size_t Column) {
+      const TEnvelopeBucket& B = C[Column];
+      return B.Empty() ? TSpan() : TSpan({B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane))});
+    });
+  }
+  if (S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
+    const TVelocityColumns& V = *S.Velocity;
+    DrawSpans(P, L, VelocityLane, S, FirstColumn, std::min(Columns, static_cast<int>(V.size())),
+              [&V](std::size_t Column) { return V[Column].Empty() ? TSpan() : TSpan({V[Column].Min, V[Column].Max}); });
   }
   std::vector<QLine> Marks;
   const QRect& Quad = L.Lanes[QuadLane];
@@ -183,32 +200,51 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int Fir
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
 
+// One lane's records as steps, with points when they are far enough apart; a NaN
+// value (none) breaks the steps.
+template <typename TValueAt>
+void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, TValueAt ValueAt) {
+  const std::vector<TLogRecord>& Records = *S.Records;
+  const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
+  const bool Points = S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
+  const QColor Colour = TPlotColours(S.Palette).Lane(Lane);
+  const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
+  QPolygonF Steps;
+  const auto Flush = [&](double EndUs) {
+    if (Steps.isEmpty()) return;
+    Steps << QPointF(X(EndUs), Steps.back().y());
+    P.setPen(QPen(Colour, 1.5));
+    P.drawPolyline(Steps);
+    Steps.clear();
+  };
+  for (std::size_t I = 0; I < Records.size(); ++I) {
+    const double Value = ValueAt(I);
+    if (std::isnan(Value)) {
+      Flush(Records[I].TimeUs);
+      continue;
+    }
+    if (!Steps.isEmpty()) Steps << QPointF(X(Records[I].TimeUs), Steps.back().y());
+    Steps << QPointF(X(Records[I].TimeUs), Rows.Row(Value));
+  }
+  Flush(Records.back().TimeUs + 1.0);
+  if (!Points) return;
+  P.setBrush(Colour);
+  for (std::size_t I = 0; I < Records.size(); ++I)
+    if (!std::isnan(ValueAt(I))) P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
+  P.setBrush(Qt::NoBrush);
+}
+
 void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const std::vector<TLogRecord>& Records = *S.Records;
   if (Records.empty()) return;
-  const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
-  const bool Points = S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
-  const TPlotColours Colours(S.Palette);
   P.setRenderHint(QPainter::Antialiasing, true);
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
-    if (L.Lanes[Lane].isEmpty()) continue;
-    const TLaneRows Rows(L.Lanes[Lane], LaneAt(Lane), S.Scales[Lane]);
-    QPolygonF Steps;
-    for (std::size_t I = 0; I < Records.size(); ++I) {
-      const double Y = Rows.Row(Records[I].Value(LaneAt(Lane)));
-      if (I > 0) Steps << QPointF(X(Records[I].TimeUs), Steps.back().y());
-      Steps << QPointF(X(Records[I].TimeUs), Y);
-    }
-    Steps << QPointF(X(Records.back().TimeUs + 1.0), Steps.back().y());
-    P.setPen(QPen(Colours.Lane(Lane), 1.5));
-    P.drawPolyline(Steps);
-    if (!Points) continue;
-    P.setBrush(Colours.Lane(Lane));
-    for (const TLogRecord& R : Records)
-      P.drawEllipse(QPointF(X(R.TimeUs), Rows.Row(R.Value(LaneAt(Lane)))), 2.5, 2.5);
-    P.setBrush(Qt::NoBrush);
-  }
-  const TLaneRows QuadRows(L.Lanes[QuadLane], TLane::Quad, S.Scales[QuadLane]);
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    if (!L.Lanes[Lane].isEmpty())
+      DrawRecordSteps(P, L, Lane, S, [&Records, Lane](std::size_t I) { return Records[I].Value(LaneAt(Lane)); });
+  if (S.RecordVelocity && !L.Lanes[VelocityLane].isEmpty())
+    DrawRecordSteps(P, L, VelocityLane, S, [V = S.RecordVelocity](std::size_t I) { return (*V)[I]; });
+  const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
+  const TLaneRows QuadRows(L.Lanes[QuadLane], QuadLane, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
     if (R.Simultaneous && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
@@ -219,10 +255,10 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
 TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
   const int Top = 4;
   Plot = QRect(Gutter, Top, std::max(1, Size.width() - Gutter - RightMargin),
-               std::max(static_cast<int>(LaneCount) * 8, Size.height() - Top - AxisHeight));
+               std::max(static_cast<int>(ViewLaneCount) * 8, Size.height() - Top - AxisHeight));
   int Total = 0;
   std::size_t Last = 0;
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
     if (Shown[Lane]) {
       Total += LaneWeights[Lane];
       Last = Lane;
@@ -230,7 +266,7 @@ TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
   const int Count = static_cast<int>(Shown.count());
   const int Available = Plot.height() - LaneGap * std::max(0, Count - 1);
   int Y = Plot.top();
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) {
     const int Height = !Shown[Lane]  ? 0
                        : Lane == Last ? Plot.bottom() + 1 - Y
                                       : Available * LaneWeights[Lane] / Total;

@@ -17,7 +17,7 @@
 class QPainter;
 
 // The lanes shown, by index: a hidden lane takes no room.
-using TShownLanes = std::bitset<LaneCount>;
+using TShownLanes = std::bitset<ViewLaneCount>;
 inline TShownLanes AllLanes() { return TShownLanes().set(); }
 
 struct TPlotLayout {
@@ -30,7 +30,7 @@ struct TPlotLayout {
   bool operator==(const TPlotLayout&) const = default;
 
   QRect Plot;  // the pixel columns of the time axis, all lanes high
-  std::array<QRect, LaneCount> Lanes;  // a hidden lane's is empty
+  std::array<QRect, ViewLaneCount> Lanes;  // a hidden lane's is empty
 };
 
 struct TPlotScene {
@@ -42,6 +42,10 @@ struct TPlotScene {
   const std::vector<TLogRecord>* Records = nullptr;
   // The lanes, texts and grid follow it, so that a dark theme stays readable.
   QPalette Palette = QPalette();
+  // The velocity lane: one span a column with Columns, one velocity a record
+  // (NaN: none) with Records.
+  const TVelocityColumns* Velocity = nullptr;
+  const std::vector<double>* RecordVelocity = nullptr;
 };
 
 // Painting again only the pixel columns [FirstColumn, EndColumn) leaves them as

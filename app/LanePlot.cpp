@@ -70,11 +70,31 @@ void TLanePlot::SetLog(const std::string& Path) {
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                             double ExtentEndUs) {
   const TLogSummary& S = Snapshot->Summary;
-  FScales = LaneScales(S);
   const double Begin = S.Records > 0 ? S.FirstUs : 0;
   FRange.SetExtent(Begin, std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, ExtentEndUs));
   FContent.SetSnapshot(std::move(Snapshot), Growing);
+  ScaleToSnapshot();
   Changed();
+}
+
+void TLanePlot::SetVelocity(const TLaneScaling& Scaling) {
+  FContent.SetVelocity(Scaling);
+  ScaleToSnapshot();
+  Changed();
+}
+
+void TLanePlot::ScaleToSnapshot() {
+  const TEnvelopeSnapshot& S = FContent.Snapshot();
+  const TVelocityColumns Whole =
+      VelocityColumns(S, FContent.VelocityWindowUs(), S.Summary.FirstUs, S.Summary.LastUs + 1.0, 1);
+  FScales = LaneScales(S.Summary, Whole.empty() ? TVelocitySpan() : Whole[0]);
+}
+
+TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing) const {
+  TPlotScene Scene{FRange, FShown, Drawing.Columns, Drawing.Records, palette()};
+  Scene.Velocity = Drawing.Velocity;
+  Scene.RecordVelocity = Drawing.RecordVelocity;
+  return Scene;
 }
 
 void TLanePlot::Fit() {
@@ -171,8 +191,7 @@ QRect TLanePlot::Refresh() {
   const TDrawing Drawing = FContent.Prepare(FRange);
   FDrawsRecords = Drawing.Records != nullptr;
   FShown = ScalesFor(Drawing);
-  return FPicture.Update(Layout(), {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, size(),
-                         devicePixelRatioF(), font());
+  return FPicture.Update(Layout(), SceneOf(Drawing), size(), devicePixelRatioF(), font());
 }
 
 void TLanePlot::RequestDetail() {
@@ -210,7 +229,7 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.drawImage(QPoint(), FPicture.Image());
   } else {  // a PDF, say: the lanes afresh, as vectors
     const TDrawing Drawing = FContent.Prepare(FRange);
-    PaintPlot(Painter, Layout, {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, rect());
+    PaintPlot(Painter, Layout, SceneOf(Drawing), rect());
     Painter.setClipping(false);
   }
   if (FDrag == TDrag::Zoom) {
@@ -240,9 +259,10 @@ void TLanePlot::changeEvent(QEvent* E) {
 double TLanePlot::ColumnOf(int X) const { return X - Layout().Plot.left(); }
 
 TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
-  const TLaneScales Visible = VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), FScales);
+  const TLaneScales Visible =
+      VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), Drawing.VelocityReached, FScales);
   TLaneScales Scales;
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
     Scales[Lane] = FModes[Lane] == TScaleMode::Whole     ? FScales[Lane]
                    : FModes[Lane] == TScaleMode::Visible ? Visible[Lane]
                                                          : FManual[Lane];
@@ -270,13 +290,13 @@ void TLanePlot::SetScaleMode(std::size_t Lane, TScaleMode Mode) {
 
 std::size_t TLanePlot::LaneAtRow(int Y) const {
   const TPlotLayout Layout = this->Layout();
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
     if (Y >= Layout.Lanes[Lane].top() && Y <= Layout.Lanes[Lane].bottom()) return Lane;
-  return LaneCount;
+  return ViewLaneCount;
 }
 
 void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
-  if (Lane >= LaneCount || LaneKind(LaneAt(Lane)) == TLaneKind::Logic) return;
+  if (Lane >= ViewLaneCount || LaneKindAt(Lane) == TLaneKind::Logic) return;
   const QRect R = Layout().Lanes[Lane];
   const TLaneScale From = FShown[Lane];
   const double Value = From.Min + (R.bottom() - Y) * (From.Max - From.Min) / std::max(1, R.height() - 1);
@@ -296,7 +316,7 @@ void TLanePlot::wheelEvent(QWheelEvent* E) {
 
 void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
   const std::size_t Lane = LaneAtRow(static_cast<int>(E->position().y()));
-  if (E->button() != Qt::LeftButton || Lane >= LaneCount) return QWidget::mouseDoubleClickEvent(E);
+  if (E->button() != Qt::LeftButton || Lane >= ViewLaneCount) return QWidget::mouseDoubleClickEvent(E);
   SetScaleMode(Lane, (E->modifiers() & Qt::ShiftModifier) ? TScaleMode::Whole : TScaleMode::Visible);
 }
 

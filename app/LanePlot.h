@@ -53,7 +53,7 @@ class TLanePlot : public QWidget {
   // cursor, or from the middle of the view when none is placed; false when there
   // is none.
   bool JumpToEdge(TEdgeLane Lane, int Direction);
-  // The lane the pointer was last over, or LaneCount.
+  // The lane the pointer was last over, or ViewLaneCount.
   std::size_t HoveredLane() const { return FHoverLane; }
   const TMarkers& Markers() const { return FCursorTool.Markers(); }
   // At the active cursor, or the middle of the view when none is placed; returns
@@ -62,7 +62,7 @@ class TLanePlot : public QWidget {
   void RemoveMarker(std::size_t Index);
   const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
 
-  using TScaleModes = std::array<TScaleMode, LaneCount>;
+  using TScaleModes = std::array<TScaleMode, ViewLaneCount>;
   const TScaleModes& ScaleModes() const { return FModes; }
   void SetScaleModes(const TScaleModes& Modes);
   void SetScaleMode(std::size_t Lane, TScaleMode Mode);
@@ -76,6 +76,8 @@ class TLanePlot : public QWidget {
   // At least one lane stays: hiding the last one shown is refused.
   void SetShownLanes(TShownLanes Shown);
   TPlotLayout Layout() const { return TPlotLayout(size(), FShownLanes); }
+  // The velocity lane's window and its rev/min, from the user's scaling.
+  void SetVelocity(const TLaneScaling& Scaling);
 
   // Frames are painted at most this often, however fast changes come.
   static constexpr int FrameIntervalMs = 33;
@@ -118,9 +120,12 @@ class TLanePlot : public QWidget {
   double FocusTime() const;
   // The middle, or the pointer's column when it is over the lanes.
   double ZoomColumn() const;
-  // The lane under pixel row Y, or LaneCount.
+  // The lane under pixel row Y, or ViewLaneCount.
   std::size_t LaneAtRow(int Y) const;
   TLaneScales ScalesFor(const TDrawing& Drawing) const;
+  // The whole burst's scales.
+  void ScaleToSnapshot();
+  TPlotScene SceneOf(const TDrawing& Drawing) const;
 
   TViewRange FRange;
   TViewContent FContent;
@@ -139,7 +144,7 @@ class TLanePlot : public QWidget {
   int FDragStartX = 0;
   int FDragX = 0;
   int FHoverX = -1;
-  std::size_t FHoverLane = LaneCount;
+  std::size_t FHoverLane = ViewLaneCount;
   TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined

@@ -1,11 +1,15 @@
 // The user's scaling of the lanes, free of widgets: a linear scale and a unit for
 // each A/D lane (value = Gain × volts + Offset; 0.1 V = 1 bar is Gain 10 and the
-// unit "bar") and the quadrature count's counts per revolution.
+// unit "bar"), the quadrature count's counts per revolution, and the window its
+// velocity is taken over.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "logread/VelocityWindow.h"
 
 struct TAnalogScale {
   double Gain = 1;
@@ -21,6 +25,8 @@ struct TAnalogScale {
 struct TLaneScaling {
   std::array<TAnalogScale, 2> Analog;  // A/D 0, A/D 1
   double CountsPerRev = 0;             // 0: not set
+  // The velocity lane's and the measurements' peak velocity's.
+  std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs;
 
   std::optional<double> Revolutions(double Counts) const {
     return CountsPerRev > 0 ? std::optional(Counts / CountsPerRev) : std::nullopt;

@@ -4,6 +4,7 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVariantList>
 #include <cmath>
 
@@ -12,6 +13,8 @@
 
 namespace {
 constexpr double Largest = 1e9;
+// A second: longer than any useful velocity window, and far within the log's times.
+constexpr std::uint32_t LongestWindowUs = 1000000;
 
 QDoubleSpinBox* NumberBox(double Value, double Minimum, QWidget* Parent) {
   auto* Box = new QDoubleSpinBox(Parent);
@@ -38,6 +41,11 @@ TLaneScalingDialog::TLaneScalingDialog(const TLaneScaling& Scaling, QWidget* Par
   CountsPerRev = NumberBox(Scaling.CountsPerRev, 0, this);
   CountsPerRev->setSpecialValueText("not set");
   Form->addRow("Quad: counts per revolution", CountsPerRev);
+  VelocityWindow = new QSpinBox(this);
+  VelocityWindow->setRange(1, static_cast<int>(LongestWindowUs));
+  VelocityWindow->setSuffix(" \u00B5s");
+  VelocityWindow->setValue(static_cast<int>(Scaling.VelocityWindowUs));
+  Form->addRow("Velocity: window", VelocityWindow);
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(Buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -53,6 +61,7 @@ TLaneScaling TLaneScalingDialog::Scaling() const {
                                                           Text.isEmpty() ? std::string("V") : Text.toStdString()};
   }
   S.CountsPerRev = CountsPerRev->value();
+  S.VelocityWindowUs = static_cast<std::uint32_t>(VelocityWindow->value());
   return S;
 }
 
@@ -69,6 +78,9 @@ TLaneScaling LoadLaneScaling() {
   }
   const double Counts = Setting(SettingKeys::CountsPerRev, 0.0).toDouble();
   if (std::isfinite(Counts) && Counts > 0) S.CountsPerRev = Counts;
+  bool WindowOk = false;
+  const qlonglong Window = Setting(SettingKeys::VelocityWindow, S.VelocityWindowUs).toLongLong(&WindowOk);
+  if (WindowOk && Window >= 1 && Window <= LongestWindowUs) S.VelocityWindowUs = static_cast<std::uint32_t>(Window);
   return S;
 }
 
@@ -77,4 +89,5 @@ void SaveLaneScaling(const TLaneScaling& S) {
   for (const TAnalogScale& A : S.Analog) Analog << A.Gain << A.Offset << QString::fromStdString(A.Unit);
   SetSetting(SettingKeys::AnalogScales, Analog);
   SetSetting(SettingKeys::CountsPerRev, S.CountsPerRev);
+  SetSetting(SettingKeys::VelocityWindow, S.VelocityWindowUs);
 }

@@ -1,6 +1,6 @@
 // The lanes' units as the user sets them (View → Lane units…): a linear scale and
-// a unit for each A/D lane and the count's counts per revolution, kept in the
-// settings like the view's other choices.
+// a unit for each A/D lane, the count's counts per revolution and its velocity's
+// window, kept in the settings like the view's other choices.
 #pragma once
 
 #include <QDialog>
@@ -9,6 +9,7 @@
 #include "app/LaneScaling.h"
 
 class QDoubleSpinBox;
+class QSpinBox;
 class QLineEdit;
 
 class TLaneScalingDialog : public QDialog {
@@ -23,6 +24,7 @@ class TLaneScalingDialog : public QDialog {
   std::array<QDoubleSpinBox*, 2> Offset;
   std::array<QLineEdit*, 2> Unit;
   QDoubleSpinBox* CountsPerRev;
+  QSpinBox* VelocityWindow;  // µs
 };
 
 // What the settings hold; the plain volts and no revolutions when nothing (or

@@ -11,6 +11,8 @@ TEnvelopeBucket BucketOf(const TLogRecord& R) {
     B.VoltsMin[Channel] = B.VoltsMax[Channel] = static_cast<float>(R.Volts[Channel]);
   B.QuadMin = B.QuadMax = R.Quad;
   B.BitsAnd = B.BitsOr = R.Bits;
+  B.LastUs = R.TimeUs;
+  B.LastQuad = R.Quad;
   return B;
 }
 
@@ -21,18 +23,19 @@ TLaneScale WithRoom(double Min, double Max, TLaneKind Kind) {
 }
 }  // namespace
 
-TLaneScales LaneScales(const TLogSummary& Summary) {
+TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity) {
   TLaneScales Scales;
   for (std::size_t I = 0; I < LaneCount; ++I) {
     const TLaneKind Kind = LaneKind(LaneAt(I));
     if (Kind == TLaneKind::Logic || Summary.Records == 0) continue;
     Scales[I] = WithRoom(Summary.Lanes[I].Min, Summary.Lanes[I].Max, Kind);
   }
+  if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
   return Scales;
 }
 
 TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
-                          double ToUs, const TLaneScales& Fallback) {
+                          double ToUs, const TVelocitySpan& Velocity, const TLaneScales& Fallback) {
   TEnvelopeBucket Reached;
   if (Columns)
     for (const TEnvelopeBucket& B : *Columns)
@@ -41,6 +44,7 @@ TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRec
     for (const TLogRecord& R : *Records)
       if (R.TimeUs + 1.0 > FromUs && R.TimeUs < ToUs) Reached.Merge(BucketOf(R));
   TLaneScales Scales = Fallback;
+  if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
   if (Reached.Empty()) return Scales;
   for (std::size_t I = 0; I < LaneCount; ++I) {
     const TLaneKind Kind = LaneKind(LaneAt(I));

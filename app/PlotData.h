@@ -4,13 +4,15 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 #include "logread/Envelope.h"
 #include "logread/LogRecord.h"
 #include "logread/LogSummary.h"
+#include "logread/VelocityLane.h"
 
-enum class TLaneKind { Volts, Count, Logic };
+enum class TLaneKind { Volts, Count, Logic, Velocity };
 
 constexpr TLaneKind LaneKind(TLane Lane) {
   if (Lane == TLane::ADC0 || Lane == TLane::ADC1) return TLaneKind::Volts;
@@ -19,15 +21,28 @@ constexpr TLaneKind LaneKind(TLane Lane) {
 
 constexpr TLane LaneAt(std::size_t Index) { return static_cast<TLane>(Index); }
 
+// The view's lanes: the log's, in TLane's order, then the count's velocity.
+inline constexpr std::size_t VelocityLane = LaneCount;
+inline constexpr std::size_t ViewLaneCount = LaneCount + 1;
+inline constexpr std::string_view VelocityLaneName = "Velocity";
+
+constexpr TLaneKind LaneKindAt(std::size_t Index) {
+  return Index == VelocityLane ? TLaneKind::Velocity : LaneKind(LaneAt(Index));
+}
+constexpr std::string_view ViewLaneName(std::size_t Index) {
+  return Index == VelocityLane ? VelocityLaneName : LaneNames[Index];
+}
+
 // What a lane shows from its bottom to its top.
 struct TLaneScale {
   double Min = 0, Max = 1;
 };
-using TLaneScales = std::array<TLaneScale, LaneCount>;
+using TLaneScales = std::array<TLaneScale, ViewLaneCount>;
 
-// The same at any zoom, from what the whole burst reached: volts and counts get
-// a little room above and below, logic lanes are 0 to 1.
-TLaneScales LaneScales(const TLogSummary& Summary);
+// The same at any zoom, from what the whole burst reached (Velocity: the velocity
+// lane's): volts, counts and velocities get a little room above and below, logic
+// lanes are 0 to 1.
+TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity = {});
 
 // How a lane's scale is chosen: from the whole burst, from what the visible range
 // reaches (redone as it changes), or as the user zoomed it.
@@ -39,8 +54,9 @@ using TPlotColumns = std::vector<TEnvelopeBucket>;
 
 // What the columns, or the records of [FromUs, ToUs), reach in each lane, with
 // the same room as LaneScales; a lane with nothing to show keeps Fallback's.
+// Velocity is what the velocity lane reaches there.
 TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
-                          double ToUs, const TLaneScales& Fallback);
+                          double ToUs, const TVelocitySpan& Velocity, const TLaneScales& Fallback);
 
 // Records of [FromUs, ToUs) merged into Count even columns.
 TPlotColumns ColumnsOfRecords(const std::vector<TLogRecord>& Records, double FromUs, double ToUs,

@@ -5,14 +5,15 @@
 #include <cmath>
 
 namespace {
-std::array<std::pair<double, double>, LaneCount> ScaleValues(const TLaneScales& Scales) {
-  std::array<std::pair<double, double>, LaneCount> Values;
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) Values[Lane] = {Scales[Lane].Min, Scales[Lane].Max};
+std::array<std::pair<double, double>, ViewLaneCount> ScaleValues(const TLaneScales& Scales) {
+  std::array<std::pair<double, double>, ViewLaneCount> Values;
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) Values[Lane] = {Scales[Lane].Min, Scales[Lane].Max};
   return Values;
 }
 
-// The columns whose buckets differ, [First, End); First == End when none does.
-std::pair<std::size_t, std::size_t> ChangedColumns(const TPlotColumns& Old, const TPlotColumns& New) {
+// The columns that differ, [First, End); First == End when none does.
+template <typename TColumns>
+std::pair<std::size_t, std::size_t> ChangedColumns(const TColumns& Old, const TColumns& New) {
   if (Old.size() != New.size()) return {0, New.size()};
   const auto First = std::mismatch(New.begin(), New.end(), Old.begin()).first;
   const auto Last = std::mismatch(New.rbegin(), std::make_reverse_iterator(First), Old.rbegin()).first;
@@ -35,7 +36,7 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   // Records are drawn antialiased, across column borders, and a fractional
   // ratio splits device pixels between columns: always whole.
   const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records && std::floor(Ratio) == Ratio;
-  const auto [First, End] = Same ? ChangedColumns(FColumns, *Scene.Columns) : std::pair<std::size_t, std::size_t>();
+  const auto [First, End] = Same ? Changed(*Scene.Columns, Scene.Velocity) : std::pair<std::size_t, std::size_t>();
   if (Same && First == End) return {};
   if (!Same) {
     FImage = QImage(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
@@ -53,5 +54,15 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
     FColumns = *Scene.Columns;
   else
     FColumns.clear();
+  FVelocity = Scene.Velocity ? *Scene.Velocity : TVelocityColumns();
   return Area;
+}
+
+std::pair<std::size_t, std::size_t> TPlotPicture::Changed(const TPlotColumns& Columns,
+                                                          const TVelocityColumns* Velocity) const {
+  const auto [First, End] = ChangedColumns(FColumns, Columns);
+  const auto [VelocityFirst, VelocityEnd] = ChangedColumns(FVelocity, Velocity ? *Velocity : TVelocityColumns());
+  if (VelocityFirst == VelocityEnd) return {First, End};
+  if (First == End) return {VelocityFirst, std::min(VelocityEnd, Columns.size())};
+  return {std::min(First, VelocityFirst), std::min(std::max(End, VelocityEnd), Columns.size())};
 }

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QImage>
 #include <optional>
+#include <utility>
 
 #include "app/LanePainter.h"
 
@@ -26,12 +27,16 @@ class TPlotPicture {
     QPalette Palette;
     TPlotLayout Layout;
     double Begin = 0, Span = 0;
-    std::array<std::pair<double, double>, LaneCount> Scales{};
+    std::array<std::pair<double, double>, ViewLaneCount> Scales{};
     bool operator==(const TFrame&) const = default;
   };
 
+  // The columns that changed since the last paint, [first, end).
+  std::pair<std::size_t, std::size_t> Changed(const TPlotColumns& Columns, const TVelocityColumns* Velocity) const;
+
   std::optional<TFrame> FFrame;  // none: the next update paints whole
   TPlotColumns FColumns;         // as painted
+  TVelocityColumns FVelocity;
   QImage FImage;
 };
 

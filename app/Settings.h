@@ -18,6 +18,7 @@ inline constexpr char LaneScales[] = "view/laneScales";
 inline constexpr char LanesShown[] = "view/lanesShown";
 inline constexpr char AnalogScales[] = "view/analogScales";  // gain, offset, unit a lane
 inline constexpr char CountsPerRev[] = "view/countsPerRevolution";
+inline constexpr char VelocityWindow[] = "view/velocityWindowMicroseconds";
 }  // namespace SettingKeys
 
 QVariant Setting(const char* Key, const QVariant& Default = {});

@@ -65,14 +65,14 @@ bool TViewContent::NeedsDetail(const TViewRange& Range) const {
 bool TViewContent::DetailCovers(const TViewRange& Range) const {
   if (!FDetailRange) return false;
   const double KnownEnd = FDetailFresh ? FDetailRange->LastUs : FDetailEndUs;
-  return FDetailRange->FirstUs <= Range.Begin() && KnownEnd + 1 >= Range.End();
+  return FDetailRange->FirstUs <= std::max(0.0, Range.Begin() - VelocityWindowUs()) && KnownEnd + 1 >= Range.End();
 }
 
 std::optional<TDetailRequest> TViewContent::TakeDetailRequest(const TViewRange& Range) {
   if (FPending || FFailed || !NeedsDetail(Range) || DetailCovers(Range)) return std::nullopt;
   // A margin on either side, so that a short pan needs no new read.
   const double Margin = Range.Span() / 4;
-  FPending = TDetailRequest{ClampedTime(std::floor(Range.Begin() - Margin)),
+  FPending = TDetailRequest{ClampedTime(std::floor(Range.Begin() - Margin - VelocityWindowUs())),
                             ClampedTime(std::ceil(Range.End() + Margin))};
   FPendingVersion = FSnapshot->Version;
   return FPending;
@@ -88,7 +88,14 @@ void TViewContent::SetDetail(const TDetailRequest& Request, std::vector<TLogReco
   FDetailFresh = !FGrowing || FPendingVersion == FSnapshot->Version;
   FDetailEndUs = Records.empty() ? Request.FirstUs - 1.0 : Records.back().TimeUs;
   FDetail = std::move(Records);
+  FDetailVelocity = RecordVelocities(FDetail, VelocityWindowUs());
   FDetailRange = Request;
+}
+
+void TViewContent::SetVelocity(const TLaneScaling& Scaling) {
+  const bool WindowChanged = Scaling.VelocityWindowUs != FScaling.VelocityWindowUs;
+  FScaling = Scaling;
+  if (WindowChanged) FDetailVelocity = RecordVelocities(FDetail, Scaling.VelocityWindowUs);
 }
 
 void TViewContent::DetailFailed(const TDetailRequest& Request) {
@@ -96,27 +103,46 @@ void TViewContent::DetailFailed(const TDetailRequest& Request) {
   FFailed = Request;
 }
 
-std::size_t TViewContent::DetailRecordsIn(double Begin, double End) const {
+std::pair<std::size_t, std::size_t> TViewContent::DetailIn(double Begin, double End) const {
   const auto First = std::lower_bound(FDetail.begin(), FDetail.end(), Begin, Earlier);
   const auto Last = std::lower_bound(First, FDetail.end(), End, Earlier);
-  return static_cast<std::size_t>(Last - First);
+  return {static_cast<std::size_t>(First - FDetail.begin()), static_cast<std::size_t>(Last - FDetail.begin())};
 }
 
 TDrawing TViewContent::Prepare(const TViewRange& Range) {
   FDrawingRecords = false;
   FColumns.clear();
+  FVelocity.clear();
   if (Empty()) return {};
   const auto Columns = static_cast<std::size_t>(Range.Columns());
+  TDrawing Drawing{&FColumns, nullptr, &FVelocity, nullptr, {}};
   if (NeedsDetail(Range) && DetailCovers(Range)) {
-    if (DetailRecordsIn(Range.Begin(), Range.End()) * 2 <= Columns) {
+    const auto [First, End] = DetailIn(Range.Begin(), Range.End());
+    if ((End - First) * 2 <= Columns) {
       FDrawingRecords = true;
-      return {nullptr, &FDetail};
+      TVelocitySpan Reached;
+      for (std::size_t I = First; I < End; ++I) Reached.Add(FDetailVelocity[I]);
+      return {nullptr, &FDetail, nullptr, &FDetailVelocity, Reached};
     }
     FColumns = ColumnsOfRecords(FDetail, Range.Begin(), Range.End(), Columns);
+    FVelocity = VelocityColumnsOfRecords(FDetail, FDetailVelocity, Range.Begin(), Range.End(), Columns);
   } else {
     FColumns = FSnapshot->Columns(Range.Begin(), Range.End(), Columns);
+    FVelocity = VelocityColumns(*FSnapshot, VelocityWindowUs(), Range.Begin(), Range.End(), Columns);
   }
-  return {&FColumns, nullptr};
+  for (const TVelocitySpan& Span : FVelocity) Drawing.VelocityReached.Merge(Span);
+  return Drawing;
+}
+
+std::string TViewContent::VelocityText(const TVelocitySpan& Span) const {
+  if (Span.Empty()) return "";
+  const auto Both = [this](double CountsPerSecond) {
+    std::string Text = FixedText(CountsPerSecond, 0) + " counts/s";
+    if (const auto RevPerMin = FScaling.RevPerMin(CountsPerSecond)) Text += " (" + FixedText(*RevPerMin, 1) + " rev/min)";
+    return Text;
+  };
+  return "   " + std::string(VelocityLaneName) + " " +
+         (Span.Min == Span.Max ? Both(Span.Min) : Both(Span.Min) + " to " + Both(Span.Max));
 }
 
 std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
@@ -128,13 +154,15 @@ std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
     const auto After = std::upper_bound(FDetail.begin(), FDetail.end(), (From + To) / 2,
                                         [](double T, const TLogRecord& R) { return T < R.TimeUs; });
     if (After == FDetail.begin()) return SecondsText((From + To) / 2, MicrosDecimals) + " s";
-    return RecordText(*(After - 1));
+    TVelocitySpan Velocity;
+    Velocity.Add(FDetailVelocity[static_cast<std::size_t>(After - 1 - FDetail.begin())]);
+    return RecordText(*(After - 1)) + VelocityText(Velocity);
   }
   const std::string Time =
       SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
   if (Column < 0 || static_cast<std::size_t>(Column) >= FColumns.size()) return Time;
   const TEnvelopeBucket& B = FColumns[static_cast<std::size_t>(Column)];
-  if (!B.Empty()) return Time + BucketText(B);
+  if (!B.Empty()) return Time + BucketText(B) + VelocityText(FVelocity[static_cast<std::size_t>(Column)]);
   // The envelope has nothing here, but the records being read may have.
   return Time + (FPending ? "   loading" : "   no record");
 }

@@ -1,19 +1,23 @@
 // What the burst view draws for its visible range, free of widgets: columns of
 // the envelope while they are fine enough; below the envelope's resolution, the
 // log's own records of the range, as columns or, zoomed in far enough, as
-// records.
+// records. The velocity lane follows: approximate from the envelope, exact from
+// records, which are read from a window before the range on for it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/LaneScaling.h"
 #include "app/PlotData.h"
 #include "app/ViewRange.h"
 #include "logread/Envelope.h"
 #include "logread/LogRecord.h"
+#include "logread/VelocityLane.h"
 
 // A stretch of the log to read, both ends included.
 struct TDetailRequest {
@@ -24,6 +28,11 @@ struct TDetailRequest {
 struct TDrawing {
   const TPlotColumns* Columns = nullptr;
   const std::vector<TLogRecord>* Records = nullptr;
+  // The velocity lane: with Columns, one span a column; with Records, the
+  // velocity at each record (NaN where not defined).
+  const TVelocityColumns* Velocity = nullptr;
+  const std::vector<double>* RecordVelocity = nullptr;
+  TVelocitySpan VelocityReached;  // in the visible range
 };
 
 class TViewContent {
@@ -48,13 +57,20 @@ class TViewContent {
   // Valid until the next call of any method.
   TDrawing Prepare(const TViewRange& Range);
 
+  // The velocity lane's window, and the counts a revolution that give its value
+  // in rev/min too, from the user's scaling.
+  void SetVelocity(const TLaneScaling& Scaling);
+  std::uint32_t VelocityWindowUs() const { return FScaling.VelocityWindowUs; }
+
   // The time and the values under a pixel column, one line.
   std::string HoverText(const TViewRange& Range, int Column) const;
 
  private:
   bool NeedsDetail(const TViewRange& Range) const;
   bool DetailCovers(const TViewRange& Range) const;
-  std::size_t DetailRecordsIn(double Begin, double End) const;
+  // The records of FDetail in [Begin, End), [first, end).
+  std::pair<std::size_t, std::size_t> DetailIn(double Begin, double End) const;
+  std::string VelocityText(const TVelocitySpan& Span) const;
 
   std::shared_ptr<const TEnvelopeSnapshot> FSnapshot = std::make_shared<TEnvelopeSnapshot>();
   bool FGrowing = false;
@@ -66,6 +82,9 @@ class TViewContent {
   bool FDetailFresh = false;
   double FDetailEndUs = 0;
   std::vector<TLogRecord> FDetail;
+  std::vector<double> FDetailVelocity;  // at each record of FDetail
   TPlotColumns FColumns;
+  TVelocityColumns FVelocity;
   bool FDrawingRecords = false;
+  TLaneScaling FScaling;
 };

@@ -28,6 +28,11 @@ double TEnvelopeBucket::Min(TLane Lane) const { return Pick(Lane, VoltsMin, Quad
 double TEnvelopeBucket::Max(TLane Lane) const { return Pick(Lane, VoltsMax, QuadMax, BitsOr); }
 
 void TEnvelopeBucket::Merge(const TEnvelopeBucket& Other) {
+  // Buckets may come in any order, so the latest is the one with the latest time.
+  if (!Other.Empty() && (Empty() || Other.LastUs >= LastUs)) {
+    LastUs = Other.LastUs;
+    LastQuad = Other.LastQuad;
+  }
   Records += Other.Records;
   Simultaneous += Other.Simultaneous;
   for (int Channel = 0; Channel < 2; ++Channel) {
@@ -77,17 +82,22 @@ TLogSummary TEnvelopeTotals::Summary() const {
 std::vector<TEnvelopeBucket> TEnvelopeSnapshot::Columns(double FromUs, double ToUs, std::size_t Count) const {
   std::vector<TEnvelopeBucket> Out(Count);
   if (Count == 0 || !(ToUs > FromUs) || Buckets.empty()) return Out;
+  for (std::size_t C = 0; C < Count; ++C) {
+    const auto [First, End] = ColumnBuckets(FromUs, ToUs, Count, C);
+    for (std::size_t B = First; B < End; ++B) Out[C].Merge(Buckets[B]);
+  }
+  return Out;
+}
+
+std::pair<std::size_t, std::size_t> TEnvelopeSnapshot::ColumnBuckets(double FromUs, double ToUs, std::size_t Count,
+                                                                     std::size_t C) const {
   const double Width = BucketWidthUs();
   const double Step = (ToUs - FromUs) / static_cast<double>(Count);
   const double Last = static_cast<double>(Buckets.size());
-  for (std::size_t C = 0; C < Count; ++C) {
-    const double Start = FromUs + Step * static_cast<double>(C);
-    // The buckets overlapping [Start, Start + Step).
-    const double First = std::clamp(std::floor(Start / Width), 0.0, Last);
-    const double End = std::clamp(std::ceil((Start + Step) / Width), 0.0, Last);
-    for (auto B = static_cast<std::size_t>(First); B < static_cast<std::size_t>(End); ++B) Out[C].Merge(Buckets[B]);
-  }
-  return Out;
+  const double Start = FromUs + Step * static_cast<double>(C);
+  const double First = std::clamp(std::floor(Start / Width), 0.0, Last);
+  const double End = std::clamp(std::ceil((Start + Step) / Width), 0.0, Last);
+  return {static_cast<std::size_t>(First), static_cast<std::size_t>(End)};
 }
 
 TEnvelopeSnapshot TEnvelope::Snapshot() const {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "logread/LogRecord.h"
@@ -27,6 +28,10 @@ struct TEnvelopeBucket {
   std::int32_t QuadMax = std::numeric_limits<std::int32_t>::min();
   std::uint8_t BitsAnd = 0xF;  // the digital lanes' minimum, D0 in bit 0
   std::uint8_t BitsOr = 0;     // and their maximum
+  // The bucket's latest record: the counts and times at the buckets' ends give the
+  // count's velocity without a look at every record.
+  std::uint32_t LastUs = 0;
+  std::int32_t LastQuad = 0;
 
   bool Empty() const { return Records == 0; }
   double Min(TLane Lane) const;
@@ -69,6 +74,9 @@ struct TEnvelopeSnapshot {
   // Count columns splitting [FromUs, ToUs) evenly, each the merge of the buckets that
   // overlap it (so a column narrower than a bucket repeats that bucket).
   std::vector<TEnvelopeBucket> Columns(double FromUs, double ToUs, std::size_t Count) const;
+  // The buckets [first, end) that overlap column C of Columns(FromUs, ToUs, Count).
+  std::pair<std::size_t, std::size_t> ColumnBuckets(double FromUs, double ToUs, std::size_t Count,
+                                                    std::size_t C) const;
 };
 
 // What a producer gathered since it last merged: buckets at its own shift, in any
@@ -90,7 +98,7 @@ struct TEnvelopeBatch {
 
 class TEnvelope {
  public:
-  // 2^18 buckets of 36 bytes: 9 MiB at most. A 134 s burst gets 512 µs buckets.
+  // 2^18 buckets of 44 bytes: 11 MiB at most. A 134 s burst gets 512 µs buckets.
   static constexpr std::size_t MaxBuckets = std::size_t{1} << 18;
 
   TEnvelopeSnapshot Snapshot() const;

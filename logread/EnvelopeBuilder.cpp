@@ -39,6 +39,8 @@ void TEnvelopeBuilder::EndRun() {
   B.BitsOr = static_cast<std::uint8_t>(FRun.BitsOr);
   B.QuadMin = FRun.QuadMin;
   B.QuadMax = FRun.QuadMax;
+  B.LastUs = FRun.LastUs;
+  B.LastQuad = FRun.LastQuad;
   T.Records = FRun.Records;
   T.FirstUs = FRun.FirstUs;
   T.LastUs = FRun.LastUs;

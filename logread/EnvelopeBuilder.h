@@ -23,6 +23,7 @@ class TEnvelopeBuilder {
       NoteGap(R.TimeUs);
     FPrevUs = R.TimeUs;
     FRun.LastUs = R.TimeUs;
+    FRun.LastQuad = R.Quad;
     ++FRun.Records;
     FRun.Simultaneous += R.Simultaneous;
     FRun.BitsAnd &= R.Bits;
@@ -59,6 +60,7 @@ class TEnvelopeBuilder {
     std::int32_t QuadMin = std::numeric_limits<std::int32_t>::max();
     std::int32_t QuadMax = std::numeric_limits<std::int32_t>::min();
     std::int64_t QuadSum = 0;
+    std::int32_t LastQuad = 0;
     double VoltsMin[2] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     double VoltsMax[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     TCompensatedSum VoltsSum[2];

@@ -19,7 +19,7 @@ constexpr char EntrySuffix[] = ".envelope";
 // The fixed part of an entry; the log's path and the buckets follow it. The cache
 // stays on this machine, so the layout is the compiler's own.
 struct TEntryHead {
-  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '1'};
+  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '2'};
   std::uint32_t BucketBytes = sizeof(TEnvelopeBucket);
   std::uint32_t SummaryBytes = sizeof(TLogSummary);
   std::uint64_t Size = 0;

@@ -209,6 +209,33 @@ TEST(CursorReadout, MeasuresTheLinesBetweenTheCursorsFromTheLog) {
   EXPECT_NE(std::string::npos, Json.find(SummaryJson(*Readout.Summary, *Readout.Measurements)));
 }
 
+// The peak velocity is taken over the velocity lane's window, and measured anew
+// when the window changes: the count climbs 100 counts in 100 µs, then rests.
+TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
+  TTempDir Dir;
+  const std::string Path = (Dir.Path() / "climb.csv").string();
+  std::string Log = CsvHeader;
+  for (std::uint32_t T = 0; T < Records; ++T) Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 100u)) + ",0,0,1,0\r\n";
+  WriteFile(Path, Log);
+  TCursorReadout Readout;
+  TViewRange Visible;
+  Visible.SetColumns(100);
+  Visible.SetExtent(0, Records);
+  const struct {
+    std::uint32_t WindowUs;
+    double Peak;
+  } Cases[] = {{DefaultVelocityWindowUs, 100e3}, {50, 1e6}, {2000, 50e3}};
+  for (const auto& Case : Cases) {
+    TLaneScaling Scaling;
+    Scaling.VelocityWindowUs = Case.WindowUs;
+    Readout.SetScaling(Scaling);
+    Readout.Show(Path, Records, TCursors(), Visible);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Readout.Readout().Measurements.has_value() && !Readout.Measuring(); }, 20000));
+    ASSERT_TRUE(Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
+    EXPECT_EQ(Case.Peak, *Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
+  }
+}
+
 TEST(ReadoutText, RowsAsTextAndCsv) {
   TReadout R;
   R.AUs = 1500;

@@ -2,6 +2,7 @@
 
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -72,7 +73,10 @@ TEST(LaneScaling, ReadoutsAndMeasurementsInTheLanesUnits) {
 TEST(LaneScaling, KeptInTheSettingsAndSetInTheDialog) {
   EXPECT_TRUE(LoadLaneScaling().Analog[1].Volts());
   EXPECT_EQ(0, LoadLaneScaling().CountsPerRev);
+  EXPECT_EQ(DefaultVelocityWindowUs, LoadLaneScaling().VelocityWindowUs);
   TLaneScalingDialog Dialog(TLaneScaling{});
+  EXPECT_EQ(static_cast<int>(DefaultVelocityWindowUs), Dialog.VelocityWindow->value());
+  Dialog.VelocityWindow->setValue(250);
   Dialog.Gain[1]->setValue(10);
   Dialog.Offset[1]->setValue(-0.5);
   Dialog.Unit[1]->setText(" bar ");
@@ -85,6 +89,7 @@ TEST(LaneScaling, KeptInTheSettingsAndSetInTheDialog) {
   EXPECT_EQ(-0.5, Loaded.Analog[1].Offset);
   EXPECT_EQ("bar", Loaded.Analog[1].Unit);
   EXPECT_EQ(2048, Loaded.CountsPerRev);
+  EXPECT_EQ(250u, Loaded.VelocityWindowUs);
 }
 
 }  // namespace

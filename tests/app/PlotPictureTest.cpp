@@ -40,7 +40,7 @@ class TLiveBurst {
     const TEnvelopeSnapshot Snapshot = Envelope.Snapshot();
     const TPlotColumns Drawn = Snapshot.Columns(Range.Begin(), Range.End(), static_cast<std::size_t>(Columns));
     const TLaneScales Scales =
-        VisibleScales(&Drawn, nullptr, Range.Begin(), Range.End(), LaneScales(Snapshot.Summary));
+        VisibleScales(&Drawn, nullptr, Range.Begin(), Range.End(), {}, LaneScales(Snapshot.Summary));
     return Picture.Update(Layout, {Range, Scales, &Drawn, nullptr, QApplication::palette()}, Size, 1,
                           QApplication::font());
   }

@@ -101,4 +101,35 @@ TEST(ViewContent, ARefreshedSnapshotOvertakingAReadHasItReadAgain) {
   C.SetDetail(First, RecordsOf(First, 1000), true);
   EXPECT_TRUE(C.TakeDetailRequest(R)) << "records came after the read began";
 }
+// Zoomed in to records, the velocity lane is exact, from records read a window
+// before the first one shown; a wider window reads further back.
+TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
+  TViewContent C;
+  C.SetSnapshot(Snapshot(), false);
+  TLaneScaling Scaling;
+  Scaling.VelocityWindowUs = 100;
+  Scaling.CountsPerRev = 1000;
+  C.SetVelocity(Scaling);
+  const TViewRange R = Range(400, 440);
+  const std::optional<TDetailRequest> Request = C.TakeDetailRequest(R);
+  ASSERT_TRUE(Request);
+  EXPECT_LE(Request->FirstUs + 100.0, R.Begin());
+  std::vector<TLogRecord> Read = RecordsOf(*Request);
+  for (TLogRecord& Record : Read) Record.Quad = static_cast<std::int32_t>(Record.TimeUs / 4);  // 250,000 counts/s
+  C.SetDetail(*Request, Read, true);
+  const TDrawing D = C.Prepare(R);
+  ASSERT_NE(D.Records, nullptr);
+  ASSERT_NE(D.RecordVelocity, nullptr);
+  ASSERT_EQ(D.RecordVelocity->size(), D.Records->size());
+  EXPECT_EQ(250000, D.VelocityReached.Min);
+  EXPECT_EQ(250000, D.VelocityReached.Max);
+  EXPECT_NE(C.HoverText(R, 50).find("Velocity 250000 counts/s (15000.0 rev/min)"), std::string::npos)
+      << C.HoverText(R, 50);
+
+  Scaling.VelocityWindowUs = 1000;
+  C.SetVelocity(Scaling);
+  const std::optional<TDetailRequest> Again = C.TakeDetailRequest(R);
+  ASSERT_TRUE(Again) << "the records read do not reach a window back";
+  EXPECT_EQ(0u, Again->FirstUs);
+}
 }  // namespace

@@ -11,6 +11,7 @@
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogOverview.h"
 #include "logread/LogStreams.h"
+#include "logread/VelocityLane.h"
 #include "support/Environment.h"
 #include "support/TempDir.h"
 
@@ -57,6 +58,16 @@ TEST_F(EnvelopeCache, AnUnchangedLogIsShownFromItsEntry) {
   const TLogOverview Again = Open(Log);
   EXPECT_TRUE(Again.Cached);
   ExpectSameSnapshot(First.Snapshot, Again.Snapshot);
+  // The velocity lane comes back with it.
+  const auto Lane = [](const TEnvelopeSnapshot& S) { return VelocityColumns(S, 20, 0, S.Summary.LastUs + 1.0, 40); };
+  const TVelocityColumns Read = Lane(First.Snapshot), Reopened = Lane(Again.Snapshot);
+  std::size_t Moving = 0;
+  for (std::size_t C = 0; C < Read.size(); ++C) {
+    EXPECT_EQ(Read[C].Min, Reopened[C].Min) << C;
+    EXPECT_EQ(Read[C].Max, Reopened[C].Max) << C;
+    Moving += !Read[C].Empty() && Read[C].Max != 0;
+  }
+  EXPECT_GT(Moving, 0u);
   // The entry is the log's own, not any log's in the same state.
   fs::copy_file(Log, Dir / "copy.csv");
   EXPECT_FALSE(Cache.Load(Dir / "copy.csv"));
@@ -128,8 +139,10 @@ TEST_F(EnvelopeCache, AnEntryCutShortOrForeignIsAMiss) {
   ASSERT_TRUE(Cache.Load(Log));
   const fs::path Entry = fs::directory_iterator(Dir.Path() / "cache")->path();
   const std::string Bytes = ReadFile(Entry);
+  // An entry of the previous format, whose buckets had no velocity, is not misread.
+  const std::string Previous = "VTENV001" + Bytes.substr(8);
   for (const std::string& Damaged : {Bytes.substr(0, Bytes.size() - 1), Bytes.substr(0, 40), Bytes + "x",
-                                     "XX" + Bytes.substr(2), std::string()}) {
+                                     "XX" + Bytes.substr(2), std::string(), Previous}) {
     WriteFile(Entry.string(), Damaged);
     EXPECT_FALSE(Cache.Load(Log)) << Damaged.size() << " bytes";
   }

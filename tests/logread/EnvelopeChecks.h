@@ -20,4 +20,6 @@ inline void ExpectSameBucket(const TEnvelopeBucket& Expected, const TEnvelopeBuc
   EXPECT_EQ(Expected.QuadMax, Actual.QuadMax);
   EXPECT_EQ(Expected.BitsAnd, Actual.BitsAnd);
   EXPECT_EQ(Expected.BitsOr, Actual.BitsOr);
+  EXPECT_EQ(Expected.LastUs, Actual.LastUs);
+  EXPECT_EQ(Expected.LastQuad, Actual.LastQuad);
 }

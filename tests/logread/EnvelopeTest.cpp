@@ -60,6 +60,8 @@ TEnvelopeBucket BruteBucket(const std::vector<TLogRecord>& Records, TTake Take) 
     B.QuadMax = std::max(B.QuadMax, R.Quad);
     B.BitsAnd &= R.Bits;
     B.BitsOr |= R.Bits;
+    B.LastUs = R.TimeUs;
+    B.LastQuad = R.Quad;
   }
   return B;
 }
