@@ -17,13 +17,11 @@
 #include <cmath>
 
 #include "app/MessageBoxes.h"
+#include "app/ReadoutMeasure.h"
 #ifdef VANTREL_HAVE_SPECTRUM
 #include "app/SpectrumWindow.h"
 #endif
 #include "logging/LogThreads.h"
-#include "logread/LogFile.h"
-#include "logread/LogReader.h"
-#include "logread/TimeSearch.h"
 
 namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
@@ -41,17 +39,13 @@ TTimeRange RangeOf(const TCursors& Cursors, const TViewRange& Visible) {
     return {Micros(std::ceil(Between->first)), Micros(std::floor(Between->second))};
   return {Micros(std::floor(Visible.Begin())), Micros(std::ceil(Visible.End()) - 1)};
 }
-
-std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
-  return Us ? RecordAt(File, Micros(std::floor(*Us))) : std::nullopt;
-}
 }  // namespace
 
 // One measurement on the job thread; the widget polls its progress.
 struct TMeasuring {
-  std::string Path;
+  std::string Path, ReferencePath;
   TReadout Readout;
-  std::atomic<std::uint64_t> BytesRead{0}, BytesTotal{0};
+  std::atomic<int> Steps{0};  // of ProgressSteps, over both logs
   std::atomic<bool> Cancel{false};
   bool Cancelled = false;
 };
@@ -95,8 +89,7 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
   FPoll.setInterval(PollMs);
   connect(&FDelay, &QTimer::timeout, this, &TCursorReadout::Start);
   connect(&FPoll, &QTimer::timeout, this, [this] {
-    if (FJob && FJob->BytesTotal > 0)
-      Progress->setValue(static_cast<int>(FJob->BytesRead * ProgressSteps / FJob->BytesTotal));
+    if (FJob) Progress->setValue(FJob->Steps);
   });
   connect(CancelButton, &QPushButton::clicked, this, [this] {
     CancelJob();
@@ -123,9 +116,23 @@ void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, con
   const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
                     Wanted.Range.FirstUs == FReadout.Range.FirstUs && Wanted.Range.LastUs == FReadout.Range.LastUs;
   if (Same) return;
-  CancelJob();
   FPath = LogPath;
   FRecords = Records;
+  Restart(Wanted);
+}
+
+void TCursorReadout::SetReference(const std::string& Path) {
+  FReferencePath = Path;
+  // The same cursors and range, measured anew.
+  TReadout Wanted = FReadout;
+  static_cast<TMeasured&>(Wanted) = {};
+  Restart(Wanted);
+}
+
+void TCursorReadout::Restart(TReadout Wanted) {
+  CancelJob();
+  Wanted.Reference.reset();
+  if (!FReferencePath.empty()) Wanted.Reference.emplace();
   FReadout = Wanted;
   FStatus.clear();
   if (!FPath.empty()) FDelay.start();
@@ -142,6 +149,7 @@ void TCursorReadout::CancelJob() {
 void TCursorReadout::Start() {
   auto Job = std::make_shared<TMeasuring>();
   Job->Path = FPath;
+  Job->ReferencePath = FReferencePath;
   Job->Readout = FReadout;
   FJob = Job;
   Progress->setValue(0);
@@ -149,24 +157,17 @@ void TCursorReadout::Start() {
   Refresh();
   FJobs.Post([this, Job] {
     std::string Error;
-    try {
-      const TLogFile File(Job->Path);
-      Job->Readout.AtA = RecordAtCursor(File, Job->Readout.AUs);
-      Job->Readout.AtB = RecordAtCursor(File, Job->Readout.BUs);
-      TMeasureBuilder Measure;
-      TReadLogOptions Options;
-      Options.Measure = &Measure;
-      Options.Range = Job->Readout.Range;
-      Options.Cancel = &Job->Cancel;
-      Options.Threads = 0;  // every core
-      Options.Progress = [&Job](std::uint64_t Read, std::uint64_t Total) {
-        Job->BytesTotal = Total;
-        Job->BytesRead = Read;
+    const std::uint64_t Logs = Job->ReferencePath.empty() ? 1 : 2;
+    // Each log its share of the bar.
+    const auto Progress = [Steps = &Job->Steps, Logs](std::uint64_t Log) {
+      return [Steps, Logs, Log](std::uint64_t Read, std::uint64_t Total) {
+        if (Total > 0) *Steps = static_cast<int>((Log * Total + Read) * ProgressSteps / (Logs * Total));
       };
-      const TReadLogResult Result = ReadLog(Job->Path, Options);
-      Job->Cancelled = Result.Cancelled;
-      Job->Readout.Summary = Result.Summary;
-      Job->Readout.Measurements = Measure.Result();
+    };
+    try {
+      TReadout& R = Job->Readout;
+      Job->Cancelled = !MeasureLog(Job->Path, R, R, &Job->Cancel, Progress(0)) ||
+                       (R.Reference && !MeasureLog(Job->ReferencePath, R, *R.Reference, &Job->Cancel, Progress(1)));
     } catch (const std::exception& E) {
       Error = E.what();
     }
@@ -191,7 +192,7 @@ void TCursorReadout::Refresh() {
   const bool Working = FJob != nullptr;
   Progress->setVisible(Working);
   CancelButton->setVisible(Working);
-  const bool Done = FReadout.Summary.has_value();
+  const bool Done = FReadout.Done();
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/LaneValueText.h"
 #include "app/TimeText.h"
 
 namespace {
@@ -25,6 +26,7 @@ const QColor LaneColours[LaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x
                                        QColor(0x2e, 0x7d, 0x32)};
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
+constexpr double MutedPart = 0.4;
 
 // Part of the way from one colour to another.
 QColor Blend(const QColor& From, const QColor& To, double Part) {
@@ -42,6 +44,9 @@ struct TPlotColours {
         Grid(Blend(Background, Text, 0.12)),
         Dark(Background.lightness() < 128) {}
   QColor Lane(std::size_t Index) const { return Dark ? LaneColours[Index].lighter(170) : LaneColours[Index]; }
+  // Part of the way from the background: a reference reads as such on either.
+  QColor Muted(std::size_t Index) const { return Blend(Background, Lane(Index), MutedPart); }
+  QColor Of(std::size_t Index, bool Reference) const { return Reference ? Muted(Index) : Lane(Index); }
 
   QColor Background, Text, Frame, Grid;
   bool Dark;
@@ -89,17 +94,14 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
     P.drawText(
         Gutter, Qt::AlignLeft | Qt::AlignVCenter,
         QString::fromLatin1(LaneNames[Lane].data(), static_cast<int>(LaneNames[Lane].size())));
-    const TLaneKind Kind = LaneKind(LaneAt(Lane));
-    if (Kind != TLaneKind::Logic) {
-      const QRect& Scale = Gutter;
-      const TLaneScale& Sp = S.Scales[Lane];
-      const bool Volts = Kind == TLaneKind::Volts;
-      P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
-      P.drawText(Scale, Qt::AlignRight | Qt::AlignTop,
-                 QString::fromStdString(ScaleText(Sp.Max, Volts, Sp.Max - Sp.Min)));
-      P.drawText(Scale, Qt::AlignRight | Qt::AlignBottom,
-                 QString::fromStdString(ScaleText(Sp.Min, Volts, Sp.Max - Sp.Min)));
-    }
+    if (LaneKind(LaneAt(Lane)) == TLaneKind::Logic) continue;
+    const TLaneScale& Sp = S.Scales[Lane];
+    const auto End = [&](double Value) {
+      return QString::fromStdString(AxisText(LaneAt(Lane), Value, Sp.Max - Sp.Min, S.Scaling));
+    };
+    P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
+    P.drawText(Gutter, Qt::AlignRight | Qt::AlignTop, End(Sp.Max));
+    P.drawText(Gutter, Qt::AlignRight | Qt::AlignBottom, End(Sp.Min));
   }
 }
 
@@ -141,8 +143,10 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 
 // One vertical line per column, stretched to meet its neighbour so a steep edge
 // stays one stroke: a column's line depends on it and the one before, no more.
-void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn, int EndColumn) {
-  const TPlotColumns& C = *S.Columns;
+// A reference's columns are drawn muted, without the marks of simultaneous
+// changes.
+void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const TPlotColumns& C, bool Reference,
+                 int FirstColumn, int EndColumn) {
   const TPlotColours Colours(S.Palette);
   const int Columns = std::min({L.Columns(), static_cast<int>(C.size()), EndColumn});
   std::vector<QLine> Lines;
@@ -169,12 +173,12 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int Fir
       PreviousTop = Top;
       PreviousBottom = Bottom;
     }
-    P.setPen(Colours.Lane(Lane));
+    P.setPen(Colours.Of(Lane, Reference));
     P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
   }
   std::vector<QLine> Marks;
   const QRect& Quad = L.Lanes[QuadLane];
-  if (Quad.isEmpty()) return;
+  if (Quad.isEmpty() || Reference) return;
   for (int Column = FirstColumn; Column < Columns; ++Column)
     if (C[static_cast<std::size_t>(Column)].Simultaneous > 0)
       Marks.emplace_back(L.Plot.left() + Column, Quad.top() + 1, L.Plot.left() + Column,
@@ -183,11 +187,13 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int Fir
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
 
-void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
-  const std::vector<TLogRecord>& Records = *S.Records;
+// A reference's steps are drawn muted, without points or the marks of
+// simultaneous changes.
+void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const std::vector<TLogRecord>& Records,
+               bool Reference) {
   if (Records.empty()) return;
   const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
-  const bool Points = S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
+  const bool Points = !Reference && S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
   const TPlotColours Colours(S.Palette);
   P.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
@@ -200,7 +206,7 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
       Steps << QPointF(X(Records[I].TimeUs), Y);
     }
     Steps << QPointF(X(Records.back().TimeUs + 1.0), Steps.back().y());
-    P.setPen(QPen(Colours.Lane(Lane), 1.5));
+    P.setPen(QPen(Colours.Of(Lane, Reference), 1.5));
     P.drawPolyline(Steps);
     if (!Points) continue;
     P.setBrush(Colours.Lane(Lane));
@@ -211,7 +217,7 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TLaneRows QuadRows(L.Lanes[QuadLane], TLane::Quad, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
-    if (R.Simultaneous && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
+    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
   P.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace
@@ -245,10 +251,14 @@ void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Sc
   DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
   Painter.save();
   Painter.setClipRect(Layout.Plot, Qt::IntersectClip);
-  if (Scene.Records)
-    DrawSteps(Painter, Layout, Scene);
-  else if (Scene.Columns)
-    DrawColumns(Painter, Layout, Scene, FirstColumn, EndColumn);
+  const auto Draw = [&](const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, bool Reference) {
+    if (Records)
+      DrawSteps(Painter, Layout, Scene, *Records, Reference);
+    else if (Columns)
+      DrawColumns(Painter, Layout, Scene, *Columns, Reference, FirstColumn, EndColumn);
+  };
+  Draw(Scene.ReferenceColumns, Scene.ReferenceRecords, true);
+  Draw(Scene.Columns, Scene.Records, false);
   Painter.restore();
   DrawTrigger(Painter, Layout, Scene.Range);
 }

@@ -70,11 +70,26 @@ void TLanePlot::SetLog(const std::string& Path) {
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                             double ExtentEndUs) {
   const TLogSummary& S = Snapshot->Summary;
-  FScales = LaneScales(S);
   const double Begin = S.Records > 0 ? S.FirstUs : 0;
   FRange.SetExtent(Begin, std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, ExtentEndUs));
   FContent.SetSnapshot(std::move(Snapshot), Growing);
+  WholeScales();
   Changed();
+}
+
+void TLanePlot::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot) {
+  FReference = TViewContent();
+  FReferenceSource.reset();
+  if (!Path.empty()) {
+    FReferenceSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
+    FReference.SetSnapshot(std::move(Snapshot), false);
+  }
+  WholeScales();
+  Changed();
+}
+
+void TLanePlot::WholeScales() {
+  FScales = LaneScales(FContent.Snapshot().Summary, FReferenceSource ? &FReference.Snapshot().Summary : nullptr);
 }
 
 void TLanePlot::Fit() {
@@ -169,28 +184,38 @@ void TLanePlot::ShowFrame() {
 QRect TLanePlot::Refresh() {
   FStale = false;
   const TDrawing Drawing = FContent.Prepare(FRange);
+  const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
   FDrawsRecords = Drawing.Records != nullptr;
-  FShown = ScalesFor(Drawing);
-  return FPicture.Update(Layout(), {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, size(),
-                         devicePixelRatioF(), font());
+  FShown = ScalesFor(Drawing, Reference);
+  return FPicture.Update(Layout(),
+                         {FRange, FShown, Drawing.Columns, Drawing.Records, palette(), FScaling, Reference.Columns,
+                          Reference.Records},
+                         size(), devicePixelRatioF(), font());
 }
 
 void TLanePlot::RequestDetail() {
-  if (!FSource) return;
-  const std::optional<TDetailRequest> Request = FContent.TakeDetailRequest(FRange);
+  RequestDetail(FContent, FSource);
+  RequestDetail(FReference, FReferenceSource);
+}
+
+void TLanePlot::RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source) {
+  if (!Source) return;
+  const std::optional<TDetailRequest> Request = Content.TakeDetailRequest(FRange);
   if (!Request) return;
-  FJobs.Post([this, Source = FSource, Request = *Request] {
+  FJobs.Post([this, Source, Request = *Request] {
     auto Records = std::make_shared<std::vector<TLogRecord>>();
     bool Complete = false, Failed = false;
     ReadDetail(*Source, Request, *Records, Complete, Failed);
     QMetaObject::invokeMethod(
         this,
         [this, Source, Request, Records, Complete, Failed] {
-          if (Source != FSource) return;  // read for a log no longer shown
+          // Read for a log no longer shown, or for which one.
+          if (Source != FSource && Source != FReferenceSource) return;
+          TViewContent& Content = Source == FSource ? FContent : FReference;
           if (Failed)
-            FContent.DetailFailed(Request);
+            Content.DetailFailed(Request);
           else
-            FContent.SetDetail(Request, std::move(*Records), Complete);
+            Content.SetDetail(Request, std::move(*Records), Complete);
           Changed();
         },
         Qt::QueuedConnection);
@@ -210,7 +235,11 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.drawImage(QPoint(), FPicture.Image());
   } else {  // a PDF, say: the lanes afresh, as vectors
     const TDrawing Drawing = FContent.Prepare(FRange);
-    PaintPlot(Painter, Layout, {FRange, FShown, Drawing.Columns, Drawing.Records, palette()}, rect());
+    const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
+    PaintPlot(Painter, Layout,
+              {FRange, FShown, Drawing.Columns, Drawing.Records, palette(), FScaling, Reference.Columns,
+               Reference.Records},
+              rect());
     Painter.setClipping(false);
   }
   if (FDrag == TDrag::Zoom) {
@@ -239,8 +268,10 @@ void TLanePlot::changeEvent(QEvent* E) {
 
 double TLanePlot::ColumnOf(int X) const { return X - Layout().Plot.left(); }
 
-TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
-  const TLaneScales Visible = VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), FScales);
+TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const {
+  TEnvelopeBucket Reached = ReachedIn(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End());
+  Reached.Merge(ReachedIn(Reference.Columns, Reference.Records, FRange.Begin(), FRange.End()));
+  const TLaneScales Visible = ScalesReaching(Reached, FScales);
   TLaneScales Scales;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     Scales[Lane] = FModes[Lane] == TScaleMode::Whole     ? FScales[Lane]
@@ -253,6 +284,12 @@ void TLanePlot::SetScaleModes(const TScaleModes& Modes) {
   FModes = Modes;
   ScheduleFrame();
   emit ScaleModesChanged();
+}
+
+void TLanePlot::SetScaling(const TLaneScaling& Scaling) {
+  FScaling = Scaling;
+  ScheduleFrame();
+  ShowHover();
 }
 
 void TLanePlot::SetShownLanes(TShownLanes Shown) {
@@ -378,5 +415,5 @@ void TLanePlot::ShowHover() {
     return;
   }
   FContent.Prepare(FRange);
-  emit HoverChanged(QString::fromStdString(FContent.HoverText(FRange, Column)));
+  emit HoverChanged(QString::fromStdString(FContent.HoverText(FRange, Column, FScaling)));
 }

@@ -39,6 +39,12 @@ class TLanePlot : public QWidget {
   void SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                    double ExtentEndUs = 0);
 
+  // A second log drawn muted under this one on the same time axis: both count
+  // their time from their own trigger, so the two triggers meet at 0. Kept when
+  // another log is shown; an empty path clears it.
+  void SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot);
+  bool HasReference() const { return FReferenceSource != nullptr; }
+
   const TViewRange& Range() const { return FRange; }
   void Fit();
   void ZoomAt(double Factor, double Column);
@@ -71,6 +77,9 @@ class TLanePlot : public QWidget {
   // Factor < 1 zooms in about the value at pixel row Y; the lane's scale is the
   // user's from then on.
   void ZoomLane(std::size_t Lane, double Factor, int Y);
+
+  // The units of the scales and the hover.
+  void SetScaling(const TLaneScaling& Scaling);
 
   const TShownLanes& ShownLanes() const { return FShownLanes; }
   // At least one lane stays: hiding the last one shown is refused.
@@ -111,6 +120,8 @@ class TLanePlot : public QWidget {
   // Brings the picture up to date: what was painted again.
   QRect Refresh();
   void RequestDetail();
+  void RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source);
+  void WholeScales();
   void ShowHover();
   double ColumnOf(int X) const;
   TCursorTool::TView CursorView();
@@ -120,7 +131,7 @@ class TLanePlot : public QWidget {
   double ZoomColumn() const;
   // The lane under pixel row Y, or LaneCount.
   std::size_t LaneAtRow(int Y) const;
-  TLaneScales ScalesFor(const TDrawing& Drawing) const;
+  TLaneScales ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const;
 
   TViewRange FRange;
   TViewContent FContent;
@@ -129,6 +140,7 @@ class TLanePlot : public QWidget {
   TLaneScales FManual{};
   TLaneScales FShown{};
   TShownLanes FShownLanes = AllLanes();
+  TLaneScaling FScaling;
   TPlotPicture FPicture;
   bool FStale = true;
   bool FOverlayMoved = false;
@@ -142,5 +154,7 @@ class TLanePlot : public QWidget {
   std::size_t FHoverLane = LaneCount;
   TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
+  TViewContent FReference;
+  std::shared_ptr<TDetailSource> FReferenceSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined
 };

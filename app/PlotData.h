@@ -26,8 +26,9 @@ struct TLaneScale {
 using TLaneScales = std::array<TLaneScale, LaneCount>;
 
 // The same at any zoom, from what the whole burst reached: volts and counts get
-// a little room above and below, logic lanes are 0 to 1.
-TLaneScales LaneScales(const TLogSummary& Summary);
+// a little room above and below, logic lanes are 0 to 1. With a reference
+// burst, from what either reached.
+TLaneScales LaneScales(const TLogSummary& Summary, const TLogSummary* Reference = nullptr);
 
 // How a lane's scale is chosen: from the whole burst, from what the visible range
 // reaches (redone as it changes), or as the user zoomed it.
@@ -37,8 +38,15 @@ enum class TScaleMode { Whole, Visible, Manual };
 // is Empty().
 using TPlotColumns = std::vector<TEnvelopeBucket>;
 
-// What the columns, or the records of [FromUs, ToUs), reach in each lane, with
-// the same room as LaneScales; a lane with nothing to show keeps Fallback's.
+// What the columns, or the records of [FromUs, ToUs), reach in each lane.
+TEnvelopeBucket ReachedIn(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
+                          double ToUs);
+
+// Scales for what was reached, with the same room as LaneScales; with nothing
+// reached, Fallback.
+TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TLaneScales& Fallback);
+
+// ScalesReaching(ReachedIn(...), Fallback).
 TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
                           double ToUs, const TLaneScales& Fallback);
 

@@ -10,6 +10,7 @@
 
 namespace {
 constexpr int MicrosDecimals = 6;
+constexpr char Dash[] = "\u2014";
 
 std::string Seconds(double Us) { return SecondsText(Us, MicrosDecimals) + " s"; }
 
@@ -36,12 +37,16 @@ std::string LaneValue(const TLogRecord& R, std::size_t Lane, const TLaneScaling&
 }
 
 std::string Micros(const std::optional<std::uint32_t>& Us) {
-  return Us ? std::to_string(*Us) + " \u00B5s" : "\u2014";
+  return Us ? std::to_string(*Us) + " \u00B5s" : Dash;
 }
 
 template <typename T, typename TFormat>
 std::string OrDash(const std::optional<T>& Value, TFormat Format) {
-  return Value ? Format(*Value) : "\u2014";
+  return Value ? Format(*Value) : Dash;
+}
+
+std::string ValueAt(const std::optional<TLogRecord>& R, std::size_t Lane, const TLaneScaling& Scaling) {
+  return R ? LaneValue(*R, Lane, Scaling) : Dash;
 }
 
 void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
@@ -51,13 +56,16 @@ void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<T
   if (R.AUs && R.BUs) {
     const double Delta = *R.BUs - *R.AUs;
     Rows.push_back({"\u0394t (B \u2212 A)", {Seconds(Delta)}});
-    Rows.push_back({"1/\u0394t", {Delta != 0 ? Significant(1e6 / std::abs(Delta), "Hz") : "\u2014"}});
+    Rows.push_back({"1/\u0394t", {Delta != 0 ? Significant(1e6 / std::abs(Delta), "Hz") : Dash}});
   }
   if (!R.AtA && !R.AtB) return;
   Rows.push_back({"Values", {"at A", "at B"}});
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
-    Rows.push_back({std::string(LaneNames[Lane]),
-                    {R.AtA ? LaneValue(*R.AtA, Lane, Scaling) : "\u2014", R.AtB ? LaneValue(*R.AtB, Lane, Scaling) : "\u2014"}});
+  if (R.Reference) Rows.back().Values.insert(Rows.back().Values.end(), {"ref. at A", "ref. at B"});
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+    Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(R.AtA, Lane, Scaling), ValueAt(R.AtB, Lane, Scaling)}});
+    if (!R.Reference) continue;
+    for (const auto& At : {R.Reference->AtA, R.Reference->AtB}) Rows.back().Values.push_back(ValueAt(At, Lane, Scaling));
+  }
 }
 
 void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScaling& Scaling,
@@ -103,23 +111,70 @@ void AddDigitalRows(const TMeasurements& M, std::vector<TReadoutRow>& Rows) {
   }
 }
 
-void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
-  const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
-  if (!R.Summary || !R.Measurements) {
-    Rows.push_back({Title + " (measuring\u2026)", {}});
-    return;
-  }
-  const TLogSummary& S = *R.Summary;
-  const TMeasurements& M = *R.Measurements;
-  Rows.push_back({Title, {}});
-  Rows.push_back({"Records", {std::to_string(S.Records)}});
-  if (S.Records == 0) return;
+// The figures of one log's range, without the section's title.
+std::vector<TReadoutRow> FigureRows(const TMeasured& Measured, const TLaneScaling& Scaling) {
+  const TLogSummary& S = *Measured.Summary;
+  const TMeasurements& M = *Measured.Measurements;
+  std::vector<TReadoutRow> Rows{{"Records", {std::to_string(S.Records)}}};
+  if (S.Records == 0) return Rows;
   Rows.push_back({"First / last", {Seconds(S.FirstUs), Seconds(S.LastUs)}});
   Rows.push_back({"Gaps / largest", {std::to_string(S.Gaps), Seconds(static_cast<double>(S.LargestGapUs))}});
   Rows.push_back({"A/B changed together", {std::to_string(S.Simultaneous)}});
   AddAnalogRows(S, M, Scaling, Rows);
   AddQuadRows(M, Scaling, Rows);
   AddDigitalRows(M, Rows);
+  return Rows;
+}
+
+// Width values of a row, or a dash for a row the log does not have.
+void AddSide(const TReadoutRow* Row, std::size_t Width, std::vector<std::string>& Values) {
+  const std::size_t Start = Values.size();
+  if (Row)
+    Values.insert(Values.end(), Row->Values.begin(), Row->Values.end());
+  else
+    Values.push_back(Dash);
+  Values.resize(Start + Width);
+}
+
+// The rows of both, each with Width values of the first and then Width of the
+// second. Both hold rows in the same order, some left out (a lane without
+// edges, a range without records): the merge keeps that order.
+std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& First, const std::vector<TReadoutRow>& Second,
+                                    std::size_t Width) {
+  std::vector<TReadoutRow> Rows;
+  std::size_t I = 0, J = 0;
+  const auto InSecondFromJ = [&](const std::string& Name) {
+    return std::any_of(Second.begin() + static_cast<std::ptrdiff_t>(J), Second.end(),
+                       [&](const TReadoutRow& Row) { return Row.Name == Name; });
+  };
+  while (I < First.size() || J < Second.size()) {
+    const bool Both = I < First.size() && J < Second.size() && First[I].Name == Second[J].Name;
+    const bool FirstOnly = !Both && I < First.size() && !InSecondFromJ(First[I].Name);
+    const TReadoutRow* Left = Both || FirstOnly ? &First[I++] : nullptr;
+    const TReadoutRow* Right = !FirstOnly ? &Second[J++] : nullptr;
+    TReadoutRow Row{(Left ? Left : Right)->Name, {}};
+    AddSide(Left, Width, Row.Values);
+    AddSide(Right, Width, Row.Values);
+    Rows.push_back(std::move(Row));
+  }
+  return Rows;
+}
+
+void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
+  if (!R.Done() || (R.Reference && !R.Reference->Done())) {
+    Rows.push_back({Title + " (measuring\u2026)", {}});
+    return;
+  }
+  Rows.push_back({Title, {}});
+  std::vector<TReadoutRow> Figures = FigureRows(R, Scaling);
+  if (R.Reference) {
+    // Two values a row at most: min / max and the like.
+    constexpr std::size_t Width = 2;
+    Rows.push_back({"", {"burst", "", "reference", ""}});
+    Figures = SideBySide(Figures, FigureRows(*R.Reference, Scaling), Width);
+  }
+  Rows.insert(Rows.end(), Figures.begin(), Figures.end());
 }
 
 std::string CsvField(const std::string& Text) {
@@ -152,11 +207,13 @@ std::string ReadoutText(const std::vector<TReadoutRow>& Rows) {
   const auto Width = [](const std::string& S) {
     return static_cast<std::size_t>(std::count_if(S.begin(), S.end(), [](char C) { return (C & 0xC0) != 0x80; }));
   };
-  std::size_t NameWidth = 0, ValueWidth = 0;
+  std::size_t NameWidth = 0;
+  std::vector<std::size_t> ValueWidths;
   for (const TReadoutRow& Row : Rows)
     if (!Row.Values.empty()) {
       NameWidth = std::max(NameWidth, Width(Row.Name));
-      ValueWidth = std::max(ValueWidth, Width(Row.Values[0]));
+      ValueWidths.resize(std::max(ValueWidths.size(), Row.Values.size()));
+      for (std::size_t I = 0; I < Row.Values.size(); ++I) ValueWidths[I] = std::max(ValueWidths[I], Width(Row.Values[I]));
     }
   std::string Text;
   for (const TReadoutRow& Row : Rows) {
@@ -167,7 +224,7 @@ std::string ReadoutText(const std::vector<TReadoutRow>& Rows) {
     std::string Line = Row.Name + std::string(NameWidth + 2 - Width(Row.Name), ' ');
     for (std::size_t I = 0; I < Row.Values.size(); ++I) {
       Line += Row.Values[I];
-      if (I + 1 < Row.Values.size()) Line += std::string(ValueWidth + 2 - Width(Row.Values[I]), ' ');
+      if (I + 1 < Row.Values.size()) Line += std::string(ValueWidths[I] + 2 - Width(Row.Values[I]), ' ');
     }
     Text += Line + '\n';
   }
@@ -185,9 +242,11 @@ std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows) {
 }
 
 std::string ReadoutJson(const TReadout& R) {
-  const bool Measured = R.Summary && R.Measurements;
+  const auto Log = [](const TMeasured& M) {
+    return "\"at_a\":" + RecordJson(M.AtA) + ",\"at_b\":" + RecordJson(M.AtB) +
+           ",\"summary\":" + (M.Done() ? SummaryJson(*M.Summary, *M.Measurements) : "null");
+  };
   return "{\"a_us\":" + OptionalNumber(R.AUs) + ",\"b_us\":" + OptionalNumber(R.BUs) +
-         ",\"from_us\":" + std::to_string(R.Range.FirstUs) + ",\"to_us\":" + std::to_string(R.Range.LastUs) +
-         ",\"at_a\":" + RecordJson(R.AtA) + ",\"at_b\":" + RecordJson(R.AtB) +
-         ",\"summary\":" + (Measured ? SummaryJson(*R.Summary, *R.Measurements) : "null") + '}';
+         ",\"from_us\":" + std::to_string(R.Range.FirstUs) + ",\"to_us\":" + std::to_string(R.Range.LastUs) + ',' +
+         Log(R) + ",\"reference\":" + (R.Reference ? '{' + Log(*R.Reference) + '}' : std::string("null")) + '}';
 }

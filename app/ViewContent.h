@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/LaneScaling.h"
 #include "app/PlotData.h"
 #include "app/ViewRange.h"
 #include "logread/Envelope.h"
@@ -48,8 +49,9 @@ class TViewContent {
   // Valid until the next call of any method.
   TDrawing Prepare(const TViewRange& Range);
 
-  // The time and the values under a pixel column, one line.
-  std::string HoverText(const TViewRange& Range, int Column) const;
+  // The time and the values under a pixel column, one line, in the units of
+  // Scaling.
+  std::string HoverText(const TViewRange& Range, int Column, const TLaneScaling& Scaling = {}) const;
 
  private:
   bool NeedsDetail(const TViewRange& Range) const;

@@ -1,0 +1,34 @@
+#include "app/ReadoutMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "logread/LogFile.h"
+#include "logread/LogReader.h"
+#include "logread/TimeSearch.h"
+
+namespace {
+std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
+  return Us ? RecordAt(File, static_cast<std::uint32_t>(std::clamp(std::floor(*Us), 0.0, 4294967295.0)))
+            : std::nullopt;
+}
+}  // namespace
+
+bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, const std::atomic<bool>* Cancel,
+                const std::function<void(std::uint64_t, std::uint64_t)>& Progress) {
+  const TLogFile File(Path);
+  Out.AtA = RecordAtCursor(File, Readout.AUs);
+  Out.AtB = RecordAtCursor(File, Readout.BUs);
+  TMeasureBuilder Measure;
+  TReadLogOptions Options;
+  Options.Measure = &Measure;
+  Options.Range = Readout.Range;
+  Options.Cancel = Cancel;
+  Options.Threads = 0;  // every core
+  Options.Progress = Progress;
+  const TReadLogResult Result = ReadLog(Path, Options);
+  if (Result.Cancelled) return false;
+  Out.Summary = Result.Summary;
+  Out.Measurements = Measure.Result();
+  return true;
+}

@@ -1,0 +1,225 @@
+// A reference burst beside the burst: aligned at its trigger, read at the cursors,
+// measured over the same range, and drawn muted under the burst.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "KnownStream.h"
+#include "app/BurstViewForm.h"
+#include "app/Colours.h"
+#include "app/CursorReadout.h"
+#include "app/LanePainter.h"
+#include "app/LanePlot.h"
+#include "app/ReadoutMeasure.h"
+#include "logread/SummaryJson.h"
+#include "support/TempDir.h"
+
+namespace {
+using namespace KnownStream;
+
+// A slice of another burst: its lines from 1000 µs to 4999 µs after its trigger.
+// A/D 0 the known ramp, A/D 1 at 1.5 V (the known log's at 0.5 V), the count
+// equal to the time, a square wave of 2 kHz on D2 and D3 low throughout.
+constexpr std::uint32_t ReferenceFirstUs = 1000;
+std::string ReferenceLog() {
+  std::string Log = CsvHeader;
+  for (std::uint32_t T = ReferenceFirstUs; T < 5000; ++T)
+    Log += std::to_string(T) + "," + FormatGeneral(T * RampStep) + ",1.5," + std::to_string(T) + ",0,0," +
+           ((T / 250) % 2 ? "1" : "0") + ",0\r\n";
+  return Log;
+}
+
+class TReferenceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(Known, MakeLog());
+    WriteFile(Reference, ReferenceLog());
+  }
+  TTempDir Dir;
+  const std::string Known = (Dir.Path() / "known.csv").string();
+  const std::string Reference = (Dir.Path() / "reference.csv").string();
+};
+
+TReadout Between(double AUs, double BUs) {
+  TReadout R;
+  R.AUs = AUs;
+  R.BUs = BUs;
+  R.BetweenCursors = true;
+  R.Range = {static_cast<std::uint32_t>(std::ceil(AUs)), static_cast<std::uint32_t>(std::floor(BUs))};
+  return R;
+}
+
+std::vector<std::string> Values(const std::vector<TReadoutRow>& Rows, const std::string& Name) {
+  for (const TReadoutRow& R : Rows)
+    if (R.Name == Name) return R.Values;
+  return {"(no row " + Name + ")"};
+}
+
+// Both logs count from their trigger: the reference's line at 2600 µs is read at
+// the cursor at 2600 µs, not its line 2600 µs after its first.
+TEST_F(TReferenceTest, ReadAtTheCursorsAndMeasuredAsEachLogAlone) {
+  TReadout Side = Between(400.4, 2600.7);
+  Side.Reference.emplace();
+  ASSERT_TRUE(MeasureLog(Known, Side, Side, nullptr));
+  ASSERT_TRUE(MeasureLog(Reference, Side, *Side.Reference, nullptr));
+  ASSERT_TRUE(Side.Reference->AtA && Side.Reference->AtB);
+  EXPECT_EQ(ReferenceFirstUs, Side.Reference->AtA->TimeUs) << "before its first line: the first";
+  EXPECT_EQ(2600u, Side.Reference->AtB->TimeUs);
+  EXPECT_EQ(2600, Side.Reference->AtB->Quad);
+  EXPECT_EQ(1.5, Side.Reference->AtB->Volts[1]);
+  EXPECT_EQ(400u, Side.AtA->TimeUs);
+  ASSERT_TRUE(Side.Done() && Side.Reference->Done());
+  EXPECT_EQ(ReferenceFirstUs, Side.Reference->Summary->FirstUs);
+  EXPECT_EQ(2600u - ReferenceFirstUs + 1, Side.Reference->Summary->Records);
+  EXPECT_EQ(2000.0, Side.Reference->Measurements->Digital[2].FrequencyHz);
+
+  // Each log measured alone over the same range gives the same figures and rows.
+  const std::vector<TReadoutRow> Rows = ReadoutRows(Side);
+  for (const auto& [Path, Of] : {std::pair(Known, false), std::pair(Reference, true)}) {
+    TReadout Alone = Between(400.4, 2600.7);
+    ASSERT_TRUE(MeasureLog(Path, Alone, Alone, nullptr));
+    const TMeasured& Measured = Of ? *Side.Reference : Side;
+    EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements),
+              SummaryJson(*Measured.Summary, *Measured.Measurements));
+    const std::vector<TReadoutRow> AloneRows = ReadoutRows(Alone);
+    const auto Title = std::find_if(AloneRows.begin(), AloneRows.end(),
+                                    [](const TReadoutRow& R) { return R.Name == "Between the cursors"; });
+    ASSERT_NE(Title, AloneRows.end());
+    for (auto Row = Title + 1; Row != AloneRows.end(); ++Row) {
+      std::vector<std::string> Expected = Row->Values;
+      Expected.resize(2);
+      const std::vector<std::string> Both = Values(Rows, Row->Name);
+      ASSERT_EQ(4u, Both.size()) << Row->Name;
+      EXPECT_EQ(Expected, std::vector(Both.begin() + (Of ? 2 : 0), Both.begin() + (Of ? 4 : 2))) << Row->Name;
+    }
+  }
+}
+
+// Rows that only one log has (a lane with edges in one only) keep their order,
+// with a dash on the other side.
+TEST_F(TReferenceTest, RowsOfOneLogOnlyKeepTheirPlace) {
+  TReadout Side = Between(400.4, 2600.7);
+  Side.Reference.emplace();
+  ASSERT_TRUE(MeasureLog(Known, Side, Side, nullptr));
+  ASSERT_TRUE(MeasureLog(Reference, Side, *Side.Reference, nullptr));
+  const std::vector<TReadoutRow> Rows = ReadoutRows(Side);
+  std::vector<std::string> Names;
+  for (const TReadoutRow& R : Rows)
+    if (R.Name.rfind("D2 ", 0) == 0 || R.Name.rfind("D3 ", 0) == 0) Names.push_back(R.Name);
+  const std::vector<std::string> Expected = {
+      "D2 rising / falling", "D2 freq / duty",      "D2 high min / max",  "D2 low min / max",
+      "D3 rising / falling", "D3 freq / duty",      "D3 high min / max",  "D3 low min / max"};
+  EXPECT_EQ(Expected, Names);
+  EXPECT_EQ((std::vector<std::string>{"\u2014", "", "2000 Hz", "50 %"}), Values(Rows, "D2 freq / duty"));
+  EXPECT_EQ((std::vector<std::string>{"1000 Hz", "50 %", "\u2014", ""}), Values(Rows, "D3 freq / duty"));
+  EXPECT_EQ((std::vector<std::string>{"at A", "at B", "ref. at A", "ref. at B"}), Values(Rows, "Values"));
+  EXPECT_EQ((std::vector<std::string>{"0", "0", "1000", "2600"}), Values(Rows, "Quad"));
+  // The text keeps each column aligned: the reference's first column starts
+  // where its title does (counted in code points, a dash being one).
+  const std::string Text = ReadoutText(Rows);
+  const auto Column = [&](const std::string& Word, const std::string& After) {
+    const std::size_t At = Text.find(Word, Text.find(After));
+    const std::size_t Line = Text.rfind('\n', At) + 1;
+    return std::count_if(Text.begin() + static_cast<std::ptrdiff_t>(Line), Text.begin() + static_cast<std::ptrdiff_t>(At),
+                         [](char C) { return (C & 0xC0) != 0x80; });
+  };
+  EXPECT_EQ(Column("reference", "burst"), Column("2000 Hz", "D2 freq / duty")) << Text;
+  EXPECT_EQ(Column("reference", "burst"), Column("\u2014", "D3 freq / duty")) << Text;
+  const std::string Json = ReadoutJson(Side);
+  EXPECT_NE(std::string::npos, Json.find(",\"reference\":{\"at_a\":{\"time_us\":1000,")) << Json;
+  EXPECT_NE(std::string::npos,
+            Json.find(SummaryJson(*Side.Reference->Summary, *Side.Reference->Measurements) + "}}"));
+  EXPECT_NE(std::string::npos, ReadoutJson(Between(1, 2)).find(",\"reference\":null}"));
+}
+
+// Through the window: the reference opened beside the log is measured by the
+// readout's worker at the cursors, and cleared again.
+TEST_F(TReferenceTest, TheViewMeasuresTheReferenceBesideTheBurst) {
+  TBurstViewForm View;
+  View.resize(1200, 640);
+  View.show();
+  View.OpenLog(QString::fromStdString(Known));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  View.OpenReference(QString::fromStdString(Reference));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  EXPECT_TRUE(View.Plot->HasReference());
+  TLanePlot& Plot = *View.Plot;
+  const auto X = [&](double Us) { return TPlotLayout::Gutter + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us))); };
+  const int Y = TPlotLayout(Plot.size()).Lanes[1].center().y();
+  QTest::mouseClick(&Plot, Qt::LeftButton, {}, {X(1500), Y});
+  QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {X(3500), Y});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Readout->Measuring(); }, 20000));
+  const TReadout& Shown = View.Readout->Readout();
+  ASSERT_TRUE(Shown.Reference && Shown.Reference->Done() && Shown.Reference->AtB);
+  TReadout Alone = Shown;
+  Alone.Reference.reset();
+  ASSERT_TRUE(MeasureLog(Reference, Alone, Alone, nullptr));
+  EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements),
+            SummaryJson(*Shown.Reference->Summary, *Shown.Reference->Measurements));
+  EXPECT_EQ(static_cast<std::int32_t>(std::floor(*Shown.BUs)), Shown.Reference->AtB->Quad);
+  EXPECT_EQ(QString::fromStdString(ReadoutText(ReadoutRows(Shown))), View.Readout->Text->toPlainText());
+
+  View.ClearReference();
+  EXPECT_FALSE(View.Plot->HasReference());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Readout->Measuring(); }, 20000));
+  EXPECT_FALSE(View.Readout->Readout().Reference);
+  EXPECT_TRUE(View.Readout->Readout().Done());
+}
+
+// Pixels of a column of a lane: how many are of a colour between the
+// background and the lane's own (muted), and how many are far from the background.
+struct TColumnPixels {
+  int Muted = 0, Full = 0;
+};
+
+// The reference's A/D 1 (1.5 V) is drawn muted above the burst's (0.5 V) where
+// it has lines, from 1000 µs on (read between the grid lines), and its A/D 0 (the same ramp) lies under the
+// burst's: not a muted pixel shows there. In the light colours and the dark.
+TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
+  for (const bool Dark : {false, true}) {
+    UseDarkColours(Dark);
+    TLanePlot Plot;
+    Plot.resize(TPlotLayout::Gutter + 400 + TPlotLayout::RightMargin, 480);
+    Plot.SetLog(Known);
+    Plot.SetSnapshot(ReadSnapshot(Known), false);
+    Plot.SetReference(Reference, ReadSnapshot(Reference));
+    Plot.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plot));
+    const QImage Image = Plot.grab().toImage();
+    const QColor Background = Plot.palette().color(QPalette::Base);
+    const TPlotLayout Layout(Plot.size());
+    // Each pixel's distance from the background, down a lane at a time.
+    const auto Distances = [&](TLane Lane, double Us) {
+      const QRect R = Layout.Lanes[static_cast<std::size_t>(Lane)];
+      const int X = R.left() + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us)));
+      std::vector<int> Out;
+      for (int Y = R.top() + 2; Y < R.bottom() - 1; ++Y) {
+        const QColor C = Image.pixelColor(X, Y);
+        Out.push_back(std::abs(C.red() - Background.red()) + std::abs(C.green() - Background.green()) +
+                      std::abs(C.blue() - Background.blue()));
+      }
+      return Out;
+    };
+    // The burst's own colour: the farthest from the background before the
+    // reference's first line.
+    const auto Count = [&](TLane Lane, double Us) {
+      const std::vector<int> Before = Distances(Lane, 750);
+      const int Burst = *std::max_element(Before.begin(), Before.end());
+      TColumnPixels P;
+      for (const int D : Distances(Lane, Us)) {
+        P.Full += D > Burst * 3 / 4;
+        P.Muted += D > 60 && D < Burst / 2;  // well clear of the ground, well short of the lane
+      }
+      return P;
+    };
+    EXPECT_GE(Count(TLane::ADC1, 2250).Muted, 1) << "the reference, muted, dark " << Dark;
+    EXPECT_EQ(0, Count(TLane::ADC1, 750).Muted) << "none before its first line, dark " << Dark;
+    EXPECT_GE(Count(TLane::ADC1, 750).Full, 1) << "the burst, dark " << Dark;
+    EXPECT_EQ(0, Count(TLane::ADC0, 2250).Muted) << "under the burst's same ramp, dark " << Dark;
+  }
+  UseDarkColours(false);
+}
+}  // namespace
