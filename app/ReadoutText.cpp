@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <tuple>
 
 #include "format/CsvFormat.h"
 #include "app/TimeText.h"
@@ -49,6 +50,16 @@ std::string ValueAt(const std::optional<TLogRecord>& R, std::size_t Lane, const 
   return R ? LaneValue(*R, Lane, Scaling) : Dash;
 }
 
+// The burst's and the reference's values side by side, at A and then at B.
+void AddReferenceValueRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  for (const auto& [Name, Burst, Reference] : {std::tuple("Values at A", &R.AtA, &R.Reference->AtA),
+                                               std::tuple("Values at B", &R.AtB, &R.Reference->AtB)}) {
+    Rows.push_back({Name, {"burst", "reference"}});
+    for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+      Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(*Burst, Lane, Scaling), ValueAt(*Reference, Lane, Scaling)}});
+  }
+}
+
 void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   Rows.push_back({"Cursors", {}});
   Rows.push_back({"A", {OrDash(R.AUs, Seconds)}});
@@ -59,13 +70,10 @@ void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<T
     Rows.push_back({"1/\u0394t", {Delta != 0 ? Significant(1e6 / std::abs(Delta), "Hz") : Dash}});
   }
   if (!R.AtA && !R.AtB) return;
+  if (R.Reference) return AddReferenceValueRows(R, Scaling, Rows);
   Rows.push_back({"Values", {"at A", "at B"}});
-  if (R.Reference) Rows.back().Values.insert(Rows.back().Values.end(), {"ref. at A", "ref. at B"});
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(R.AtA, Lane, Scaling), ValueAt(R.AtB, Lane, Scaling)}});
-    if (!R.Reference) continue;
-    for (const auto& At : {R.Reference->AtA, R.Reference->AtB}) Rows.back().Values.push_back(ValueAt(At, Lane, Scaling));
-  }
 }
 
 void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScaling& Scaling,
@@ -126,21 +134,31 @@ std::vector<TReadoutRow> FigureRows(const TMeasured& Measured, const TLaneScalin
   return Rows;
 }
 
-// Width values of a row, or a dash for a row the log does not have.
-void AddSide(const TReadoutRow* Row, std::size_t Width, std::vector<std::string>& Values) {
-  const std::size_t Start = Values.size();
-  if (Row)
-    Values.insert(Values.end(), Row->Values.begin(), Row->Values.end());
-  else
-    Values.push_back(Dash);
-  Values.resize(Start + Width);
+// One quantity a row: "A/D 0 min / max" and its two values become "A/D 0 min"
+// and "A/D 0 max", "First / last" becomes "First" and "last".
+std::vector<TReadoutRow> OneQuantityARow(const std::vector<TReadoutRow>& Rows) {
+  std::vector<TReadoutRow> Split;
+  for (const TReadoutRow& Row : Rows) {
+    const std::size_t Slash = Row.Name.find(" / ");
+    if (Slash == std::string::npos || Row.Values.size() != 2) {
+      Split.push_back(Row);
+      continue;
+    }
+    const std::string First = Row.Name.substr(0, Slash);
+    const std::size_t Space = First.rfind(' ');
+    const std::string Subject = Space == std::string::npos ? std::string() : First.substr(0, Space + 1);
+    Split.push_back({First, {Row.Values[0]}});
+    Split.push_back({Subject + Row.Name.substr(Slash + 3), {Row.Values[1]}});
+  }
+  return Split;
 }
 
-// The rows of both, each with Width values of the first and then Width of the
-// second. Both hold rows in the same order, some left out (a lane without
-// edges, a range without records): the merge keeps that order.
-std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& First, const std::vector<TReadoutRow>& Second,
-                                    std::size_t Width) {
+// The rows of both, one quantity a row, the first's value and then the second's.
+// Both hold rows in the same order, some left out (a lane without edges, a range
+// without records): the merge keeps that order and shows a dash for the missing.
+std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& FirstRows, const std::vector<TReadoutRow>& SecondRows) {
+  const std::vector<TReadoutRow> First = OneQuantityARow(FirstRows), Second = OneQuantityARow(SecondRows);
+  const auto ValueOf = [](const TReadoutRow* Row) { return Row ? Row->Values.front() : std::string(Dash); };
   std::vector<TReadoutRow> Rows;
   std::size_t I = 0, J = 0;
   const auto InSecondFromJ = [&](const std::string& Name) {
@@ -152,10 +170,7 @@ std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& First, const
     const bool FirstOnly = !Both && I < First.size() && !InSecondFromJ(First[I].Name);
     const TReadoutRow* Left = Both || FirstOnly ? &First[I++] : nullptr;
     const TReadoutRow* Right = !FirstOnly ? &Second[J++] : nullptr;
-    TReadoutRow Row{(Left ? Left : Right)->Name, {}};
-    AddSide(Left, Width, Row.Values);
-    AddSide(Right, Width, Row.Values);
-    Rows.push_back(std::move(Row));
+    Rows.push_back({(Left ? Left : Right)->Name, {ValueOf(Left), ValueOf(Right)}});
   }
   return Rows;
 }
@@ -169,10 +184,8 @@ void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vec
   Rows.push_back({Title, {}});
   std::vector<TReadoutRow> Figures = FigureRows(R, Scaling);
   if (R.Reference) {
-    // Two values a row at most: min / max and the like.
-    constexpr std::size_t Width = 2;
-    Rows.push_back({"", {"burst", "", "reference", ""}});
-    Figures = SideBySide(Figures, FigureRows(*R.Reference, Scaling), Width);
+    Rows.push_back({"", {"burst", "reference"}});
+    Figures = SideBySide(Figures, FigureRows(*R.Reference, Scaling));
   }
   Rows.insert(Rows.end(), Figures.begin(), Figures.end());
 }

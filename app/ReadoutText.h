@@ -38,8 +38,8 @@ struct TReadoutRow {
 };
 
 // A/D values in the units of Scaling, Quad with revolutions when counts per
-// revolution are set. With a reference, its values and figures follow the
-// current burst's in each row.
+// revolution are set. With a reference, the values at the cursors and the
+// figures show one quantity a row: the burst's, then the reference's.
 std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {});
 
 // Aligned columns, one row a line.

@@ -76,25 +76,32 @@ TEST_F(TReferenceTest, ReadAtTheCursorsAndMeasuredAsEachLogAlone) {
   EXPECT_EQ(2600u - ReferenceFirstUs + 1, Side.Reference->Summary->Records);
   EXPECT_EQ(2000.0, Side.Reference->Measurements->Digital[2].FrequencyHz);
 
-  // Each log measured alone over the same range gives the same figures and rows.
+  // Each log measured alone over the same range gives the same figures, shown
+  // in its column in the same order (the dashes of rows that only the other
+  // log has left out).
   const std::vector<TReadoutRow> Rows = ReadoutRows(Side);
-  for (const auto& [Path, Of] : {std::pair(Known, false), std::pair(Reference, true)}) {
+  const auto Header = std::find_if(Rows.begin(), Rows.end(), [](const TReadoutRow& R) { return R.Name.empty(); });
+  ASSERT_NE(Header, Rows.end());
+  EXPECT_EQ((std::vector<std::string>{"burst", "reference"}), Header->Values);
+  for (const auto& [Path, Column] : {std::pair(Known, 0), std::pair(Reference, 1)}) {
     TReadout Alone = Between(400.4, 2600.7);
     ASSERT_TRUE(MeasureLog(Path, Alone, Alone, nullptr));
-    const TMeasured& Measured = Of ? *Side.Reference : Side;
+    const TMeasured& Measured = Column == 1 ? *Side.Reference : Side;
     EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements),
               SummaryJson(*Measured.Summary, *Measured.Measurements));
     const std::vector<TReadoutRow> AloneRows = ReadoutRows(Alone);
     const auto Title = std::find_if(AloneRows.begin(), AloneRows.end(),
                                     [](const TReadoutRow& R) { return R.Name == "Between the cursors"; });
     ASSERT_NE(Title, AloneRows.end());
-    for (auto Row = Title + 1; Row != AloneRows.end(); ++Row) {
-      std::vector<std::string> Expected = Row->Values;
-      Expected.resize(2);
-      const std::vector<std::string> Both = Values(Rows, Row->Name);
-      ASSERT_EQ(4u, Both.size()) << Row->Name;
-      EXPECT_EQ(Expected, std::vector(Both.begin() + (Of ? 2 : 0), Both.begin() + (Of ? 4 : 2))) << Row->Name;
+    std::vector<std::string> Expected, Shown;
+    for (auto Row = Title + 1; Row != AloneRows.end(); ++Row)
+      std::copy_if(Row->Values.begin(), Row->Values.end(), std::back_inserter(Expected),
+                   [](const std::string& V) { return V != "\u2014"; });
+    for (auto Row = Header + 1; Row != Rows.end(); ++Row) {
+      ASSERT_EQ(2u, Row->Values.size()) << Row->Name;
+      if (Row->Values[Column] != "\u2014") Shown.push_back(Row->Values[Column]);
     }
+    EXPECT_EQ(Expected, Shown) << Path;
   }
 }
 
@@ -110,13 +117,27 @@ TEST_F(TReferenceTest, RowsOfOneLogOnlyKeepTheirPlace) {
   for (const TReadoutRow& R : Rows)
     if (R.Name.rfind("D2 ", 0) == 0 || R.Name.rfind("D3 ", 0) == 0) Names.push_back(R.Name);
   const std::vector<std::string> Expected = {
-      "D2 rising / falling", "D2 freq / duty",      "D2 high min / max",  "D2 low min / max",
-      "D3 rising / falling", "D3 freq / duty",      "D3 high min / max",  "D3 low min / max"};
+      "D2 rising",   "D2 falling",  "D2 freq",     "D2 duty",     "D2 high min", "D2 high max",
+      "D2 low min",  "D2 low max",  "D3 rising",   "D3 falling",  "D3 freq",     "D3 duty",
+      "D3 high min", "D3 high max", "D3 low min",  "D3 low max"};
   EXPECT_EQ(Expected, Names);
-  EXPECT_EQ((std::vector<std::string>{"\u2014", "", "2000 Hz", "50 %"}), Values(Rows, "D2 freq / duty"));
-  EXPECT_EQ((std::vector<std::string>{"1000 Hz", "50 %", "\u2014", ""}), Values(Rows, "D3 freq / duty"));
-  EXPECT_EQ((std::vector<std::string>{"at A", "at B", "ref. at A", "ref. at B"}), Values(Rows, "Values"));
-  EXPECT_EQ((std::vector<std::string>{"0", "0", "1000", "2600"}), Values(Rows, "Quad"));
+  EXPECT_EQ((std::vector<std::string>{"\u2014", "2000 Hz"}), Values(Rows, "D2 freq"));
+  EXPECT_EQ((std::vector<std::string>{"\u2014", "50 %"}), Values(Rows, "D2 duty"));
+  EXPECT_EQ((std::vector<std::string>{"1000 Hz", "\u2014"}), Values(Rows, "D3 freq"));
+  EXPECT_EQ((std::vector<std::string>{"0", "3"}), Values(Rows, "D2 rising"));  // at 1250, 1750 and 2250 µs
+  // Both the count at the first and the last line, split from one row.
+  EXPECT_EQ((std::vector<std::string>{"0", "1000"}), Values(Rows, "Quad start"));
+  EXPECT_EQ((std::vector<std::string>{"0", "2600"}), Values(Rows, "Quad end"));
+  // The values at each cursor, the reference's beside the burst's.
+  const auto At = [&](const std::string& Section, const std::string& Lane) {
+    auto Row = std::find_if(Rows.begin(), Rows.end(), [&](const TReadoutRow& R) { return R.Name == Section; });
+    EXPECT_EQ((std::vector<std::string>{"burst", "reference"}), Row->Values);
+    Row = std::find_if(Row, Rows.end(), [&](const TReadoutRow& R) { return R.Name == Lane; });
+    return Row->Values;
+  };
+  EXPECT_EQ((std::vector<std::string>{"0", "1000"}), At("Values at A", "Quad"));
+  EXPECT_EQ((std::vector<std::string>{"0", "2600"}), At("Values at B", "Quad"));
+  EXPECT_EQ((std::vector<std::string>{"0.5 V", "1.5 V"}), At("Values at B", "A/D 1"));
   // The text keeps each column aligned: the reference's first column starts
   // where its title does (counted in code points, a dash being one).
   const std::string Text = ReadoutText(Rows);
@@ -126,8 +147,8 @@ TEST_F(TReferenceTest, RowsOfOneLogOnlyKeepTheirPlace) {
     return std::count_if(Text.begin() + static_cast<std::ptrdiff_t>(Line), Text.begin() + static_cast<std::ptrdiff_t>(At),
                          [](char C) { return (C & 0xC0) != 0x80; });
   };
-  EXPECT_EQ(Column("reference", "burst"), Column("2000 Hz", "D2 freq / duty")) << Text;
-  EXPECT_EQ(Column("reference", "burst"), Column("\u2014", "D3 freq / duty")) << Text;
+  EXPECT_EQ(Column("reference", "\nBetween"), Column("2000 Hz", "D2 freq")) << Text;
+  EXPECT_EQ(Column("reference", "\nBetween"), Column("\u2014", "D3 freq")) << Text;
   const std::string Json = ReadoutJson(Side);
   EXPECT_NE(std::string::npos, Json.find(",\"reference\":{\"at_a\":{\"time_us\":1000,")) << Json;
   EXPECT_NE(std::string::npos,
