@@ -254,7 +254,7 @@ void TBurstViewForm::CreateControls() {
   connect(Plot, &TLanePlot::ScaleModesChanged, this,
           [this] { SetSetting(SettingKeys::LaneScales, ScaleModeNames(Plot->ScaleModes())); });
   connect(Plot, &TLanePlot::SelectionChanged, Readout,
-          [this] { Readout->Show(FLogPath, Plot->Snapshot().Summary.Records, Plot->Cursors(), Plot->Range()); });
+          [this] { Readout->Show(FLogPath, Plot->Snapshot(), Plot->Cursors(), Plot->Range()); });
 }
 
 QWidget* TBurstViewForm::CreateLanesArea() {
@@ -466,7 +466,7 @@ void TBurstViewForm::OpenReference(const QString& Path) {
 
 void TBurstViewForm::ClearReference() {
   Plot->SetReference({}, nullptr);
-  Readout->SetReference({});
+  Readout->SetReference({}, nullptr);
   ShowMessage({});
 }
 
@@ -508,7 +508,7 @@ void TBurstViewForm::FinishOpeningReference(const std::string& Path,
   if (!Error.empty()) return ReportError(Error);
   if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
   Plot->SetReference(Path, Snapshot);
-  Readout->SetReference(Path);
+  Readout->SetReference(Path, Snapshot);
   ShowMessage("Reference: " + Name + ", drawn muted under the burst, aligned at its trigger.");
 }
 

@@ -27,7 +27,9 @@ namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
 constexpr int ProgressSteps = 1000;
-constexpr int TextColumns = 36;  // the names and a value, before anything is measured
+// The names and a value, or the approximate figures that show at once, so that
+// the lanes stay where they are until the exact ones come.
+constexpr int TextColumns = 48;
 constexpr int MaxTextColumns = 64;  // wider rows scroll
 
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
@@ -106,8 +108,9 @@ TCursorReadout::~TCursorReadout() {
   if (FJob) FJob->Cancel = true;
 }
 
-void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors,
+void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& Overview, const TCursors& Cursors,
                           const TViewRange& Visible) {
+  const std::uint64_t Records = Overview.Summary.Records;
   TReadout Wanted;
   Wanted.AUs = Cursors.At(TCursorId::A);
   Wanted.BUs = Cursors.At(TCursorId::B);
@@ -118,21 +121,28 @@ void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, con
   if (Same) return;
   FPath = LogPath;
   FRecords = Records;
+  Wanted.Approximate = ApproximateFigures(Overview, Wanted.Range);
   Restart(Wanted);
 }
 
-void TCursorReadout::SetReference(const std::string& Path) {
+void TCursorReadout::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Overview) {
   FReferencePath = Path;
+  FReferenceOverview = std::move(Overview);
   // The same cursors and range, measured anew.
   TReadout Wanted = FReadout;
-  static_cast<TMeasured&>(Wanted) = {};
+  Wanted.AtA = Wanted.AtB = std::nullopt;
+  Wanted.Summary = std::nullopt;
+  Wanted.Measurements = std::nullopt;
   Restart(Wanted);
 }
 
 void TCursorReadout::Restart(TReadout Wanted) {
   CancelJob();
   Wanted.Reference.reset();
-  if (!FReferencePath.empty()) Wanted.Reference.emplace();
+  if (!FReferencePath.empty()) {
+    Wanted.Reference.emplace();
+    if (FReferenceOverview) Wanted.Reference->Approximate = ApproximateFigures(*FReferenceOverview, Wanted.Range);
+  }
   FReadout = Wanted;
   FStatus.clear();
   if (!FPath.empty()) FDelay.start();

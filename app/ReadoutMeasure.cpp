@@ -14,6 +14,10 @@ std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::option
 }
 }  // namespace
 
+TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range) {
+  return Snapshot.Columns(Range.FirstUs, Range.LastUs + 1.0, 1).front();
+}
+
 bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, const std::atomic<bool>* Cancel,
                 const std::function<void(std::uint64_t, std::uint64_t)>& Progress) {
   const TLogFile File(Path);

@@ -11,6 +11,10 @@
 
 #include "app/ReadoutText.h"
 
+// The overview's buckets that meet Range, merged: figures at once, approximate
+// by up to a bucket at either end.
+TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range);
+
 // Of Readout, only the cursors and the range are read. Progress as ReadLog
 // reports it. Returns false when Cancel stopped it, with Out incomplete.
 // Raises what TLogFile and ReadLog raise.

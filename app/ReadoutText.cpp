@@ -1,6 +1,7 @@
 #include "app/ReadoutText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <tuple>
@@ -12,13 +13,14 @@
 namespace {
 constexpr int MicrosDecimals = 6;
 constexpr char Dash[] = "\u2014";
+constexpr int ApproximateDigits = 5;
 
 std::string Seconds(double Us) { return SecondsText(Us, MicrosDecimals) + " s"; }
 
 // Six significant digits and a unit: frequencies, velocities, durations' inverses.
-std::string Significant(double Value, const char* Unit) {
+std::string Significant(double Value, const char* Unit, int Digits = 6) {
   char Text[64];
-  std::snprintf(Text, sizeof Text, "%.6g %s", Value, Unit);
+  std::snprintf(Text, sizeof Text, "%.*g %s", Digits, Value, Unit);
   return Text;
 }
 
@@ -76,6 +78,14 @@ void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<T
     Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(R.AtA, Lane, Scaling), ValueAt(R.AtB, Lane, Scaling)}});
 }
 
+// Text: AnalogText or the like.
+template <typename TText>
+TReadoutRow MinMaxRow(const std::string& Name, const TAnalogScale& Scale, double MinVolts, double MaxVolts, TText Text) {
+  // A negative gain turns the minimum into the maximum.
+  const auto [Min, Max] = Scale.Gain < 0 ? std::pair(MaxVolts, MinVolts) : std::pair(MinVolts, MaxVolts);
+  return {Name + " min / max", {Text(Scale, Min), Text(Scale, Max)}};
+}
+
 void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScaling& Scaling,
                    std::vector<TReadoutRow>& Rows) {
   for (std::size_t Channel = 0; Channel < 2; ++Channel) {
@@ -83,10 +93,8 @@ void AddAnalogRows(const TLogSummary& S, const TMeasurements& M, const TLaneScal
     const TAnalogScale& Scale = Scaling.Analog[Channel];
     const std::string Name(LaneNames[Channel]);
     const auto Derived = [&](double V) { return Significant(V, Scale.Unit.c_str()); };
-    // A negative gain turns the minimum into the maximum.
-    const auto [Min, Max] = Scale.Gain < 0 ? std::pair(L.Max, L.Min) : std::pair(L.Min, L.Max);
     const double Gain = std::abs(Scale.Gain);
-    Rows.push_back({Name + " min / max", {AnalogText(Scale, Min), AnalogText(Scale, Max)}});
+    Rows.push_back(MinMaxRow(Name, Scale, L.Min, L.Max, AnalogText));
     Rows.push_back({Name + " mean / p-p", {Derived(Scale.Apply(L.Mean)), Derived(Gain * (L.Max - L.Min))}});
     Rows.push_back({Name + " RMS / std",
                     {Derived(Scale.Rms(L.Mean, M.Analog[Channel].Rms)), Derived(Gain * M.Analog[Channel].Std)}});
@@ -135,7 +143,7 @@ std::vector<TReadoutRow> FigureRows(const TMeasured& Measured, const TLaneScalin
 }
 
 // One quantity a row: "A/D 0 min / max" and its two values become "A/D 0 min"
-// and "A/D 0 max", "First / last" becomes "First" and "last".
+// and "A/D 0 max", "First / last" becomes "First" and "Last".
 std::vector<TReadoutRow> OneQuantityARow(const std::vector<TReadoutRow>& Rows) {
   std::vector<TReadoutRow> Split;
   for (const TReadoutRow& Row : Rows) {
@@ -147,8 +155,10 @@ std::vector<TReadoutRow> OneQuantityARow(const std::vector<TReadoutRow>& Rows) {
     const std::string First = Row.Name.substr(0, Slash);
     const std::size_t Space = First.rfind(' ');
     const std::string Subject = Space == std::string::npos ? std::string() : First.substr(0, Space + 1);
+    std::string Second = Row.Name.substr(Slash + 3);
+    if (Subject.empty()) Second[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(Second[0])));
     Split.push_back({First, {Row.Values[0]}});
-    Split.push_back({Subject + Row.Name.substr(Slash + 3), {Row.Values[1]}});
+    Split.push_back({Subject + Second, {Row.Values[1]}});
   }
   return Split;
 }
@@ -175,19 +185,37 @@ std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& FirstRows, c
   return Rows;
 }
 
+// What the overview's buckets that meet the range reached: they may reach past
+// it, by less than a bucket at either end. None before the overview has them.
+std::vector<TReadoutRow> ApproximateRows(const TMeasured& Measured, const TLaneScaling& Scaling) {
+  if (!Measured.Approximate || Measured.Approximate->Empty()) return {};
+  const TEnvelopeBucket& B = *Measured.Approximate;
+  const std::string Near = "\u2248 ";
+  // The overview keeps volts as floats: five digits, which also keep the rows as
+  // narrow as the readout starts.
+  const auto Rough = [](const TAnalogScale& Scale, double Volts) {
+    return Significant(Scale.Apply(Volts), Scale.Unit.c_str(), ApproximateDigits);
+  };
+  std::vector<TReadoutRow> Rows{{Near + "Records", {std::to_string(B.Records)}}};
+  for (std::size_t Channel = 0; Channel < 2; ++Channel) {
+    const TLane Lane = static_cast<TLane>(Channel);
+    Rows.push_back(
+        MinMaxRow(Near + std::string(LaneNames[Channel]), Scaling.Analog[Channel], B.Min(Lane), B.Max(Lane), Rough));
+  }
+  Rows.push_back({Near + "Quad min / max", {std::to_string(B.QuadMin), std::to_string(B.QuadMax)}});
+  Rows.push_back({Near + "A/B changed together", {std::to_string(B.Simultaneous)}});
+  return Rows;
+}
+
 void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
-  if (!R.Done() || (R.Reference && !R.Reference->Done())) {
-    Rows.push_back({Title + " (measuring\u2026)", {}});
-    return;
-  }
-  Rows.push_back({Title, {}});
-  std::vector<TReadoutRow> Figures = FigureRows(R, Scaling);
-  if (R.Reference) {
-    Rows.push_back({"", {"burst", "reference"}});
-    Figures = SideBySide(Figures, FigureRows(*R.Reference, Scaling));
-  }
-  Rows.insert(Rows.end(), Figures.begin(), Figures.end());
+  const bool Done = R.Done() && (!R.Reference || R.Reference->Done());
+  const auto Figures = Done ? FigureRows : ApproximateRows;
+  std::vector<TReadoutRow> Shown = Figures(R, Scaling);
+  if (R.Reference) Shown = SideBySide(Shown, Figures(*R.Reference, Scaling));
+  Rows.push_back({Title + (Done ? "" : Shown.empty() ? " (measuring\u2026)" : " (measuring\u2026; \u2248 from the overview)"), {}});
+  if (R.Reference && !Shown.empty()) Rows.push_back({"", {"burst", "reference"}});
+  Rows.insert(Rows.end(), Shown.begin(), Shown.end());
 }
 
 std::string CsvField(const std::string& Text) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logread/Envelope.h"
 #include "logread/LogRecord.h"
 #include "logread/LogSummary.h"
 #include "logread/Measurements.h"
@@ -20,6 +21,9 @@ struct TMeasured {
   std::optional<TLogRecord> AtA, AtB;
   std::optional<TLogSummary> Summary;
   std::optional<TMeasurements> Measurements;
+  // The overview's buckets that meet the range, shown as approximate figures
+  // until the exact ones come.
+  std::optional<TEnvelopeBucket> Approximate;
   bool Done() const { return Summary && Measurements; }
 };
 
@@ -39,7 +43,8 @@ struct TReadoutRow {
 
 // A/D values in the units of Scaling, Quad with revolutions when counts per
 // revolution are set. With a reference, the values at the cursors and the
-// figures show one quantity a row: the burst's, then the reference's.
+// figures show one quantity a row: the burst's, then the reference's. While
+// measuring, the approximate figures show, their names marked with "≈".
 std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {});
 
 // Aligned columns, one row a line.

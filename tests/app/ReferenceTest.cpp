@@ -172,7 +172,12 @@ TEST_F(TReferenceTest, TheViewMeasuresTheReferenceBesideTheBurst) {
   const int Y = TPlotLayout(Plot.size()).Lanes[1].center().y();
   QTest::mouseClick(&Plot, Qt::LeftButton, {}, {X(1500), Y});
   QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {X(3500), Y});
+  // The overviews' figures at once, until the worker has measured both logs.
+  const QString Approximate = View.Readout->Text->toPlainText();
+  EXPECT_TRUE(Approximate.contains("\u2248 Records")) << Approximate.toStdString();
+  EXPECT_TRUE(Approximate.contains("\u2248 A/D 1 max")) << Approximate.toStdString();
   ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Readout->Measuring(); }, 20000));
+  EXPECT_FALSE(View.Readout->Text->toPlainText().contains("\u2248"));
   const TReadout& Shown = View.Readout->Readout();
   ASSERT_TRUE(Shown.Reference && Shown.Reference->Done() && Shown.Reference->AtB);
   TReadout Alone = Shown;
