@@ -201,9 +201,10 @@ struct TColumnPixels {
   int Muted = 0, Full = 0;
 };
 
-// The reference's A/D 1 (1.5 V) is drawn muted above the burst's (0.5 V) where
-// it has lines, from 1000 µs on (read between the grid lines), and its A/D 0 (the same ramp) lies under the
-// burst's: not a muted pixel shows there. In the light colours and the dark.
+// With the cursors placed, the reference's A/D 1 (1.5 V) is drawn muted above
+// the burst's (0.5 V) where it has lines, from 1000 µs on (read between the grid
+// lines and the cursors), and its A/D 0 (the same ramp) lies under the burst's:
+// not a muted pixel shows there. In the light colours and the dark.
 TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
   for (const bool Dark : {false, true}) {
     UseDarkColours(Dark);
@@ -214,16 +215,27 @@ TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
     Plot.SetReference(Reference, ReadSnapshot(Reference));
     Plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plot));
+    const TPlotLayout Layout(Plot.size());
+    const auto X = [&](double Us) { return Layout.Plot.left() + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us))); };
+    const int Middle = Layout.Lanes[static_cast<std::size_t>(TLane::ADC1)].center().y();
+    QTest::mouseClick(&Plot, Qt::LeftButton, {}, {X(1500), Middle});
+    QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {X(3000), Middle});
     const QImage Image = Plot.grab().toImage();
     const QColor Background = Plot.palette().color(QPalette::Base);
-    const TPlotLayout Layout(Plot.size());
+    // The cursors cross the lanes over the reference too: A red, B blue.
+    int Red = 0, Blue = 0;
+    for (int Y = Layout.Plot.top(); Y <= Layout.Plot.bottom(); ++Y) {
+      Red += qRed(Image.pixel(X(1500), Y)) > 150 && qGreen(Image.pixel(X(1500), Y)) < 80;
+      Blue += qBlue(Image.pixel(X(3000), Y)) > 150 && qRed(Image.pixel(X(3000), Y)) < 80;
+    }
+    EXPECT_GE(Red, Layout.Plot.height() / 3) << "dark " << Dark;
+    EXPECT_GE(Blue, Layout.Plot.height() / 3) << "dark " << Dark;
     // Each pixel's distance from the background, down a lane at a time.
     const auto Distances = [&](TLane Lane, double Us) {
       const QRect R = Layout.Lanes[static_cast<std::size_t>(Lane)];
-      const int X = R.left() + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us)));
       std::vector<int> Out;
       for (int Y = R.top() + 2; Y < R.bottom() - 1; ++Y) {
-        const QColor C = Image.pixelColor(X, Y);
+        const QColor C = Image.pixelColor(X(Us), Y);
         Out.push_back(std::abs(C.red() - Background.red()) + std::abs(C.green() - Background.green()) +
                       std::abs(C.blue() - Background.blue()));
       }
