@@ -55,8 +55,8 @@ class TLiveBurst {
     TEnvelopeBucket Reached = ReachedIn(&Drawn, nullptr, Range.Begin(), Range.End());
     Reached.Merge(ReachedIn(Under, nullptr, Range.Begin(), Range.End()));
     const TLaneScales Scales = ScalesReaching(Reached, LaneScales(Snapshot.Summary));
-    return Picture.Update(Layout, {Range, Scales, &Drawn, nullptr, QApplication::palette(), {}, Under, nullptr}, Size,
-                          1, QApplication::font());
+    return Picture.Update(Layout, {Range, Scales, &Drawn, nullptr, QApplication::palette(), Scaling, Under, nullptr},
+                          Size, 1, QApplication::font());
   }
 
   void Add(std::uint32_t From, std::uint32_t To) {
@@ -70,6 +70,7 @@ class TLiveBurst {
   TEnvelope Envelope;
   TEnvelopeBuilder Builder{Envelope};
   std::optional<TPlotColumns> Reference;
+  TLaneScaling Scaling;
 };
 
 // The live view paints only the columns that changed; what it ends with is the
@@ -105,5 +106,16 @@ TEST(PlotPicture, PaintedPieceByPieceItIsTheWholePaintPixelForPixel) {
     EXPECT_GE(Partial, static_cast<int>(Duration / C.Chunk) / 2);
     EXPECT_EQ(Unchanged, static_cast<int>((Duration + C.Chunk - 1) / C.Chunk));
   }
+}
+// Other units label every lane's scale anew: the picture is painted whole.
+TEST(PlotPicture, OtherUnitsPaintItWhole) {
+  TLiveBurst Burst(AllLanes());
+  Burst.Add(0, Duration);
+  TPlotPicture Picture;
+  Burst.PaintInto(Picture);
+  EXPECT_TRUE(Burst.PaintInto(Picture).isEmpty());
+  Burst.Scaling.Analog[1] = {10, 0, "bar"};
+  EXPECT_EQ(Burst.PaintInto(Picture), QRect(QPoint(), Burst.Size));
+  EXPECT_TRUE(Burst.PaintInto(Picture).isEmpty());
 }
 }  // namespace
