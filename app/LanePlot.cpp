@@ -69,11 +69,9 @@ void TLanePlot::SetLog(const std::string& Path) {
 
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                             double ExtentEndUs) {
-  const TLogSummary& S = Snapshot->Summary;
-  const double Begin = S.Records > 0 ? S.FirstUs : 0;
-  FRange.SetExtent(Begin, std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, ExtentEndUs));
+  FExtentEndUs = ExtentEndUs;
   FContent.SetSnapshot(std::move(Snapshot), Growing);
-  WholeScales();
+  Extend();
   Changed();
 }
 
@@ -84,12 +82,22 @@ void TLanePlot::SetReference(const std::string& Path, std::shared_ptr<const TEnv
     FReferenceSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
     FReference.SetSnapshot(std::move(Snapshot), false);
   }
-  WholeScales();
+  Extend();
   Changed();
 }
 
-void TLanePlot::WholeScales() {
-  FScales = LaneScales(FContent.Snapshot().Summary, FReferenceSource ? &FReference.Snapshot().Summary : nullptr);
+// The time axis and the scales take in the reference as well.
+void TLanePlot::Extend() {
+  const TLogSummary& S = FContent.Snapshot().Summary;
+  const TLogSummary* Reference = FReferenceSource ? &FReference.Snapshot().Summary : nullptr;
+  double Begin = S.Records > 0 ? S.FirstUs : 0;
+  double End = std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, FExtentEndUs);
+  if (Reference && Reference->Records > 0) {
+    Begin = S.Records > 0 ? std::min<double>(Begin, Reference->FirstUs) : Reference->FirstUs;
+    End = std::max(End, Reference->LastUs + 1.0);
+  }
+  FRange.SetExtent(Begin, End);
+  FScales = LaneScales(S, Reference);
 }
 
 void TLanePlot::Fit() {

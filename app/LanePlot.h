@@ -40,8 +40,9 @@ class TLanePlot : public QWidget {
                    double ExtentEndUs = 0);
 
   // A second log drawn muted under this one on the same time axis: both count
-  // their time from their own trigger, so the two triggers meet at 0. Kept when
-  // another log is shown; an empty path clears it.
+  // their time from their own trigger, so the two triggers meet at 0. The axis
+  // and the scales take in both. Kept when another log is shown; an empty path
+  // clears it.
   void SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot);
   bool HasReference() const { return FReferenceSource != nullptr; }
 
@@ -121,7 +122,7 @@ class TLanePlot : public QWidget {
   QRect Refresh();
   void RequestDetail();
   void RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source);
-  void WholeScales();
+  void Extend();
   void ShowHover();
   double ColumnOf(int X) const;
   TCursorTool::TView CursorView();
@@ -136,6 +137,7 @@ class TLanePlot : public QWidget {
   TViewRange FRange;
   TViewContent FContent;
   TLaneScales FScales{};  // the whole burst's
+  double FExtentEndUs = 0;  // a live burst's whole duration
   TScaleModes FModes;
   TLaneScales FManual{};
   TLaneScales FShown{};

@@ -257,6 +257,11 @@ TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
     EXPECT_EQ(0, Count(TLane::ADC1, 750).Muted) << "none before its first line, dark " << Dark;
     EXPECT_GE(Count(TLane::ADC1, 750).Full, 1) << "the burst, dark " << Dark;
     EXPECT_EQ(0, Count(TLane::ADC0, 2250).Muted) << "under the burst's same ramp, dark " << Dark;
+    // Fitted, the time axis takes in the reference's last line, and lets it go again.
+    EXPECT_EQ(0, Plot.Range().Begin());
+    EXPECT_EQ(5000, Plot.Range().End());
+    Plot.SetReference({}, nullptr);
+    EXPECT_EQ(Records, Plot.Range().End());
   }
   UseDarkColours(false);
 }
