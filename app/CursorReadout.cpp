@@ -202,7 +202,7 @@ void TCursorReadout::Refresh() {
   const bool Working = FJob != nullptr;
   Progress->setVisible(Working);
   CancelButton->setVisible(Working);
-  const bool Done = FReadout.Done();
+  const bool Done = FReadout.AllDone();
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());

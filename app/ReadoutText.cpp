@@ -209,7 +209,7 @@ std::vector<TReadoutRow> ApproximateRows(const TMeasured& Measured, const TLaneS
 
 void AddMeasurementRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   const std::string Title = R.BetweenCursors ? "Between the cursors" : "Visible range";
-  const bool Done = R.Done() && (!R.Reference || R.Reference->Done());
+  const bool Done = R.AllDone();
   const auto Figures = Done ? FigureRows : ApproximateRows;
   std::vector<TReadoutRow> Shown = Figures(R, Scaling);
   if (R.Reference) Shown = SideBySide(Shown, Figures(*R.Reference, Scaling));

@@ -34,6 +34,8 @@ struct TReadout : TMeasured {
   // The reference burst's, read at the same times: both logs count their time
   // from their own trigger.
   std::optional<TMeasured> Reference;
+  // The burst and its reference, if any, both measured.
+  bool AllDone() const { return Done() && (!Reference || Reference->Done()); }
 };
 
 struct TReadoutRow {
