@@ -144,6 +144,9 @@ TBurstViewForm::~TBurstViewForm() {
 void TBurstViewForm::CreateMenu() {
   QMenu* File = menuBar()->addMenu("&File");
   File->addAction("&Open\u2026", QKeySequence::Open, this, &TBurstViewForm::OpenClicked);
+  File->addAction("Open &reference\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this,
+                  &TBurstViewForm::OpenReferenceClicked);
+  File->addAction("C&lear the reference", this, &TBurstViewForm::ClearReference);
   File->addAction("&Export the visible range\u2026", QKeySequence(Qt::CTRL | Qt::Key_E), this,
                   &TBurstViewForm::ExportClicked);
   File->addAction("Save &image\u2026", QKeySequence::Save, this, &TBurstViewForm::SaveImageClicked);
@@ -197,7 +200,9 @@ void TBurstViewForm::CreateViewMenu() {
   CreateLanesMenu(View);
   View->addAction("Lane &units\u2026", this, [this] {
     TLaneScalingDialog Dialog(LoadLaneScaling(), this);
-    if (Dialog.exec() == QDialog::Accepted) ApplyScaling(Dialog.Scaling());
+    if (Dialog.exec() != QDialog::Accepted) return;
+    SaveLaneScaling(Dialog.Scaling());
+    ApplyScaling(Dialog.Scaling());
   });
   View->addSeparator();
   SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
@@ -252,7 +257,7 @@ void TBurstViewForm::CreateControls() {
   connect(Plot, &TLanePlot::ScaleModesChanged, this,
           [this] { SetSetting(SettingKeys::LaneScales, ScaleModeNames(Plot->ScaleModes())); });
   connect(Plot, &TLanePlot::SelectionChanged, Readout,
-          [this] { Readout->Show(FLogPath, Plot->Snapshot().Summary.Records, Plot->Cursors(), Plot->Range()); });
+          [this] { Readout->Show(FLogPath, Plot->Snapshot(), Plot->Cursors(), Plot->Range()); });
 }
 
 QWidget* TBurstViewForm::CreateLanesArea() {
@@ -313,15 +318,12 @@ void TBurstViewForm::RestoreSettings() {
   FRestoredGeometry = restoreGeometry(Setting(SettingKeys::ViewGeometry).toByteArray());
   Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
   Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
-  const TLaneScaling Scaling = LoadLaneScaling();
-  Readout->SetScaling(Scaling);
-  Plot->SetVelocity(Scaling);
+  ApplyScaling(LoadLaneScaling());
 }
 
 void TBurstViewForm::ApplyScaling(const TLaneScaling& Scaling) {
-  SaveLaneScaling(Scaling);
   Readout->SetScaling(Scaling);
-  Plot->SetVelocity(Scaling);
+  Plot->SetScaling(Scaling);
 }
 
 void TBurstViewForm::SaveSettings() {
@@ -458,10 +460,24 @@ void TBurstViewForm::ReportError(const std::string& Error) {
 }
 
 void TBurstViewForm::OpenLog(const QString& Path) {
+  ReadOverview(Path, &TBurstViewForm::FinishOpening);
+}
+
+void TBurstViewForm::OpenReference(const QString& Path) {
+  ReadOverview(Path, &TBurstViewForm::FinishOpeningReference);
+}
+
+void TBurstViewForm::ClearReference() {
+  Plot->SetReference({}, nullptr);
+  Readout->SetReference({}, nullptr);
+  ShowMessage({});
+}
+
+void TBurstViewForm::ReadOverview(const QString& Path, TFinishReading Finish) {
   if (Busy()) return;
   auto Job = std::make_shared<TJob>();
   StartJob(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
-  FJobs.Post([this, Job, Path = Path.toStdString()] {
+  FJobs.Post([this, Job, Finish, Path = Path.toStdString()] {
     TReadLogOptions Options;
     Options.Progress = [Job](std::uint64_t Read, std::uint64_t Total) {
       Job->Total = Total;
@@ -478,13 +494,25 @@ void TBurstViewForm::OpenLog(const QString& Path) {
     }
     QMetaObject::invokeMethod(
         this,
-        [this, Job, Path, Overview, Error] {
+        [this, Job, Finish, Path, Overview, Error] {
           if (Job == FJob)
-            FinishOpening(Path, std::shared_ptr<const TEnvelopeSnapshot>(Overview, &Overview->Snapshot), Error,
-                          Overview->Cancelled || Job->Cancel);
+            (this->*Finish)(Path, std::shared_ptr<const TEnvelopeSnapshot>(Overview, &Overview->Snapshot), Error,
+                            Overview->Cancelled || Job->Cancel);
         },
         Qt::QueuedConnection);
   });
+}
+
+void TBurstViewForm::FinishOpeningReference(const std::string& Path,
+                                            const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
+                                            const std::string& Error, bool Cancelled) {
+  EndJob();
+  const QString Name = QFileInfo(Utf8(Path)).fileName();
+  if (!Error.empty()) return ReportError(Error);
+  if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
+  Plot->SetReference(Path, Snapshot);
+  Readout->SetReference(Path, Snapshot);
+  ShowMessage("Reference: " + Name + ", drawn muted under the burst, aligned at its trigger.");
 }
 
 void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
@@ -502,12 +530,19 @@ void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_pt
   ShowSummary(Snapshot->Summary, false);
 }
 
+QString TBurstViewForm::AskForLog(const QString& Title) {
+  const QString Path =
+      QFileDialog::getOpenFileName(this, Title, LastFolder(SettingKeys::OpenFolder), "Logs (*.csv);;All files (*)");
+  if (!Path.isEmpty()) RememberFolderOf(SettingKeys::OpenFolder, Path);
+  return Path;
+}
+
 void TBurstViewForm::OpenClicked() {
-  const QString Path = QFileDialog::getOpenFileName(this, "Open a log", LastFolder(SettingKeys::OpenFolder),
-                                                    "Logs (*.csv);;All files (*)");
-  if (Path.isEmpty()) return;
-  RememberFolderOf(SettingKeys::OpenFolder, Path);
-  OpenLog(Path);
+  if (const QString Path = AskForLog("Open a log"); !Path.isEmpty()) OpenLog(Path);
+}
+
+void TBurstViewForm::OpenReferenceClicked() {
+  if (const QString Path = AskForLog("Open a reference burst"); !Path.isEmpty()) OpenReference(Path);
 }
 
 void TBurstViewForm::ExportClicked() {

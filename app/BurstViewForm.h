@@ -53,6 +53,11 @@ class TBurstViewForm : public QMainWindow {
   // Reads a log once on a worker thread, with progress and Cancel, then shows
   // it.
   void OpenLog(const QString& Path);
+  // Reads a second log the same way and shows it as a reference: drawn muted
+  // under the burst, aligned at its trigger, read and measured beside it in the
+  // readout. It stays while other logs are shown, until cleared.
+  void OpenReference(const QString& Path);
+  void ClearReference();
   // Writes the lines of the visible range, after the header, as a log of its
   // own (or in another of the export formats), with progress and Cancel.
   void ExportVisibleRange(const QString& OutPath);
@@ -109,6 +114,14 @@ class TBurstViewForm : public QMainWindow {
   void ShowStatus(const std::vector<std::string>& Lines);
   void ShowSummary(const TLogSummary& Summary, bool Burst);
   void ShowMessage(const QString& Text);
+  using TFinishReading = void (TBurstViewForm::*)(const std::string& Path,
+                                                  const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
+                                                  const std::string& Error, bool Cancelled);
+  void ReadOverview(const QString& Path, TFinishReading Finish);
+  void FinishOpeningReference(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
+                              const std::string& Error, bool Cancelled);
+  QString AskForLog(const QString& Title);
+  void OpenReferenceClicked();
   void FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                      const std::string& Error, bool Cancelled);
   void FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out, bool Cancelled);

@@ -17,19 +17,19 @@
 #include <cmath>
 
 #include "app/MessageBoxes.h"
+#include "app/ReadoutMeasure.h"
 #ifdef VANTREL_HAVE_SPECTRUM
 #include "app/SpectrumWindow.h"
 #endif
 #include "logging/LogThreads.h"
-#include "logread/LogFile.h"
-#include "logread/LogReader.h"
-#include "logread/TimeSearch.h"
 
 namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
 constexpr int ProgressSteps = 1000;
-constexpr int TextColumns = 36;  // the names and a value, before anything is measured
+// The names and a value, or the approximate figures that show at once, so that
+// the lanes stay where they are until the exact ones come.
+constexpr int TextColumns = 48;
 constexpr int MaxTextColumns = 64;  // wider rows scroll
 
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
@@ -41,18 +41,14 @@ TTimeRange RangeOf(const TCursors& Cursors, const TViewRange& Visible) {
     return {Micros(std::ceil(Between->first)), Micros(std::floor(Between->second))};
   return {Micros(std::floor(Visible.Begin())), Micros(std::ceil(Visible.End()) - 1)};
 }
-
-std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
-  return Us ? RecordAt(File, Micros(std::floor(*Us))) : std::nullopt;
-}
 }  // namespace
 
 // One measurement on the job thread; the widget polls its progress.
 struct TMeasuring {
-  std::string Path;
+  std::string Path, ReferencePath;
   TReadout Readout;
   std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs;
-  std::atomic<std::uint64_t> BytesRead{0}, BytesTotal{0};
+  std::atomic<int> Steps{0};  // of ProgressSteps, over both logs
   std::atomic<bool> Cancel{false};
   bool Cancelled = false;
 };
@@ -96,8 +92,7 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
   FPoll.setInterval(PollMs);
   connect(&FDelay, &QTimer::timeout, this, &TCursorReadout::Start);
   connect(&FPoll, &QTimer::timeout, this, [this] {
-    if (FJob && FJob->BytesTotal > 0)
-      Progress->setValue(static_cast<int>(FJob->BytesRead * ProgressSteps / FJob->BytesTotal));
+    if (FJob) Progress->setValue(FJob->Steps);
   });
   connect(CancelButton, &QPushButton::clicked, this, [this] {
     CancelJob();
@@ -114,8 +109,9 @@ TCursorReadout::~TCursorReadout() {
   if (FJob) FJob->Cancel = true;
 }
 
-void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors,
+void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& Overview, const TCursors& Cursors,
                           const TViewRange& Visible) {
+  const std::uint64_t Records = Overview.Summary.Records;
   TReadout Wanted;
   Wanted.AUs = Cursors.At(TCursorId::A);
   Wanted.BUs = Cursors.At(TCursorId::B);
@@ -124,9 +120,30 @@ void TCursorReadout::Show(const std::string& LogPath, std::uint64_t Records, con
   const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
                     Wanted.Range.FirstUs == FReadout.Range.FirstUs && Wanted.Range.LastUs == FReadout.Range.LastUs;
   if (Same) return;
-  CancelJob();
   FPath = LogPath;
   FRecords = Records;
+  Wanted.Approximate = ApproximateFigures(Overview, Wanted.Range);
+  Restart(Wanted);
+}
+
+void TCursorReadout::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Overview) {
+  FReferencePath = Path;
+  FReferenceOverview = std::move(Overview);
+  // The same cursors and range, measured anew.
+  TReadout Wanted = FReadout;
+  Wanted.AtA = Wanted.AtB = std::nullopt;
+  Wanted.Summary = std::nullopt;
+  Wanted.Measurements = std::nullopt;
+  Restart(Wanted);
+}
+
+void TCursorReadout::Restart(TReadout Wanted) {
+  CancelJob();
+  Wanted.Reference.reset();
+  if (!FReferencePath.empty()) {
+    Wanted.Reference.emplace();
+    if (FReferenceOverview) Wanted.Reference->Approximate = ApproximateFigures(*FReferenceOverview, Wanted.Range);
+  }
   FReadout = Wanted;
   FStatus.clear();
   if (!FPath.empty()) FDelay.start();
@@ -143,6 +160,7 @@ void TCursorReadout::CancelJob() {
 void TCursorReadout::Start() {
   auto Job = std::make_shared<TMeasuring>();
   Job->Path = FPath;
+  Job->ReferencePath = FReferencePath;
   Job->Readout = FReadout;
   Job->VelocityWindowUs = FScaling.VelocityWindowUs;
   FJob = Job;
@@ -151,24 +169,18 @@ void TCursorReadout::Start() {
   Refresh();
   FJobs.Post([this, Job] {
     std::string Error;
-    try {
-      const TLogFile File(Job->Path);
-      Job->Readout.AtA = RecordAtCursor(File, Job->Readout.AUs);
-      Job->Readout.AtB = RecordAtCursor(File, Job->Readout.BUs);
-      TMeasureBuilder Measure(Job->VelocityWindowUs);
-      TReadLogOptions Options;
-      Options.Measure = &Measure;
-      Options.Range = Job->Readout.Range;
-      Options.Cancel = &Job->Cancel;
-      Options.Threads = 0;  // every core
-      Options.Progress = [&Job](std::uint64_t Read, std::uint64_t Total) {
-        Job->BytesTotal = Total;
-        Job->BytesRead = Read;
+    const std::uint64_t Logs = Job->ReferencePath.empty() ? 1 : 2;
+    // Each log its share of the bar.
+    const auto Progress = [Steps = &Job->Steps, Logs](std::uint64_t Log) {
+      return [Steps, Logs, Log](std::uint64_t Read, std::uint64_t Total) {
+        if (Total > 0) *Steps = static_cast<int>((Log * Total + Read) * ProgressSteps / (Logs * Total));
       };
-      const TReadLogResult Result = ReadLog(Job->Path, Options);
-      Job->Cancelled = Result.Cancelled;
-      Job->Readout.Summary = Result.Summary;
-      Job->Readout.Measurements = Measure.Result();
+    };
+    try {
+      TReadout& R = Job->Readout;
+      const std::uint32_t W = Job->VelocityWindowUs;
+      Job->Cancelled = !MeasureLog(Job->Path, R, R, W, &Job->Cancel, Progress(0)) ||
+                       (R.Reference && !MeasureLog(Job->ReferencePath, R, *R.Reference, W, &Job->Cancel, Progress(1)));
     } catch (const std::exception& E) {
       Error = E.what();
     }
@@ -193,7 +205,7 @@ void TCursorReadout::Refresh() {
   const bool Working = FJob != nullptr;
   Progress->setVisible(Working);
   CancelButton->setVisible(Working);
-  const bool Done = FReadout.Summary.has_value();
+  const bool Done = FReadout.AllDone();
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());

@@ -28,9 +28,14 @@ class TCursorReadout : public QWidget {
   ~TCursorReadout() override;
 
   // What there is to read: measures anew, after a short pause, when the range or a
-  // cursor moved or the log grew (Records is what is known of it; a live burst is
-  // measured once it rests). An empty path shows nothing.
-  void Show(const std::string& LogPath, std::uint64_t Records, const TCursors& Cursors, const TViewRange& Visible);
+  // cursor moved or the log grew (Overview is what is known of it; a live burst is
+  // measured once it rests), showing the overview's approximate figures meanwhile.
+  // An empty path shows nothing.
+  void Show(const std::string& LogPath, const TEnvelopeSnapshot& Overview, const TCursors& Cursors,
+            const TViewRange& Visible);
+  // A reference burst measured beside the log, over the same range and at the
+  // same cursors; an empty path: none.
+  void SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Overview);
   bool Measuring() const { return FJob != nullptr || FDelay.isActive(); }
   const TReadout& Readout() const { return FReadout; }
   // The units the rows show the lanes in.
@@ -48,6 +53,7 @@ class TCursorReadout : public QWidget {
   QPushButton* SpectrumButton = nullptr;  // when the spectrum is built in
 
  private:
+  void Restart(TReadout Wanted);
   void Start();
   void Finish(const std::shared_ptr<TMeasuring>& Job, const std::string& Error);
   void CancelJob();
@@ -56,6 +62,8 @@ class TCursorReadout : public QWidget {
   void SaveClicked();
 
   std::string FPath;
+  std::string FReferencePath;
+  std::shared_ptr<const TEnvelopeSnapshot> FReferenceOverview;
   std::uint64_t FRecords = 0;
   TReadout FReadout;
   TLaneScaling FScaling;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/LaneValueText.h"
 #include "app/TimeText.h"
 
 namespace {
@@ -28,6 +29,7 @@ const QColor LaneColours[ViewLaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b
                                            QColor(0x2e, 0x7d, 0x32), QColor(0xad, 0x1f, 0x6b)};
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
+constexpr double MutedPart = 0.4;
 
 // Part of the way from one colour to another.
 QColor Blend(const QColor& From, const QColor& To, double Part) {
@@ -45,6 +47,9 @@ struct TPlotColours {
         Grid(Blend(Background, Text, 0.12)),
         Dark(Background.lightness() < 128) {}
   QColor Lane(std::size_t Index) const { return Dark ? LaneColours[Index].lighter(170) : LaneColours[Index]; }
+  // Part of the way from the background: a reference reads as such on either.
+  QColor Muted(std::size_t Index) const { return Blend(Background, Lane(Index), MutedPart); }
+  QColor Of(std::size_t Index, bool Reference) const { return Reference ? Muted(Index) : Lane(Index); }
 
   QColor Background, Text, Frame, Grid;
   bool Dark;
@@ -92,17 +97,15 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
     const std::string_view Name = ViewLaneName(Lane);
     P.drawText(Gutter, Qt::AlignLeft | Qt::AlignVCenter,
                QString::fromLatin1(Name.data(), static_cast<int>(Name.size())));
-    const TLaneKind Kind = LaneKindAt(Lane);
-    if (Kind != TLaneKind::Logic) {
-      const QRect& Scale = Gutter;
-      const TLaneScale& Sp = S.Scales[Lane];
-      const bool Volts = Kind == TLaneKind::Volts;
-      P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
-      P.drawText(Scale, Qt::AlignRight | Qt::AlignTop,
-                 QString::fromStdString(ScaleText(Sp.Max, Volts, Sp.Max - Sp.Min)));
-      P.drawText(Scale, Qt::AlignRight | Qt::AlignBottom,
-                 QString::fromStdString(ScaleText(Sp.Min, Volts, Sp.Max - Sp.Min)));
-    }
+    if (LaneKindAt(Lane) == TLaneKind::Logic) continue;
+    const TLaneScale& Sp = S.Scales[Lane];
+    const auto End = [&](double Value) {
+      return QString::fromStdString(Lane == VelocityLane ? ScaleText(Value, false, Sp.Max - Sp.Min)
+                                                         : AxisText(LaneAt(Lane), Value, Sp.Max - Sp.Min, S.Scaling));
+    };
+    P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
+    P.drawText(Gutter, Qt::AlignRight | Qt::AlignTop, End(Sp.Max));
+    P.drawText(Gutter, Qt::AlignRight | Qt::AlignBottom, End(Sp.Min));
   }
 }
 
@@ -146,8 +149,8 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
 // stays one stroke: a column's line depends on it and the one before, no more.
 // SpanAt(Column) gives the column's lowest and highest value, or none.
 template <typename TSpanAt>
-void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, int FirstColumn, int Columns,
-               TSpanAt SpanAt) {
+void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, const QColor& Colour,
+               int FirstColumn, int Columns, TSpanAt SpanAt) {
   const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
   std::vector<QLine> Lines;
   Lines.reserve(static_cast<std::size_t>(std::max(0, Columns)));
@@ -169,29 +172,33 @@ void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotS
     PreviousTop = Top;
     PreviousBottom = Bottom;
   }
-  P.setPen(TPlotColours(S.Palette).Lane(Lane));
+  P.setPen(Colour);
   P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
 }
 
-void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int FirstColumn, int EndColumn) {
-  const TPlotColumns& C = *S.Columns;
+// A reference's columns are drawn muted, without the velocity lane or the marks of
+// simultaneous changes.
+void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const TPlotColumns& C, bool Reference,
+                 int FirstColumn, int EndColumn) {
+  const TPlotColours Colours(S.Palette);
   const int Columns = std::min({L.Columns(), static_cast<int>(C.size()), EndColumn});
   using TSpan = std::optional<std::pair<double, double>>;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     if (L.Lanes[Lane].isEmpty()) continue;
-    DrawSpans(P, L, Lane, S, FirstColumn, Columns, [&C, Lane](std::size_t Column) {
+    DrawSpans(P, L, Lane, S, Colours.Of(Lane, Reference), FirstColumn, Columns, [&C, Lane](std::size_t Column) {
       const TEnvelopeBucket& B = C[Column];
       return B.Empty() ? TSpan() : TSpan({B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane))});
     });
   }
-  if (S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
+  if (!Reference && S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
     const TVelocityColumns& V = *S.Velocity;
-    DrawSpans(P, L, VelocityLane, S, FirstColumn, std::min(Columns, static_cast<int>(V.size())),
+    DrawSpans(P, L, VelocityLane, S, Colours.Lane(VelocityLane), FirstColumn,
+              std::min(Columns, static_cast<int>(V.size())),
               [&V](std::size_t Column) { return V[Column].Empty() ? TSpan() : TSpan({V[Column].Min, V[Column].Max}); });
   }
   std::vector<QLine> Marks;
   const QRect& Quad = L.Lanes[QuadLane];
-  if (Quad.isEmpty()) return;
+  if (Quad.isEmpty() || Reference) return;
   for (int Column = FirstColumn; Column < Columns; ++Column)
     if (C[static_cast<std::size_t>(Column)].Simultaneous > 0)
       Marks.emplace_back(L.Plot.left() + Column, Quad.top() + 1, L.Plot.left() + Column,
@@ -201,13 +208,13 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, int Fir
 }
 
 // One lane's records as steps, with points when they are far enough apart; a NaN
-// value (none) breaks the steps.
+// value (none) breaks the steps. A reference's are muted and have no points.
 template <typename TValueAt>
-void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, TValueAt ValueAt) {
-  const std::vector<TLogRecord>& Records = *S.Records;
+void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
+                     const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
   const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
-  const bool Points = S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
-  const QColor Colour = TPlotColours(S.Palette).Lane(Lane);
+  const bool Points = !Reference && S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
+  const QColor Colour = TPlotColours(S.Palette).Of(Lane, Reference);
   const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
   QPolygonF Steps;
   const auto Flush = [&](double EndUs) {
@@ -234,20 +241,23 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
   P.setBrush(Qt::NoBrush);
 }
 
-void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
-  const std::vector<TLogRecord>& Records = *S.Records;
+// A reference's steps are drawn muted, without the velocity lane, points or the
+// marks of simultaneous changes.
+void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const std::vector<TLogRecord>& Records,
+               bool Reference) {
   if (Records.empty()) return;
   P.setRenderHint(QPainter::Antialiasing, true);
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     if (!L.Lanes[Lane].isEmpty())
-      DrawRecordSteps(P, L, Lane, S, [&Records, Lane](std::size_t I) { return Records[I].Value(LaneAt(Lane)); });
-  if (S.RecordVelocity && !L.Lanes[VelocityLane].isEmpty())
-    DrawRecordSteps(P, L, VelocityLane, S, [V = S.RecordVelocity](std::size_t I) { return (*V)[I]; });
+      DrawRecordSteps(P, L, Lane, S, Records, Reference,
+                      [&Records, Lane](std::size_t I) { return Records[I].Value(LaneAt(Lane)); });
+  if (!Reference && S.RecordVelocity && !L.Lanes[VelocityLane].isEmpty())
+    DrawRecordSteps(P, L, VelocityLane, S, Records, false, [V = S.RecordVelocity](std::size_t I) { return (*V)[I]; });
   const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
   const TLaneRows QuadRows(L.Lanes[QuadLane], QuadLane, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
-    if (R.Simultaneous && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
+    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
   P.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace
@@ -281,10 +291,14 @@ void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Sc
   DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
   Painter.save();
   Painter.setClipRect(Layout.Plot, Qt::IntersectClip);
-  if (Scene.Records)
-    DrawSteps(Painter, Layout, Scene);
-  else if (Scene.Columns)
-    DrawColumns(Painter, Layout, Scene, FirstColumn, EndColumn);
+  const auto Draw = [&](const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, bool Reference) {
+    if (Records)
+      DrawSteps(Painter, Layout, Scene, *Records, Reference);
+    else if (Columns)
+      DrawColumns(Painter, Layout, Scene, *Columns, Reference, FirstColumn, EndColumn);
+  };
+  Draw(Scene.ReferenceColumns, Scene.ReferenceRecords, true);
+  Draw(Scene.Columns, Scene.Records, false);
   Painter.restore();
   DrawTrigger(Painter, Layout, Scene.Range);
 }

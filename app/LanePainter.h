@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "app/LaneScaling.h"
 #include "app/PlotData.h"
 #include "app/ViewRange.h"
 
@@ -42,6 +43,12 @@ struct TPlotScene {
   const std::vector<TLogRecord>* Records = nullptr;
   // The lanes, texts and grid follow it, so that a dark theme stays readable.
   QPalette Palette = QPalette();
+  // The units the lanes' scales are labelled in.
+  TLaneScaling Scaling = {};
+  // A reference burst on the same time axis, drawn under the burst in muted
+  // colours in the same way: records or columns, or neither.
+  const TPlotColumns* ReferenceColumns = nullptr;
+  const std::vector<TLogRecord>* ReferenceRecords = nullptr;
   // The velocity lane: one span a column with Columns, one velocity a record
   // (NaN: none) with Records.
   const TVelocityColumns* Velocity = nullptr;

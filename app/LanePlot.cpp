@@ -61,6 +61,7 @@ TLanePlot::~TLanePlot() = default;
 void TLanePlot::SetLog(const std::string& Path) {
   FSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
   FContent = TViewContent();
+  FContent.SetScaling(FScaling);
   FCursorTool.Clear();
   FRange.Fit();
   Changed();
@@ -69,29 +70,42 @@ void TLanePlot::SetLog(const std::string& Path) {
 
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                             double ExtentEndUs) {
-  const TLogSummary& S = Snapshot->Summary;
-  const double Begin = S.Records > 0 ? S.FirstUs : 0;
-  FRange.SetExtent(Begin, std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, ExtentEndUs));
+  FExtentEndUs = ExtentEndUs;
   FContent.SetSnapshot(std::move(Snapshot), Growing);
-  ScaleToSnapshot();
+  Extend();
   Changed();
 }
 
-void TLanePlot::SetVelocity(const TLaneScaling& Scaling) {
-  FContent.SetVelocity(Scaling);
-  ScaleToSnapshot();
+void TLanePlot::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot) {
+  FReference = TViewContent();
+  FReferenceSource.reset();
+  if (!Path.empty()) {
+    FReferenceSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
+    FReference.SetSnapshot(std::move(Snapshot), false);
+  }
+  Extend();
   Changed();
 }
 
-void TLanePlot::ScaleToSnapshot() {
-  const TEnvelopeSnapshot& S = FContent.Snapshot();
+// The time axis and the scales take in the reference as well.
+void TLanePlot::Extend() {
+  const TLogSummary& S = FContent.Snapshot().Summary;
+  const TLogSummary* Reference = FReferenceSource ? &FReference.Snapshot().Summary : nullptr;
+  double Begin = S.Records > 0 ? S.FirstUs : 0;
+  double End = std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, FExtentEndUs);
+  if (Reference && Reference->Records > 0) {
+    Begin = S.Records > 0 ? std::min<double>(Begin, Reference->FirstUs) : Reference->FirstUs;
+    End = std::max(End, Reference->LastUs + 1.0);
+  }
+  FRange.SetExtent(Begin, End);
   const TVelocityColumns Whole =
-      VelocityColumns(S, FContent.VelocityWindowUs(), S.Summary.FirstUs, S.Summary.LastUs + 1.0, 1);
-  FScales = LaneScales(S.Summary, Whole.empty() ? TVelocitySpan() : Whole[0]);
+      VelocityColumns(FContent.Snapshot(), FContent.VelocityWindowUs(), S.FirstUs, S.LastUs + 1.0, 1);
+  FScales = LaneScales(S, Whole.empty() ? TVelocitySpan() : Whole[0], Reference);
 }
 
-TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing) const {
-  TPlotScene Scene{FRange, FShown, Drawing.Columns, Drawing.Records, palette()};
+TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const {
+  TPlotScene Scene{FRange, FShown, Drawing.Columns, Drawing.Records, palette(), FScaling, Reference.Columns,
+                   Reference.Records};
   Scene.Velocity = Drawing.Velocity;
   Scene.RecordVelocity = Drawing.RecordVelocity;
   return Scene;
@@ -189,27 +203,35 @@ void TLanePlot::ShowFrame() {
 QRect TLanePlot::Refresh() {
   FStale = false;
   const TDrawing Drawing = FContent.Prepare(FRange);
+  const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
   FDrawsRecords = Drawing.Records != nullptr;
-  FShown = ScalesFor(Drawing);
-  return FPicture.Update(Layout(), SceneOf(Drawing), size(), devicePixelRatioF(), font());
+  FShown = ScalesFor(Drawing, Reference);
+  return FPicture.Update(Layout(), SceneOf(Drawing, Reference), size(), devicePixelRatioF(), font());
 }
 
 void TLanePlot::RequestDetail() {
-  if (!FSource) return;
-  const std::optional<TDetailRequest> Request = FContent.TakeDetailRequest(FRange);
+  RequestDetail(FContent, FSource);
+  RequestDetail(FReference, FReferenceSource);
+}
+
+void TLanePlot::RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source) {
+  if (!Source) return;
+  const std::optional<TDetailRequest> Request = Content.TakeDetailRequest(FRange);
   if (!Request) return;
-  FJobs.Post([this, Source = FSource, Request = *Request] {
+  FJobs.Post([this, Source, Request = *Request] {
     auto Records = std::make_shared<std::vector<TLogRecord>>();
     bool Complete = false, Failed = false;
     ReadDetail(*Source, Request, *Records, Complete, Failed);
     QMetaObject::invokeMethod(
         this,
         [this, Source, Request, Records, Complete, Failed] {
-          if (Source != FSource) return;  // read for a log no longer shown
+          // Read for a log no longer shown, or for which one.
+          if (Source != FSource && Source != FReferenceSource) return;
+          TViewContent& Content = Source == FSource ? FContent : FReference;
           if (Failed)
-            FContent.DetailFailed(Request);
+            Content.DetailFailed(Request);
           else
-            FContent.SetDetail(Request, std::move(*Records), Complete);
+            Content.SetDetail(Request, std::move(*Records), Complete);
           Changed();
         },
         Qt::QueuedConnection);
@@ -229,7 +251,8 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.drawImage(QPoint(), FPicture.Image());
   } else {  // a PDF, say: the lanes afresh, as vectors
     const TDrawing Drawing = FContent.Prepare(FRange);
-    PaintPlot(Painter, Layout, SceneOf(Drawing), rect());
+    const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
+    PaintPlot(Painter, Layout, SceneOf(Drawing, Reference), rect());
     Painter.setClipping(false);
   }
   if (FDrag == TDrag::Zoom) {
@@ -258,9 +281,10 @@ void TLanePlot::changeEvent(QEvent* E) {
 
 double TLanePlot::ColumnOf(int X) const { return X - Layout().Plot.left(); }
 
-TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing) const {
-  const TLaneScales Visible =
-      VisibleScales(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End(), Drawing.VelocityReached, FScales);
+TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const {
+  TEnvelopeBucket Reached = ReachedIn(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End());
+  Reached.Merge(ReachedIn(Reference.Columns, Reference.Records, FRange.Begin(), FRange.End()));
+  const TLaneScales Visible = ScalesReaching(Reached, Drawing.VelocityReached, FScales);
   TLaneScales Scales;
   for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
     Scales[Lane] = FModes[Lane] == TScaleMode::Whole     ? FScales[Lane]
@@ -273,6 +297,13 @@ void TLanePlot::SetScaleModes(const TScaleModes& Modes) {
   FModes = Modes;
   ScheduleFrame();
   emit ScaleModesChanged();
+}
+
+void TLanePlot::SetScaling(const TLaneScaling& Scaling) {
+  FScaling = Scaling;
+  FContent.SetScaling(Scaling);
+  Extend();
+  Changed();
 }
 
 void TLanePlot::SetShownLanes(TShownLanes Shown) {

@@ -39,6 +39,13 @@ class TLanePlot : public QWidget {
   void SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
                    double ExtentEndUs = 0);
 
+  // A second log drawn muted under this one on the same time axis: both count
+  // their time from their own trigger, so the two triggers meet at 0. The axis
+  // and the scales take in both. Kept when another log is shown; an empty path
+  // clears it.
+  void SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot);
+  bool HasReference() const { return FReferenceSource != nullptr; }
+
   const TViewRange& Range() const { return FRange; }
   void Fit();
   void ZoomAt(double Factor, double Column);
@@ -72,12 +79,13 @@ class TLanePlot : public QWidget {
   // user's from then on.
   void ZoomLane(std::size_t Lane, double Factor, int Y);
 
+  // The units of the scales and the hover, the velocity lane's window and its rev/min.
+  void SetScaling(const TLaneScaling& Scaling);
+
   const TShownLanes& ShownLanes() const { return FShownLanes; }
   // At least one lane stays: hiding the last one shown is refused.
   void SetShownLanes(TShownLanes Shown);
   TPlotLayout Layout() const { return TPlotLayout(size(), FShownLanes); }
-  // The velocity lane's window and its rev/min, from the user's scaling.
-  void SetVelocity(const TLaneScaling& Scaling);
 
   // Frames are painted at most this often, however fast changes come.
   static constexpr int FrameIntervalMs = 33;
@@ -113,6 +121,8 @@ class TLanePlot : public QWidget {
   // Brings the picture up to date: what was painted again.
   QRect Refresh();
   void RequestDetail();
+  void RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source);
+  void Extend();
   void ShowHover();
   double ColumnOf(int X) const;
   TCursorTool::TView CursorView();
@@ -122,18 +132,18 @@ class TLanePlot : public QWidget {
   double ZoomColumn() const;
   // The lane under pixel row Y, or ViewLaneCount.
   std::size_t LaneAtRow(int Y) const;
-  TLaneScales ScalesFor(const TDrawing& Drawing) const;
-  // The whole burst's scales.
-  void ScaleToSnapshot();
-  TPlotScene SceneOf(const TDrawing& Drawing) const;
+  TLaneScales ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const;
+  TPlotScene SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const;
 
   TViewRange FRange;
   TViewContent FContent;
   TLaneScales FScales{};  // the whole burst's
+  double FExtentEndUs = 0;  // a live burst's whole duration
   TScaleModes FModes;
   TLaneScales FManual{};
   TLaneScales FShown{};
   TShownLanes FShownLanes = AllLanes();
+  TLaneScaling FScaling;
   TPlotPicture FPicture;
   bool FStale = true;
   bool FOverlayMoved = false;
@@ -147,5 +157,7 @@ class TLanePlot : public QWidget {
   std::size_t FHoverLane = ViewLaneCount;
   TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
+  TViewContent FReference;
+  std::shared_ptr<TDetailSource> FReferenceSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined
 };

@@ -20,6 +20,7 @@ struct TAnalogScale {
   double Apply(double Volts) const { return Gain * Volts + Offset; }
   // The root mean square of the scaled values, from the volts' mean and RMS.
   double Rms(double MeanVolts, double RmsVolts) const;
+  bool operator==(const TAnalogScale&) const = default;
 };
 
 struct TLaneScaling {
@@ -34,4 +35,5 @@ struct TLaneScaling {
   std::optional<double> RevPerMin(double CountsPerSecond) const {
     return CountsPerRev > 0 ? std::optional(CountsPerSecond * 60 / CountsPerRev) : std::nullopt;
   }
+  bool operator==(const TLaneScaling&) const = default;
 };

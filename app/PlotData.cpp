@@ -1,6 +1,9 @@
 #include "app/PlotData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace {
 TEnvelopeBucket BucketOf(const TLogRecord& R) {
@@ -23,19 +26,24 @@ TLaneScale WithRoom(double Min, double Max, TLaneKind Kind) {
 }
 }  // namespace
 
-TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity) {
+TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity, const TLogSummary* Reference) {
   TLaneScales Scales;
   for (std::size_t I = 0; I < LaneCount; ++I) {
     const TLaneKind Kind = LaneKind(LaneAt(I));
-    if (Kind == TLaneKind::Logic || Summary.Records == 0) continue;
-    Scales[I] = WithRoom(Summary.Lanes[I].Min, Summary.Lanes[I].Max, Kind);
+    if (Kind == TLaneKind::Logic) continue;
+    std::optional<std::pair<double, double>> Reached;
+    for (const TLogSummary* S : {&Summary, Reference})
+      if (S && S->Records > 0)
+        Reached = Reached ? std::pair(std::min(Reached->first, S->Lanes[I].Min), std::max(Reached->second, S->Lanes[I].Max))
+                          : std::pair(S->Lanes[I].Min, S->Lanes[I].Max);
+    if (Reached) Scales[I] = WithRoom(Reached->first, Reached->second, Kind);
   }
   if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
   return Scales;
 }
 
-TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
-                          double ToUs, const TVelocitySpan& Velocity, const TLaneScales& Fallback) {
+TEnvelopeBucket ReachedIn(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
+                          double ToUs) {
   TEnvelopeBucket Reached;
   if (Columns)
     for (const TEnvelopeBucket& B : *Columns)
@@ -43,6 +51,11 @@ TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRec
   if (Records)
     for (const TLogRecord& R : *Records)
       if (R.TimeUs + 1.0 > FromUs && R.TimeUs < ToUs) Reached.Merge(BucketOf(R));
+  return Reached;
+}
+
+TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity,
+                           const TLaneScales& Fallback) {
   TLaneScales Scales = Fallback;
   if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
   if (Reached.Empty()) return Scales;

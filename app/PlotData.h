@@ -41,8 +41,9 @@ using TLaneScales = std::array<TLaneScale, ViewLaneCount>;
 
 // The same at any zoom, from what the whole burst reached (Velocity: the velocity
 // lane's): volts, counts and velocities get a little room above and below, logic
-// lanes are 0 to 1.
-TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity = {});
+// lanes are 0 to 1. With a reference burst, from what either reached.
+TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity = {},
+                       const TLogSummary* Reference = nullptr);
 
 // How a lane's scale is chosen: from the whole burst, from what the visible range
 // reaches (redone as it changes), or as the user zoomed it.
@@ -52,11 +53,15 @@ enum class TScaleMode { Whole, Visible, Manual };
 // is Empty().
 using TPlotColumns = std::vector<TEnvelopeBucket>;
 
-// What the columns, or the records of [FromUs, ToUs), reach in each lane, with
-// the same room as LaneScales; a lane with nothing to show keeps Fallback's.
-// Velocity is what the velocity lane reaches there.
-TLaneScales VisibleScales(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
-                          double ToUs, const TVelocitySpan& Velocity, const TLaneScales& Fallback);
+// What the columns, or the records of [FromUs, ToUs), reach in each lane.
+TEnvelopeBucket ReachedIn(const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, double FromUs,
+                          double ToUs);
+
+// Scales for what was reached (Velocity: in the velocity lane), with the same room
+// as LaneScales; a lane with nothing reached keeps Fallback's.
+TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity,
+                           const TLaneScales& Fallback);
+
 
 // Records of [FromUs, ToUs) merged into Count even columns.
 TPlotColumns ColumnsOfRecords(const std::vector<TLogRecord>& Records, double FromUs, double ToUs,

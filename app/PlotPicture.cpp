@@ -31,11 +31,13 @@ void PaintPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& S
 QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, QSize Size, qreal Ratio,
                            const QFont& Font) {
   TFrame Frame{Size,        Ratio,         Font, Scene.Palette, Layout, Scene.Range.Begin(), Scene.Range.Span(),
-               ScaleValues(Scene.Scales)};
+               ScaleValues(Scene.Scales), Scene.Scaling, Scene.ReferenceColumns || Scene.ReferenceRecords};
   const QRect Whole(QPoint(), Size);
   // Records are drawn antialiased, across column borders, and a fractional
   // ratio splits device pixels between columns: always whole.
-  const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records && std::floor(Ratio) == Ratio;
+  const bool SameReference =
+      !Scene.ReferenceRecords && (!Scene.ReferenceColumns || *Scene.ReferenceColumns == FReferenceColumns);
+  const bool Same = FFrame == Frame && Scene.Columns && !Scene.Records && SameReference && std::floor(Ratio) == Ratio;
   const auto [First, End] = Same ? Changed(*Scene.Columns, Scene.Velocity) : std::pair<std::size_t, std::size_t>();
   if (Same && First == End) return {};
   if (!Same) {
@@ -50,10 +52,14 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   Painter.setFont(Font);
   PaintPlot(Painter, Layout, Scene, Area);
   FFrame = std::move(Frame);
-  if (Scene.Columns && !Scene.Records)
-    FColumns = *Scene.Columns;
-  else
-    FColumns.clear();
+  const auto Keep = [](const TPlotColumns* Painted, TPlotColumns& Kept) {
+    if (Painted)
+      Kept = *Painted;
+    else
+      Kept.clear();
+  };
+  Keep(Scene.Records ? nullptr : Scene.Columns, FColumns);
+  Keep(Scene.ReferenceRecords ? nullptr : Scene.ReferenceColumns, FReferenceColumns);
   FVelocity = Scene.Velocity ? *Scene.Velocity : TVelocityColumns();
   return Area;
 }

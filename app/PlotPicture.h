@@ -1,7 +1,7 @@
 // The lanes as last painted, kept between paints. A live burst adds columns at
 // the right of a view whose scale stays the same: only the columns that changed
 // are painted again. Anything else (size, range, scales, colours, font, lanes
-// shown, records) paints the picture whole.
+// shown, records, the reference burst's columns) paints the picture whole.
 #pragma once
 
 #include <QFont>
@@ -28,6 +28,8 @@ class TPlotPicture {
     TPlotLayout Layout;
     double Begin = 0, Span = 0;
     std::array<std::pair<double, double>, ViewLaneCount> Scales{};
+    TLaneScaling Scaling;
+    bool Reference = false;  // a reference burst shown
     bool operator==(const TFrame&) const = default;
   };
 
@@ -37,6 +39,7 @@ class TPlotPicture {
   std::optional<TFrame> FFrame;  // none: the next update paints whole
   TPlotColumns FColumns;         // as painted
   TVelocityColumns FVelocity;
+  TPlotColumns FReferenceColumns;
   QImage FImage;
 };
 

@@ -8,20 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "logread/Envelope.h"
 #include "logread/LogRecord.h"
 #include "logread/LogSummary.h"
 #include "logread/Measurements.h"
 #include "app/LaneScaling.h"
 #include "logread/TimeRange.h"
 
-struct TReadout {
-  std::optional<double> AUs, BUs;  // the cursors placed
-  std::optional<TLogRecord> AtA, AtB;  // the records in effect there
-  TTimeRange Range;                // what was measured
-  bool BetweenCursors = false;     // else the visible range
-  // Present once the measuring is done.
+// What was read of one log: the records in effect at the cursors, and the
+// figures of the range once measured.
+struct TMeasured {
+  std::optional<TLogRecord> AtA, AtB;
   std::optional<TLogSummary> Summary;
   std::optional<TMeasurements> Measurements;
+  // The overview's buckets that meet the range, shown as approximate figures
+  // until the exact ones come.
+  std::optional<TEnvelopeBucket> Approximate;
+  bool Done() const { return Summary && Measurements; }
+};
+
+struct TReadout : TMeasured {
+  std::optional<double> AUs, BUs;  // the cursors placed
+  TTimeRange Range;                // what was measured
+  bool BetweenCursors = false;     // else the visible range
+  // The reference burst's, read at the same times: both logs count their time
+  // from their own trigger.
+  std::optional<TMeasured> Reference;
+  // The burst and its reference, if any, both measured.
+  bool AllDone() const { return Done() && (!Reference || Reference->Done()); }
 };
 
 struct TReadoutRow {
@@ -30,12 +44,15 @@ struct TReadoutRow {
 };
 
 // A/D values in the units of Scaling, Quad with revolutions when counts per
-// revolution are set.
+// revolution are set. With a reference, the values at the cursors and the
+// figures show one quantity a row: the burst's, then the reference's. While
+// measuring, the approximate figures show, their names marked with "≈".
 std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {});
 
 // Aligned columns, one row a line.
 std::string ReadoutText(const std::vector<TReadoutRow>& Rows);
 // "quantity,value,value": section titles become rows of their own.
 std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows);
-// {"a_us","b_us","from_us","to_us","at_a","at_b","summary"}; null for what is missing.
+// {"a_us","b_us","from_us","to_us","at_a","at_b","summary","reference"}, the
+// reference as {"at_a","at_b","summary"}; null for what is missing.
 std::string ReadoutJson(const TReadout& Readout);

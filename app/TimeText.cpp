@@ -33,10 +33,14 @@ std::string FixedText(double Value, int Decimals) {
 
 std::string SecondsText(double Micros, int Decimals) { return FixedText(Micros / 1e6, Decimals); }
 
+int SpanDecimals(double Span, int Fewest) {
+  const int Decimals = Span > 0 ? static_cast<int>(std::ceil(1 - std::log10(Span))) : 2;
+  return std::clamp(Decimals, Fewest, 6);
+}
+
 std::string ScaleText(double Value, bool Volts, double Span) {
   if (!Volts) return FixedText(std::round(Value), 0);
-  const int Decimals = Span > 0 ? static_cast<int>(std::ceil(1 - std::log10(Span))) : 2;
-  return FixedText(Value, std::clamp(Decimals, 2, 6)) + " V";
+  return FixedText(Value, SpanDecimals(Span, 2)) + " V";
 }
 
 std::string CountText(std::uint64_t Count) {

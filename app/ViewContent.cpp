@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "format/CsvFormat.h"
+#include "app/LaneValueText.h"
 #include "app/TimeText.h"
 
 namespace {
 constexpr int MicrosDecimals = 6;
-// The same at every zoom: enough to tell two counts of the finest range apart.
-constexpr int VoltsDecimals = 5;
 
 std::uint32_t ClampedTime(double Us) {
   return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0));
@@ -19,31 +18,18 @@ bool Earlier(const TLogRecord& R, double TimeUs) { return R.TimeUs < TimeUs; }
 
 std::string LaneName(std::size_t Lane) { return std::string(LaneNames[Lane]); }
 
-std::string RecordText(const TLogRecord& R) {
+std::string RecordText(const TLogRecord& R, const TLaneScaling& Scaling) {
   std::string Text = SecondsText(R.TimeUs, MicrosDecimals) + " s";
-  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
-    const TLaneKind Kind = LaneKind(LaneAt(Lane));
-    const double V = R.Value(LaneAt(Lane));
-    Text += "   " + LaneName(Lane) + " " +
-            (Kind == TLaneKind::Volts ? FixedText(V, VoltsDecimals) + " V" : std::to_string(std::lround(V)));
-  }
+  for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
+    Text += "   " + LaneName(Lane) + " " + HoverValueText(LaneAt(Lane), R.Value(LaneAt(Lane)), Scaling);
   if (R.Simultaneous) Text += "   A and B changed together";
   return Text;
 }
 
-std::string SpanText(double Min, double Max, TLaneKind Kind) {
-  const auto One = [Kind](double V) {
-    return Kind == TLaneKind::Volts ? FixedText(V, VoltsDecimals) : std::to_string(std::lround(V));
-  };
-  std::string Text = Min == Max ? One(Min) : One(Min) + " to " + One(Max);
-  return Kind == TLaneKind::Volts ? Text + " V" : Text;
-}
-
-std::string BucketText(const TEnvelopeBucket& B) {
+std::string BucketText(const TEnvelopeBucket& B, const TLaneScaling& Scaling) {
   std::string Text;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
-    Text += "   " + LaneName(Lane) + " " +
-            SpanText(B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane)), LaneKind(LaneAt(Lane)));
+    Text += "   " + LaneName(Lane) + " " + HoverSpanText(LaneAt(Lane), B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane)), Scaling);
   if (B.Simultaneous > 0)
     Text += "   A and B changed together " + std::to_string(B.Simultaneous) + "\u00D7";
   return Text;
@@ -92,7 +78,7 @@ void TViewContent::SetDetail(const TDetailRequest& Request, std::vector<TLogReco
   FDetailRange = Request;
 }
 
-void TViewContent::SetVelocity(const TLaneScaling& Scaling) {
+void TViewContent::SetScaling(const TLaneScaling& Scaling) {
   const bool WindowChanged = Scaling.VelocityWindowUs != FScaling.VelocityWindowUs;
   FScaling = Scaling;
   if (WindowChanged) FDetailVelocity = RecordVelocities(FDetail, Scaling.VelocityWindowUs);
@@ -156,13 +142,13 @@ std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
     if (After == FDetail.begin()) return SecondsText((From + To) / 2, MicrosDecimals) + " s";
     TVelocitySpan Velocity;
     Velocity.Add(FDetailVelocity[static_cast<std::size_t>(After - 1 - FDetail.begin())]);
-    return RecordText(*(After - 1)) + VelocityText(Velocity);
+    return RecordText(*(After - 1), FScaling) + VelocityText(Velocity);
   }
   const std::string Time =
       SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
   if (Column < 0 || static_cast<std::size_t>(Column) >= FColumns.size()) return Time;
   const TEnvelopeBucket& B = FColumns[static_cast<std::size_t>(Column)];
-  if (!B.Empty()) return Time + BucketText(B) + VelocityText(FVelocity[static_cast<std::size_t>(Column)]);
+  if (!B.Empty()) return Time + BucketText(B, FScaling) + VelocityText(FVelocity[static_cast<std::size_t>(Column)]);
   // The envelope has nothing here, but the records being read may have.
   return Time + (FPending ? "   loading" : "   no record");
 }

@@ -57,12 +57,12 @@ class TViewContent {
   // Valid until the next call of any method.
   TDrawing Prepare(const TViewRange& Range);
 
-  // The velocity lane's window, and the counts a revolution that give its value
-  // in rev/min too, from the user's scaling.
-  void SetVelocity(const TLaneScaling& Scaling);
+  // The user's scaling: the units of the hover, the velocity lane's window and the
+  // counts a revolution that give its value in rev/min too.
+  void SetScaling(const TLaneScaling& Scaling);
   std::uint32_t VelocityWindowUs() const { return FScaling.VelocityWindowUs; }
 
-  // The time and the values under a pixel column, one line.
+  // The time and the values under a pixel column, one line, in the user's units.
   std::string HoverText(const TViewRange& Range, int Column) const;
 
  private:

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <cstdio>
 #include <vector>
 
 #include "KnownStream.h"
@@ -11,6 +12,7 @@
 #include "app/Cursors.h"
 #include "app/LanePainter.h"
 #include "app/LanePlot.h"
+#include "app/ReadoutMeasure.h"
 #include "app/ReadoutText.h"
 #include "logread/SummaryJson.h"
 #include "support/TempDir.h"
@@ -217,6 +219,7 @@ TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
   std::string Log = CsvHeader;
   for (std::uint32_t T = 0; T < Records; ++T) Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 100u)) + ",0,0,1,0\r\n";
   WriteFile(Path, Log);
+  const std::shared_ptr<const TEnvelopeSnapshot> Overview = ReadSnapshot(Path);
   TCursorReadout Readout;
   TViewRange Visible;
   Visible.SetColumns(100);
@@ -229,7 +232,7 @@ TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
     TLaneScaling Scaling;
     Scaling.VelocityWindowUs = Case.WindowUs;
     Readout.SetScaling(Scaling);
-    Readout.Show(Path, Records, TCursors(), Visible);
+    Readout.Show(Path, *Overview, TCursors(), Visible);
     ASSERT_TRUE(QTest::qWaitFor([&] { return Readout.Readout().Measurements.has_value() && !Readout.Measuring(); }, 20000));
     ASSERT_TRUE(Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
     EXPECT_EQ(Case.Peak, *Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
@@ -263,6 +266,67 @@ TEST(ReadoutText, RowsAsTextAndCsv) {
   EXPECT_EQ(0u, ReadoutJson(R).find("{\"a_us\":1500,\"b_us\":500,\"from_us\":0,\"to_us\":4294967295,\"at_a\":null,"
                                     "\"at_b\":{\"time_us\":500,\"A/D 0\":0.25,\"A/D 1\":0,\"Quad\":-3,\"D0\":1,"));
   EXPECT_EQ(std::string::npos, ReadoutJson(R).find("\"summary\":{"));
+}
+
+// The overview's figures show at once, marked as approximate, beside a
+// reference's too, until the exact figures replace them.
+TEST(ReadoutText, ApproximateFiguresUntilTheExactOnesCome) {
+  TTempDir Dir;
+  const std::string Path = (Dir.Path() / "known.csv").string();
+  WriteFile(Path, MakeLog());
+  const std::shared_ptr<const TEnvelopeSnapshot> Overview = ReadSnapshot(Path);
+  TReadout R;
+  R.BetweenCursors = true;
+  R.Range = {401, 2600};
+  R.Approximate = ApproximateFigures(*Overview, R.Range);
+  TLaneScaling Scaling;
+  Scaling.Analog[0] = {-2, 0, "bar"};
+  const std::string Text = ReadoutText(ReadoutRows(R, Scaling));
+  EXPECT_NE(std::string::npos, Text.find("Between the cursors (measuring\u2026; \u2248 from the overview)\n")) << Text;
+  const std::vector<TReadoutRow> Rows = ReadoutRows(R, Scaling);
+  const auto Row = [&](const std::string& Name) {
+    const auto Found = std::find_if(Rows.begin(), Rows.end(), [&](const TReadoutRow& Row) { return Row.Name == Name; });
+    return Found == Rows.end() ? std::vector<std::string>{"(no row " + Name + ")"} : Found->Values;
+  };
+  // The overview's buckets meet the range: at least its lines, at most a bucket
+  // more at either end; its reach, at least the range's.
+  const std::uint32_t Width = Overview->BucketWidthUs();
+  EXPECT_GE(R.Approximate->Records, 2200u);
+  EXPECT_LE(R.Approximate->Records, 2200u + 2 * (Width - 1));
+  EXPECT_LE(R.Approximate->Min(TLane::ADC0), 401 * RampStep);
+  EXPECT_GE(R.Approximate->Max(TLane::ADC0), 2600 * RampStep);
+  EXPECT_EQ((std::vector<std::string>{std::to_string(R.Approximate->Records)}), Row("\u2248 Records"));
+  // In the lane's units: the negative gain turns the maximum into the minimum.
+  const auto Bar = [](double V) {
+    char Text[64];
+    std::snprintf(Text, sizeof Text, "%.5g bar", V);  // approximate: five digits
+    return std::string(Text);
+  };
+  EXPECT_EQ((std::vector<std::string>{Bar(-2 * R.Approximate->Max(TLane::ADC0)), Bar(-2 * R.Approximate->Min(TLane::ADC0))}),
+            Row("\u2248 A/D 0 min / max"));
+  EXPECT_EQ((std::vector<std::string>{"0", "0"}), Row("\u2248 Quad min / max"));
+  EXPECT_EQ("(no row Records)", Row("Records")[0]);
+
+  // Beside a reference, one quantity a row, each from its own overview.
+  R.Reference = TMeasured{};
+  R.Reference->Approximate = ApproximateFigures(*Overview, {0, 999});
+  const std::vector<TReadoutRow> Side = ReadoutRows(R);
+  const auto Records = std::find_if(Side.begin(), Side.end(), [](const TReadoutRow& Row) { return Row.Name == "\u2248 Records"; });
+  ASSERT_NE(Records, Side.end());
+  EXPECT_EQ(std::to_string(R.Reference->Approximate->Records), Records->Values[1]);
+  EXPECT_EQ((std::vector<std::string>{"burst", "reference"}), (Records - 1)->Values);
+
+  // The exact figures replace them.
+  R.Reference.reset();
+  TReadLogOptions Options;
+  TMeasureBuilder Measure;
+  Options.Measure = &Measure;
+  Options.Range = R.Range;
+  R.Summary = ReadLog(Path, Options).Summary;
+  R.Measurements = Measure.Result();
+  const std::string Exact = ReadoutText(ReadoutRows(R, Scaling));
+  EXPECT_EQ(std::string::npos, Exact.find("\u2248")) << Exact;
+  EXPECT_NE(std::string::npos, Exact.find("\nBetween the cursors\nRecords")) << Exact;
 }
 
 }  // namespace

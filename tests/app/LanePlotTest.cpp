@@ -140,6 +140,23 @@ TEST_F(TLanePlotTest, HoverValuesKeepTheirDigitsAtEveryZoom) {
   for (const int D : Decimals()) EXPECT_EQ(D, 5) << Hover.toStdString();
 }
 
+// The user's units reach the hover at once: A/D 0 in bar, Quad with revolutions.
+TEST_F(TLanePlotTest, HoverValuesInTheLanesUnits) {
+  QString Hover;
+  QObject::connect(&Plot, &TLanePlot::HoverChanged, [&](const QString& Text) { Hover = Text; });
+  const QPointF At(TPlotLayout::Gutter + Columns / 2 + 0.5, LaneMiddle(TLane::D3));
+  QMouseEvent Move(QEvent::MouseMove, At, At, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&Plot, &Move);
+  EXPECT_FALSE(Hover.contains("bar")) << Hover.toStdString();
+  TLaneScaling Scaling;
+  Scaling.Analog[0] = {10, 0, "bar"};
+  Scaling.CountsPerRev = 4;
+  Plot.SetScaling(Scaling);
+  EXPECT_TRUE(QRegularExpression(R"(A/D 0 \d+\.\d{4}( to \d+\.\d{4})? bar)").match(Hover).hasMatch()) << Hover.toStdString();
+  EXPECT_TRUE(Hover.contains("A/D 1 0.50000 V")) << Hover.toStdString();
+  EXPECT_TRUE(Hover.contains("Quad 0 (0.0 rev)")) << Hover.toStdString();
+}
+
 TEST_F(TLanePlotTest, FollowsADarkPalette) {
   QPalette Dark;
   const QColor Ground(0x1e, 0x1f, 0x22), Light(0xe6, 0xe6, 0xe6);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <cmath>
+#include <optional>
 
 #include "app/PlotPicture.h"
 #include "logread/EnvelopeBuilder.h"
@@ -28,21 +29,34 @@ TLogRecord RecordAt(std::uint32_t T) {
 
 // A live burst in pieces of Chunk records, painted after each piece as the
 // burst view does, scales following what is visible.
+// With a reference, a whole burst shifted in time lies under it.
 class TLiveBurst {
  public:
-  TLiveBurst(TShownLanes Shown) : Layout(Size, Shown) {
+  TLiveBurst(TShownLanes Shown, bool WithReference = false) : Layout(Size, Shown) {
     Range.SetColumns(Layout.Columns());
     Range.SetExtent(0, Duration);
+    if (!WithReference) return;
+    TEnvelope Shifted;
+    TEnvelopeBuilder ShiftedBuilder(Shifted);
+    for (std::uint32_t T = 0; T < Duration; ++T) {
+      TLogRecord R = RecordAt(T + 7777);
+      R.TimeUs = T;
+      ShiftedBuilder.Add(R);
+    }
+    ShiftedBuilder.Publish();
+    Reference = Shifted.Snapshot().Columns(Range.Begin(), Range.End(), static_cast<std::size_t>(Columns));
   }
 
   // What Picture painted again.
   QRect PaintInto(TPlotPicture& Picture) {
     const TEnvelopeSnapshot Snapshot = Envelope.Snapshot();
     const TPlotColumns Drawn = Snapshot.Columns(Range.Begin(), Range.End(), static_cast<std::size_t>(Columns));
-    const TLaneScales Scales =
-        VisibleScales(&Drawn, nullptr, Range.Begin(), Range.End(), {}, LaneScales(Snapshot.Summary));
-    return Picture.Update(Layout, {Range, Scales, &Drawn, nullptr, QApplication::palette()}, Size, 1,
-                          QApplication::font());
+    const TPlotColumns* Under = Reference ? &*Reference : nullptr;
+    TEnvelopeBucket Reached = ReachedIn(&Drawn, nullptr, Range.Begin(), Range.End());
+    Reached.Merge(ReachedIn(Under, nullptr, Range.Begin(), Range.End()));
+    const TLaneScales Scales = ScalesReaching(Reached, {}, LaneScales(Snapshot.Summary));
+    return Picture.Update(Layout, {Range, Scales, &Drawn, nullptr, QApplication::palette(), Scaling, Under, nullptr},
+                          Size, 1, QApplication::font());
   }
 
   void Add(std::uint32_t From, std::uint32_t To) {
@@ -55,6 +69,8 @@ class TLiveBurst {
   TViewRange Range;
   TEnvelope Envelope;
   TEnvelopeBuilder Builder{Envelope};
+  std::optional<TPlotColumns> Reference;
+  TLaneScaling Scaling;
 };
 
 // The live view paints only the columns that changed; what it ends with is the
@@ -65,10 +81,12 @@ TEST(PlotPicture, PaintedPieceByPieceItIsTheWholePaintPixelForPixel) {
   const struct {
     std::uint32_t Chunk;
     TShownLanes Shown;
-  } Cases[] = {{2503, AllLanes()}, {4096, NoADC1}, {20000, AllLanes()}, {120001, AllLanes()}};
+    bool Reference = false;
+  } Cases[] = {{2503, AllLanes()}, {4096, NoADC1}, {20000, AllLanes()}, {120001, AllLanes()}, {2503, AllLanes(), true}};
   for (const auto& C : Cases) {
-    SCOPED_TRACE("pieces of " + std::to_string(C.Chunk) + " records, lanes " + C.Shown.to_string());
-    TLiveBurst Burst(C.Shown);
+    SCOPED_TRACE("pieces of " + std::to_string(C.Chunk) + " records, lanes " + C.Shown.to_string() +
+                 (C.Reference ? ", over a reference" : ""));
+    TLiveBurst Burst(C.Shown, C.Reference);
     TPlotPicture Live;
     int Partial = 0, Unchanged = 0;
     for (std::uint32_t T = 0; T < Duration; T += C.Chunk) {
@@ -88,5 +106,16 @@ TEST(PlotPicture, PaintedPieceByPieceItIsTheWholePaintPixelForPixel) {
     EXPECT_GE(Partial, static_cast<int>(Duration / C.Chunk) / 2);
     EXPECT_EQ(Unchanged, static_cast<int>((Duration + C.Chunk - 1) / C.Chunk));
   }
+}
+// Other units label every lane's scale anew: the picture is painted whole.
+TEST(PlotPicture, OtherUnitsPaintItWhole) {
+  TLiveBurst Burst(AllLanes());
+  Burst.Add(0, Duration);
+  TPlotPicture Picture;
+  Burst.PaintInto(Picture);
+  EXPECT_TRUE(Burst.PaintInto(Picture).isEmpty());
+  Burst.Scaling.Analog[1] = {10, 0, "bar"};
+  EXPECT_EQ(Burst.PaintInto(Picture), QRect(QPoint(), Burst.Size));
+  EXPECT_TRUE(Burst.PaintInto(Picture).isEmpty());
 }
 }  // namespace

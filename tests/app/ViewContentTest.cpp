@@ -109,7 +109,7 @@ TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
   TLaneScaling Scaling;
   Scaling.VelocityWindowUs = 100;
   Scaling.CountsPerRev = 1000;
-  C.SetVelocity(Scaling);
+  C.SetScaling(Scaling);
   const TViewRange R = Range(400, 440);
   const std::optional<TDetailRequest> Request = C.TakeDetailRequest(R);
   ASSERT_TRUE(Request);
@@ -127,7 +127,7 @@ TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
       << C.HoverText(R, 50);
 
   Scaling.VelocityWindowUs = 1000;
-  C.SetVelocity(Scaling);
+  C.SetScaling(Scaling);
   const std::optional<TDetailRequest> Again = C.TakeDetailRequest(R);
   ASSERT_TRUE(Again) << "the records read do not reach a window back";
   EXPECT_EQ(0u, Again->FirstUs);

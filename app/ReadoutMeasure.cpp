@@ -1,0 +1,38 @@
+#include "app/ReadoutMeasure.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "logread/LogFile.h"
+#include "logread/LogReader.h"
+#include "logread/TimeSearch.h"
+
+namespace {
+std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
+  return Us ? RecordAt(File, static_cast<std::uint32_t>(std::clamp(std::floor(*Us), 0.0, 4294967295.0)))
+            : std::nullopt;
+}
+}  // namespace
+
+TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range) {
+  return Snapshot.Columns(Range.FirstUs, Range.LastUs + 1.0, 1).front();
+}
+
+bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, std::uint32_t VelocityWindowUs,
+                const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t, std::uint64_t)>& Progress) {
+  const TLogFile File(Path);
+  Out.AtA = RecordAtCursor(File, Readout.AUs);
+  Out.AtB = RecordAtCursor(File, Readout.BUs);
+  TMeasureBuilder Measure(VelocityWindowUs);
+  TReadLogOptions Options;
+  Options.Measure = &Measure;
+  Options.Range = Readout.Range;
+  Options.Cancel = Cancel;
+  Options.Threads = 0;  // every core
+  Options.Progress = Progress;
+  const TReadLogResult Result = ReadLog(Path, Options);
+  if (Result.Cancelled) return false;
+  Out.Summary = Result.Summary;
+  Out.Measurements = Measure.Result();
+  return true;
+}
