@@ -12,6 +12,15 @@ std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::option
   return Us ? RecordAt(File, static_cast<std::uint32_t>(std::clamp(std::floor(*Us), 0.0, 4294967295.0)))
             : std::nullopt;
 }
+
+// The velocity lane's exact value at R: (its count - the count in effect W
+// earlier) / W; none when W earlier comes before the first line.
+std::optional<double> VelocityAt(const TLogFile& File, const std::optional<TLogRecord>& R, std::uint32_t W) {
+  if (!R || R->TimeUs < W) return std::nullopt;
+  const std::optional<TLogRecord> Before = RecordAt(File, R->TimeUs - W);
+  if (!Before || Before->TimeUs > R->TimeUs - W) return std::nullopt;
+  return (static_cast<double>(R->Quad) - Before->Quad) * 1e6 / W;
+}
 }  // namespace
 
 TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range) {
@@ -23,6 +32,8 @@ bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out
   const TLogFile File(Path);
   Out.AtA = RecordAtCursor(File, Readout.AUs);
   Out.AtB = RecordAtCursor(File, Readout.BUs);
+  Out.VelocityAtA = VelocityAt(File, Out.AtA, VelocityWindowUs);
+  Out.VelocityAtB = VelocityAt(File, Out.AtB, VelocityWindowUs);
   TMeasureBuilder Measure(VelocityWindowUs);
   TReadLogOptions Options;
   Options.Measure = &Measure;

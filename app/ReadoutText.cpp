@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "format/CsvFormat.h"
+#include "app/PlotData.h"
 #include "app/TimeText.h"
 #include "logread/SummaryJson.h"
 
@@ -52,6 +53,13 @@ std::string ValueAt(const std::optional<TLogRecord>& R, std::size_t Lane, const 
   return R ? LaneValue(*R, Lane, Scaling) : Dash;
 }
 
+std::string VelocityValue(const std::optional<double>& CountsPerSecond, const TLaneScaling& Scaling) {
+  if (!CountsPerSecond) return Dash;
+  const std::optional<double> RevPerMin = Scaling.RevPerMin(*CountsPerSecond);
+  const std::string Counts = Significant(*CountsPerSecond, "counts/s");
+  return RevPerMin ? Counts + " (" + Significant(*RevPerMin, "rev/min") + ")" : Counts;
+}
+
 // The burst's and the reference's values side by side, at A and then at B.
 void AddReferenceValueRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   for (const auto& [Name, Burst, Reference] : {std::tuple("Values at A", &R.AtA, &R.Reference->AtA),
@@ -60,6 +68,10 @@ void AddReferenceValueRows(const TReadout& R, const TLaneScaling& Scaling, std::
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
       Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(*Burst, Lane, Scaling), ValueAt(*Reference, Lane, Scaling)}});
   }
+  for (const auto& [Name, Burst, Reference] :
+       {std::tuple("Velocity at A", R.VelocityAtA, R.Reference->VelocityAtA),
+        std::tuple("Velocity at B", R.VelocityAtB, R.Reference->VelocityAtB)})
+    Rows.push_back({Name, {VelocityValue(Burst, Scaling), VelocityValue(Reference, Scaling)}});
 }
 
 void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
@@ -76,6 +88,7 @@ void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<T
   Rows.push_back({"Values", {"at A", "at B"}});
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     Rows.push_back({std::string(LaneNames[Lane]), {ValueAt(R.AtA, Lane, Scaling), ValueAt(R.AtB, Lane, Scaling)}});
+  Rows.push_back({std::string(VelocityLaneName), {VelocityValue(R.VelocityAtA, Scaling), VelocityValue(R.VelocityAtB, Scaling)}});
 }
 
 // Text: AnalogText or the like.
@@ -285,6 +298,7 @@ std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows) {
 std::string ReadoutJson(const TReadout& R) {
   const auto Log = [](const TMeasured& M) {
     return "\"at_a\":" + RecordJson(M.AtA) + ",\"at_b\":" + RecordJson(M.AtB) +
+           ",\"velocity_at_a\":" + OptionalNumber(M.VelocityAtA) + ",\"velocity_at_b\":" + OptionalNumber(M.VelocityAtB) +
            ",\"summary\":" + (M.Done() ? SummaryJson(*M.Summary, *M.Measurements) : "null");
   };
   return "{\"a_us\":" + OptionalNumber(R.AUs) + ",\"b_us\":" + OptionalNumber(R.BUs) +

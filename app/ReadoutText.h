@@ -19,6 +19,9 @@
 // figures of the range once measured.
 struct TMeasured {
   std::optional<TLogRecord> AtA, AtB;
+  // The velocity lane's exact values at those records, in counts/s; none where
+  // its window reaches back past the first line.
+  std::optional<double> VelocityAtA, VelocityAtB;
   std::optional<TLogSummary> Summary;
   std::optional<TMeasurements> Measurements;
   // The overview's buckets that meet the range, shown as approximate figures
@@ -53,6 +56,7 @@ std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling
 std::string ReadoutText(const std::vector<TReadoutRow>& Rows);
 // "quantity,value,value": section titles become rows of their own.
 std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows);
-// {"a_us","b_us","from_us","to_us","at_a","at_b","summary","reference"}, the
-// reference as {"at_a","at_b","summary"}; null for what is missing.
+// {"a_us","b_us","from_us","to_us","at_a","at_b","velocity_at_a","velocity_at_b",
+// "summary","reference"}, the reference as {"at_a","at_b","velocity_at_a",
+// "velocity_at_b","summary"}; null for what is missing.
 std::string ReadoutJson(const TReadout& Readout);

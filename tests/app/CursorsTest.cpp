@@ -239,6 +239,42 @@ TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
   }
 }
 
+// The velocity lane's value at a cursor is that of the record in effect there:
+// the count climbs 1 count a µs to 2000, then rests.
+TEST(CursorReadout, TheVelocityAtTheCursorsIsTheLanesExactValue) {
+  TTempDir Dir;
+  const std::string Path = (Dir.Path() / "climb.csv").string();
+  std::string Log = CsvHeader;
+  for (std::uint32_t T = 0; T < 5000; ++T) Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 2000u)) + ",0,0,1,0\r\n";
+  WriteFile(Path, Log);
+  const struct {
+    double AUs, BUs;
+    std::uint32_t WindowUs;
+    std::optional<double> AtA, AtB;
+    std::vector<std::string> Row;
+  } Cases[] = {
+      {999.5, 1500, 1000, std::nullopt, 1e6, {"\u2014", "1e+06 counts/s"}},
+      {1000, 2500, 1000, 1e6, 5e5, {"1e+06 counts/s", "500000 counts/s"}},
+      {2600, 3500, 1000, 4e5, 0, {"400000 counts/s", "0 counts/s"}},
+      {2600, 3500, 2000, 7e5, 2.5e5, {"700000 counts/s", "250000 counts/s"}},
+  };
+
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.AUs) + " " + std::to_string(C.BUs) + " " + std::to_string(C.WindowUs));
+    TReadout R;
+    R.AUs = C.AUs;
+    R.BUs = C.BUs;
+    R.Range = {0, 4999};
+    ASSERT_TRUE(MeasureLog(Path, R, R, C.WindowUs, nullptr));
+    EXPECT_EQ(R.VelocityAtA, C.AtA);
+    EXPECT_EQ(R.VelocityAtB, C.AtB);
+    const std::vector<TReadoutRow> Rows = ReadoutRows(R);
+    const auto Row = std::find_if(Rows.begin(), Rows.end(), [](const TReadoutRow& Row) { return Row.Name == "Velocity"; });
+    ASSERT_NE(Row, Rows.end());
+    EXPECT_EQ(Row->Values, C.Row);
+  }
+}
+
 TEST(ReadoutText, RowsAsTextAndCsv) {
   TReadout R;
   R.AUs = 1500;
