@@ -257,6 +257,9 @@ TEST(BurstViewSettings, SurviveARestart) {
     View.show();
     EXPECT_TRUE(View.SidePanel->isVisible());
     View.SidePanelAction->trigger();
+    // The window's least width, the panel's included, is lowered at the layout's
+    // next pass: before it, a smaller geometry would be widened back.
+    QCoreApplication::processEvents();
     // The least size depends on the system's fonts.
     Placed = QRect(QPoint(40, 50), View.minimumSizeHint().expandedTo(QSize(620, 420)));
     View.setGeometry(Placed);
