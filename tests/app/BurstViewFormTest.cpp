@@ -256,13 +256,11 @@ TEST(BurstViewSettings, SurviveARestart) {
     TBurstViewForm View;
     View.show();
     EXPECT_TRUE(View.SidePanel->isVisible());
-    View.SidePanelAction->trigger();
-    // The window's least width, the panel's included, is lowered at the layout's
-    // next pass: before it, a smaller geometry would be widened back.
-    QCoreApplication::processEvents();
-    // The least size depends on the system's fonts.
+    // The least size depends on the system's fonts; taken with the panel shown, as
+    // the window keeps that least width until its next resize.
     Placed = QRect(QPoint(40, 50), View.minimumSizeHint().expandedTo(QSize(620, 420)));
     View.setGeometry(Placed);
+    View.SidePanelAction->trigger();
     View.Plot->SetScaleMode(static_cast<std::size_t>(TLane::ADC1), TScaleMode::Whole);
     RememberFolderOf(SettingKeys::ExportFolder, QString::fromStdString(Dir / "slice.csv"));
     View.close();
