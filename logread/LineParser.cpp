@@ -47,7 +47,7 @@ constexpr std::uint64_t PowersOfTenInt[] = {1,
 
 // The leading digits of the eight bytes at P, at most eight, as a number; Count is
 // how many there are.
-std::uint64_t LeadingDigits(const char* P, int& Count) {
+[[gnu::always_inline]] inline std::uint64_t LeadingDigits(const char* P, int& Count) {
   constexpr std::uint64_t Zeros = 0x3030303030303030, Tops = 0x8080808080808080;
   std::uint64_t V;
   std::memcpy(&V, P, sizeof V);
@@ -100,7 +100,7 @@ bool ParseIntegerText(const char*& P, const char* End, TInteger& Value) {
 }
 
 // ",b,b,b,b" with each b "0" or "1": the four digital bits, D0 first.
-bool ParseDigitalsText(const char*& P, const char* End, std::uint8_t& Bits) {
+[[gnu::always_inline]] inline bool ParseDigitalsText(const char*& P, const char* End, std::uint8_t& Bits) {
   if (End - P < 8) return false;
   std::uint64_t V;
   std::memcpy(&V, P, sizeof V);
@@ -199,6 +199,52 @@ std::uint64_t CommaMask(const char* P) {
 // which also names what is wrong.
 constexpr std::ptrdiff_t UsualLineRoom = 128;
 
+// Sets the sign bit without a branch: the signs of a noisy signal are random.
+[[gnu::always_inline]] inline double WithSign(double Magnitude, bool Negative) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(Magnitude) | std::uint64_t{Negative} << 63);
+}
+
+#if defined(__SSE2__)
+// The volts of the usual shape in [Q, End): a dot, at most 16 digits after it, read as
+// one vector of the 16 bytes before End, which must lie in the line at Line. False
+// for any other shape, left to UsualVolts.
+[[gnu::always_inline]] inline bool VectorVolts(const char* Line, const char* Q, const char* End, double& Value) {
+  if (End - Line < 17) return false;
+  const bool Negative = *Q == '-';
+  Q += Negative;
+  const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(End - 16));
+  // The last dot before End; one in an earlier field leaves a comma among the digits.
+  const unsigned Dots = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('.'))));
+  const char* const Dot = Dots ? End - 16 + std::bit_width(Dots) - 1 : End - 17;
+  const int Whole = static_cast<int>(Dot - Q), Fraction = static_cast<int>(End - Dot - 1);
+  if (*Dot != '.' || Whole < 1 || Fraction < 1 || Whole + Fraction > MaxDigits) return false;
+  // Read at Fraction: its last Fraction bytes are set.
+  static constexpr std::uint8_t LastBytes[32] = {0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                                 0,    0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  const __m128i Wanted = _mm_loadu_si128(reinterpret_cast<const __m128i*>(LastBytes + Fraction));
+  const __m128i Digits = _mm_sub_epi8(Bytes, _mm_set1_epi8('0'));
+  const __m128i Bad = _mm_and_si128(_mm_subs_epu8(Digits, _mm_set1_epi8(9)), Wanted);  // zero for 0 to 9
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(Bad, _mm_setzero_si128())) != 0xFFFF) return false;
+  std::uint64_t Mantissa = static_cast<unsigned char>(*Q - '0');
+  if (Whole != 1 || Mantissa > 9)
+    if (!FieldDigits(Q, Dot, Mantissa)) return false;
+  // The bytes before the fraction become leading zeros; then pairs, fours and eights
+  // of digits, the earlier (lower) one of each pair of lanes the higher.
+  const __m128i Kept = _mm_and_si128(Digits, Wanted);
+  const __m128i Pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(Kept, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(Kept, 8));
+  const __m128i Fours = _mm_madd_epi16(Pairs, _mm_set1_epi32(1 << 16 | 100));
+  const __m128i Eights = _mm_madd_epi16(_mm_packs_epi32(Fours, Fours), _mm_set1_epi32(1 << 16 | 10000));
+  Mantissa = Mantissa * PowersOfTenInt[Fraction] +
+             std::uint64_t{static_cast<std::uint32_t>(_mm_cvtsi128_si32(Eights))} * 100000000 +
+             static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(Eights, 4)));
+  if (Mantissa > MaxMantissa) return false;
+  Value = WithSign(static_cast<double>(Mantissa) / PowersOfTen[Fraction], Negative);
+  return true;
+}
+#endif
+
 [[gnu::always_inline]] inline bool UsualVolts(const char* Q, const char* End, double& Value) {
   const bool Negative = *Q == '-';
   Q += Negative;
@@ -211,12 +257,20 @@ constexpr std::ptrdiff_t UsualLineRoom = 128;
   }
   if (Q != End || Whole == 0 || Mantissa > MaxMantissa) return false;
   // Exact as a double and divided by an exact power of ten: rounded once, correctly.
-  Value = static_cast<double>(Mantissa) / PowersOfTen[Fraction];
-  if (Negative) Value = -Value;
+  Value = WithSign(static_cast<double>(Mantissa) / PowersOfTen[Fraction], Negative);
   return true;
 }
 
-const char* ParseUsualLine(const char* P, TLogRecord& R) {
+// The volts field [Q, End) of the line at Line.
+[[gnu::always_inline]] inline bool LineVolts([[maybe_unused]] const char* Line, const char* Q, const char* End,
+                                             double& Value) {
+#if defined(__SSE2__)
+  if (VectorVolts(Line, Q, End, Value)) return true;
+#endif
+  return UsualVolts(Q, End, Value);
+}
+
+[[gnu::always_inline]] inline const char* ParseUsualLine(const char* P, TLogRecord& R) {
   std::uint64_t Commas = CommaMask(P);
   const char* Ends[4];  // of the time, the volts and the count
   for (const char*& End : Ends) {
@@ -227,7 +281,7 @@ const char* ParseUsualLine(const char* P, TLogRecord& R) {
   std::uint64_t Time = 0, Quad = 0;
   const bool Negative = Ends[2][1] == '-';
   if (!FieldDigits(P, Ends[0], Time) || Time > std::numeric_limits<std::uint32_t>::max() ||
-      !UsualVolts(Ends[0] + 1, Ends[1], R.Volts[0]) || !UsualVolts(Ends[1] + 1, Ends[2], R.Volts[1]) ||
+      !LineVolts(P, Ends[0] + 1, Ends[1], R.Volts[0]) || !LineVolts(P, Ends[1] + 1, Ends[2], R.Volts[1]) ||
       !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
       Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative)
     return nullptr;
@@ -317,6 +371,16 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
   if (R.Simultaneous) C.P += Note.size();
   C.LineEnd();
   return C.Result();
+}
+
+const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
+  std::size_t Parsed = 0;
+  const char* P = Begin;
+  for (const char* Next; Parsed < Count && End - P >= UsualLineRoom && (Next = ParseUsualLine(P, Records[Parsed]));
+       P = Next)
+    ++Parsed;
+  Count = Parsed;
+  return P;
 }
 
 TLineParse ParseLineTime(const char* Begin, const char* End, std::uint32_t& TimeUs) {

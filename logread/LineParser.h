@@ -18,6 +18,12 @@ struct TLineParse {
 // Parses the data line starting at Begin, which must end (LF) before End.
 TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& Record);
 
+// Parses the lines from Begin on into Records, at most Count of them, as long as
+// they have the shape the tool writes and are not among the last few before End (an
+// LF must end the last line before End). Returns past the last line parsed; the
+// line there is left to ParseLine. A pass over many lines spends its time here.
+const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count);
+
 // The time at the start of the line at Begin, and the line's end: for searches,
 // which need nothing else. Next is null when it does not start with a time and a
 // comma or has no LF before End.

@@ -22,6 +22,8 @@ namespace {
 
 // Small enough that a chunk read is still in the core's own cache when it is parsed.
 constexpr std::size_t ChunkBytes = 256 << 10;
+// Records parsed before they are handed on: they stay in the core's first cache.
+constexpr std::size_t BatchRecords = 256;
 constexpr std::size_t MaxLogLineBytes = 128;  // the longest line the tool writes is about 105 bytes
 // Far longer than any log line: a longer run of bytes without a line end is not a log.
 constexpr std::size_t MaxLineBytes = 4096;
@@ -39,14 +41,20 @@ class TLogPass {
   // returns where the first partial line starts.
   const char* ParseLines(const char* Begin, const char* End, std::uint64_t Offset) {
     const char* WholeEnd = Begin + std::string_view(Begin, static_cast<std::size_t>(End - Begin)).rfind('\n') + 1;
-    TLogRecord Record;
+    TLogRecord Records[BatchRecords];
     for (const char* P = Begin; P < WholeEnd;) {
-      ++FLine;
-      const TLineParse Parse = ParseLine(P, WholeEnd, Record);
-      if (!Parse.Next) Fail(Offset + static_cast<std::uint64_t>(P - Begin), Parse.Error);
-      FBuilder.Add(Record);
-      if (FMeasure) FMeasure->Add(Record);
-      P = Parse.Next;
+      std::size_t Count = BatchRecords;
+      const char* Next = ParseUsualLines(P, WholeEnd, Records, Count);
+      FLine += Count;
+      if (Count == 0) {  // a line of another shape, or near the end: parsed alone
+        ++FLine;
+        const TLineParse Parse = ParseLine(P, WholeEnd, Records[0]);
+        if (!Parse.Next) Fail(Offset + static_cast<std::uint64_t>(P - Begin), Parse.Error);
+        Next = Parse.Next;
+        Count = 1;
+      }
+      Feed(Records, Count);
+      P = Next;
     }
     if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes)
       FailNext(Offset + static_cast<std::uint64_t>(WholeEnd - Begin), "no line end");
@@ -66,6 +74,13 @@ class TLogPass {
   }
 
  private:
+  // Each consumer takes the batch in a loop of its own.
+  void Feed(const TLogRecord* Records, std::size_t Count) {
+    for (std::size_t K = 0; K < Count; ++K) FBuilder.Add(Records[K]);
+    if (FMeasure)
+      for (std::size_t K = 0; K < Count; ++K) FMeasure->Add(Records[K]);
+  }
+
   [[noreturn]] void Fail(std::uint64_t LineOffset, const char* What) const {
     if (FCounted) FFile.Fail(FLine, What);
     FFile.FailAt(LineOffset, What);
