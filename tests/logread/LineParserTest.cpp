@@ -60,6 +60,22 @@ TEST(ParseLine, VoltsOfEveryCountReadAsFromCharsReadsThem) {
   }
 }
 
+// The same in either volts column of a line that starts with a long time, where the
+// fraction is read as one vector for every text with a dot (for A/D 0 only from seven
+// characters on: the vector must not reach in front of the line).
+TEST(ParseLine, VoltsOfEveryCountReadTheSameInEitherColumn) {
+  for (int Code = 0; Code < 8; ++Code) {
+    const TVoltTable& Table = VoltTable(static_cast<std::uint8_t>(Code));
+    for (std::size_t Counts = 0; Counts < Table.size(); Counts += 7) {
+      const std::string Text(Table[Counts].Text, Table[Counts].Length);
+      TLogRecord R;
+      ASSERT_TRUE(ParseBoth("134217727," + Text + "," + Text + ",-5,1,0,1,0\r\n", R).Next) << Text;
+      ASSERT_EQ(FromChars(Text), R.Volts[0]) << Text;
+      ASSERT_EQ(FromChars(Text), R.Volts[1]) << Text;
+    }
+  }
+}
+
 TEST(ParseLine, OtherNumberShapesReadAsFromCharsReadsThem) {
   for (const char* Text : {".5", "1.", "-0", "0.1", "1e5", "1E+5", "2.5e-3", "123456789012345678", "1e-30",
                            "0.00000000000000000000012345", "1.5E999", "7E-0001", "9007199254740993", ".", "-",
@@ -98,6 +114,13 @@ TEST(ParseLine, LinesReadTheSameWhereverTheyStand) {
       {"4294967296,0.5,0.5,0,0,1,0,1\r\n", "expected the time in microseconds"},
       {"1,0.5,0.5,2147483648,0,1,0,1\r\n", "expected the quadrature count"},
       {"1,0.5,0.5,0,0,1,0,1,\"AB Simultaneous Chang\"\r\n", "expected CR LF after the last field"},
+      {"4294967295,-1.2345678901234567,-0.0000000000000001,-1,1,1,1,1\r\n", ""},
+      {"4294967295,0.12345678901234567,0.5,-1,1,1,1,1\r\n", ""},
+      {"4294967295,-0.5,12345678901.25,0,0,0,0,0\r\n", ""},
+      {"4294967295,0.5.5,0.5,0,0,0,0,0\r\n", "expected a comma after A/D 0"},
+      {"4294967295,0.5,1.2345x78,0,0,0,0,0\r\n", "expected a comma after A/D 1"},
+      {"4294967295,0.5,-.25,0,0,0,0,0\r\n", ""},
+      {"4294967295,0.5,--0.25,0,0,0,0,0\r\n", "expected the volts of A/D 1"},
       {"1,0.5,0.5,0,0,1,0,1\n", "expected CR LF after the last field"},
       {"1,0.5,.,0,0,1,0,1\r\n", "expected the volts of A/D 1"},
       {"1,0.1234567890123456789,0.5,0,0,1,0,1\r\n", ""},

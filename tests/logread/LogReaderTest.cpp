@@ -201,6 +201,15 @@ TEST_P(NotALog, OneErrorNamingTheFileAndTheLine) {
 
 const std::string Header = CsvHeader;
 const std::string Good = "0,0.5,1.52587890625E-5,-3,1,0,1,0\r\n";
+// Lines of the shape the tool writes, read in batches: a bad one among them is named
+// by its number, the first of a batch and one deep inside too.
+std::string UsualLines(int Count) {
+  std::string Text;
+  for (int K = 0; K < Count; ++K)
+    Text += std::to_string(K) + ",-0.30517578125,0.999984741210938,-3,1,0,1,0" +
+            (K % 7 ? "" : ",\"AB Simultaneous Change\"") + "\r\n";
+  return Text;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, NotALog,
@@ -215,6 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
         TBadCase{"NegativeTime", Header + "-1,0.5,0.5,0,0,0,1,0\r\n", "line 2: expected the time in microseconds"},
         TBadCase{"BadVolts", Header + "0,0.5,volts,0,0,0,1,0\r\n", "line 2: expected the volts of A/D 1"},
         TBadCase{"NotABit", Header + "0,0.5,0.5,0,0,2,1,0\r\n", "line 2: expected 0 or 1 for D1"},
+        TBadCase{"FirstOfASecondBatch", Header + UsualLines(256) + "1,0.5,0.5,0,0,2,1,0\r\n" + UsualLines(100),
+                 "line 258: expected 0 or 1 for D1"},
+        TBadCase{"AmongManyUsualLines", Header + UsualLines(1000) + "1,0.5,0.2x5,0,0,0,1,0\r\n" + UsualLines(10),
+                 "line 1002: expected a comma after A/D 1"},
         TBadCase{"LfOnly", Header + Good + "1,0.5,0.5,0,0,0,1,0\n", "line 3: expected CR LF after the last field"},
         TBadCase{"OtherNote", Header + "0,0.5,0.5,0,0,0,1,0,\"Note\"\r\n",
                  "line 2: expected CR LF after the last field"},
