@@ -8,6 +8,7 @@
 #include <thread>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -77,8 +78,7 @@ class TLogPass {
   // Each consumer takes the batch in a loop of its own.
   void Feed(const TLogRecord* Records, std::size_t Count) {
     for (std::size_t K = 0; K < Count; ++K) FBuilder.Add(Records[K]);
-    if (FMeasure)
-      for (std::size_t K = 0; K < Count; ++K) FMeasure->Add(Records[K]);
+    if (FMeasure) FMeasure->Add(std::span(Records, Count));
   }
 
   [[noreturn]] void Fail(std::uint64_t LineOffset, const char* What) const {

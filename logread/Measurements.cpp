@@ -20,18 +20,8 @@ void TPulseWidths::Merge(const TPulseWidths& Other) {
   if (Other.LongestUs) Add(*Other.LongestUs);
 }
 
-void TMeasureBuilder::TAnalogSums::Add(double Value) {
-  ++Count;
-  const double Delta = Value - Mean;
-  Mean += Delta / static_cast<double>(Count);
-  SquaredDeviations += Delta * (Value - Mean);
-  AddSquares(Value * Value);
-}
-
-void TMeasureBuilder::TAnalogSums::AddSquares(double Value) {
-  const double Sum = Squares + Value;
-  SquaresCompensation += std::abs(Squares) >= std::abs(Value) ? (Squares - Sum) + Value : (Value - Sum) + Squares;
-  Squares = Sum;
+void TMeasureBuilder::Add(std::span<const TLogRecord> Records) {
+  for (const TLogRecord& R : Records) Add(R);
 }
 
 // Chan's pairwise update of the mean and the squared deviations.

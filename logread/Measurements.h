@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -77,6 +78,9 @@ class TMeasureBuilder {
     Velocity(R.TimeUs, R.Quad);
   }
 
+  // The same for each of Records in turn, in a loop that keeps the sums' steps inline.
+  void Add(std::span<const TLogRecord> Records);
+
   // Takes in the lines that Later was fed, which followed those fed here.
   void Append(const TMeasureBuilder& Later);
 
@@ -90,9 +94,20 @@ class TMeasureBuilder {
     double Mean = 0, SquaredDeviations = 0;
     double Squares = 0, SquaresCompensation = 0;
     std::uint64_t Count = 0;
-    void Add(double Value);
+    void Add(double Value) {
+      ++Count;
+      const double Delta = Value - Mean;
+      Mean += Delta / static_cast<double>(Count);
+      SquaredDeviations += Delta * (Value - Mean);
+      AddSquares(Value * Value);
+    }
     void Merge(const TAnalogSums& Later);
-    void AddSquares(double Value);  // Neumaier's step
+    // Neumaier's step.
+    void AddSquares(double Value) {
+      const double Sum = Squares + Value;
+      SquaresCompensation += std::abs(Squares) >= std::abs(Value) ? (Squares - Sum) + Value : (Value - Sum) + Squares;
+      Squares = Sum;
+    }
   };
   // The edges and pulses of one digital lane.
   struct TEdges {
