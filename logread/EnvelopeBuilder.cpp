@@ -61,7 +61,7 @@ void TEnvelopeBuilder::EndRun() {
     const std::size_t Lane = static_cast<std::size_t>(TLane::D0) + D;
     T.Min[Lane] = (FRun.BitsAnd >> D) & 1;
     T.Max[Lane] = (FRun.BitsOr >> D) & 1;
-    T.Sum[Lane].Add(static_cast<double>(FRun.Ones[D]));
+    T.Sum[Lane].Add(static_cast<double>((FRun.Ones[D / 2] >> (D % 2 * 32)) & 0xFFFFFFFF));
   }
   FBatch.Add(static_cast<std::uint32_t>(FRun.Index), B, T);
 }

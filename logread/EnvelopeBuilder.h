@@ -28,7 +28,8 @@ class TEnvelopeBuilder {
     FRun.Simultaneous += R.Simultaneous;
     FRun.BitsAnd &= R.Bits;
     FRun.BitsOr |= R.Bits;
-    for (std::size_t D = 0; D < 4; ++D) FRun.Ones[D] += (R.Bits >> D) & 1;
+    FRun.Ones[0] += OnesOfPair(R.Bits);
+    FRun.Ones[1] += OnesOfPair(R.Bits >> 2);
     FRun.QuadMin = std::min(FRun.QuadMin, R.Quad);
     FRun.QuadMax = std::max(FRun.QuadMax, R.Quad);
     FRun.QuadSum += R.Quad;
@@ -56,7 +57,9 @@ class TEnvelopeBuilder {
     std::uint64_t Records = 0;
     std::uint64_t Simultaneous = 0;
     std::uint32_t BitsAnd = 0xF, BitsOr = 0;
-    std::array<std::uint64_t, 4> Ones{};
+    // The records in which D0 and D1 (then D2 and D3) are 1, in the low and high
+    // halves: a run's count fits in 32 bits, and two adds beat four.
+    std::array<std::uint64_t, 2> Ones{};
     std::int32_t QuadMin = std::numeric_limits<std::int32_t>::max();
     std::int32_t QuadMax = std::numeric_limits<std::int32_t>::min();
     std::int64_t QuadSum = 0;
@@ -65,6 +68,8 @@ class TEnvelopeBuilder {
     double VoltsMax[2] = {-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
     TCompensatedSum VoltsSum[2];
   };
+
+  static std::uint64_t OnesOfPair(unsigned Bits) { return (Bits & 1) | std::uint64_t{(Bits >> 1) & 1} << 32; }
 
   void StartRun(std::uint32_t TimeUs);
   void NoteGap(std::uint32_t TimeUs);
