@@ -78,7 +78,7 @@ class TMeasureBuilder {
     Velocity(R.TimeUs, R.Quad);
   }
 
-  // The same for each of Records in turn, in a loop that keeps the sums' steps inline.
+  // The same for each of Records in turn: one call for a batch.
   void Add(std::span<const TLogRecord> Records);
 
   // Takes in the lines that Later was fed, which followed those fed here.
