@@ -26,7 +26,10 @@ class ReplayTest : public ::testing::Test {
     const std::filesystem::path Err = Dir.Path() / "stderr";
     std::filesystem::remove(Err);  // a run that never starts must not show the last one's
     const std::string Command = Program + " " + Arguments + " 2>" + Err.string();
-    const int Status = std::system(Command.c_str());
+    // Under wine on a loaded machine the interpreter itself now and then fails to
+    // start (-1, before the tool runs): not the tool's doing, so it is tried again.
+    int Status = -1;
+    for (int Try = 0; Try < 3 && Status == -1; ++Try) Status = std::system(Command.c_str());
     if (Status == -1) {
       Stderr = std::string("the command interpreter did not start: ") + std::strerror(errno);
       return -1;
