@@ -2,10 +2,12 @@
 
 #include <hdf5.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "export/LogExport.h"
@@ -16,7 +18,8 @@
 
 namespace {
 
-// Whole chunks are written at once, so that none is read back or cached.
+// Values go to HDF5 this many at a time: whole chunks where the datasets are chunked,
+// so that none is read back or cached.
 constexpr hsize_t ChunkRecords = hsize_t{1} << 16;
 // Beyond level 1 deflate gets slower by far more than the file gets smaller.
 constexpr unsigned DeflateLevel = 1;
@@ -86,11 +89,12 @@ void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemTy
   Check(H5Awrite(Attribute, MemType, &Value), Path);
 }
 
-// One dataset growing a chunk at a time, and the chunk being filled.
+// One dataset of Records values, filled a chunk at a time, and the chunk being filled.
 class TColumn {
  public:
-  TColumn(hid_t File, const TColumnLayout& Layout, bool Compress, const std::string& Path)
-      : FMemType(Layout.MemType), FBuffer(ChunkRecords * Layout.Size), FDataset(Create(File, Layout, Compress, Path), H5Dclose, Path) {
+  TColumn(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const std::string& Path)
+      : FMemType(Layout.MemType), FBuffer(ChunkRecords * Layout.Size),
+        FDataset(Create(File, Layout, Records, Compress, Path), H5Dclose, Path) {
     if (Layout.Units) StringAttribute(FDataset, "units", Layout.Units, Path);
   }
 
@@ -99,24 +103,26 @@ class TColumn {
     std::memcpy(FBuffer.data() + Index * sizeof Value, &Value, sizeof Value);
   }
 
-  // Appends the first Count values of the chunk to the dataset.
+  // Writes the first Count values of the chunk after those written before.
   void Write(hsize_t Count, const std::string& Path) {
-    const hsize_t Grown = FWritten + Count;
-    Check(H5Dset_extent(FDataset, &Grown), Path);
     const THandle FileSpace(H5Dget_space(FDataset), H5Sclose, Path);
     Check(H5Sselect_hyperslab(FileSpace, H5S_SELECT_SET, &FWritten, nullptr, &Count, nullptr), Path);
     const THandle MemSpace(H5Screate_simple(1, &Count, nullptr), H5Sclose, Path);
     Check(H5Dwrite(FDataset, FMemType, MemSpace, FileSpace, H5P_DEFAULT, FBuffer.data()), Path);
-    FWritten = Grown;
+    FWritten += Count;
   }
 
  private:
-  static hid_t Create(hid_t File, const TColumnLayout& Layout, bool Compress, const std::string& Path) {
-    const hsize_t Empty = 0, Unlimited = H5S_UNLIMITED;
-    const THandle Space(H5Screate_simple(1, &Empty, &Unlimited), H5Sclose, Path);
+  // Contiguous unless compressed: a reader then reads each dataset straight into its
+  // array, where chunks pass through HDF5's chunk cache (a load took 40 % longer).
+  static hid_t Create(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress,
+                      const std::string& Path) {
+    const THandle Space(H5Screate_simple(1, &Records, nullptr), H5Sclose, Path);
     const THandle Properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, Path);
-    Check(H5Pset_chunk(Properties, 1, &ChunkRecords), Path);
-    if (Compress) {
+    // Filters need chunks, and chunks at least one value.
+    if (Compress && Records > 0) {
+      const hsize_t Chunk = std::min(Records, ChunkRecords);
+      Check(H5Pset_chunk(Properties, 1, &Chunk), Path);
       Check(H5Pset_shuffle(Properties), Path);
       Check(H5Pset_deflate(Properties, DeflateLevel), Path);
     }
@@ -129,15 +135,21 @@ class TColumn {
   hsize_t FWritten = 0;
 };
 
+struct TCancelled {};
+
 class THdf5Log {
  public:
-  THdf5Log(const std::string& Path, bool Compress)
-      : FPath(Path), FFile(H5Fcreate(Path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose, Path) {
+  // Records: how many Append will be given, all told.
+  THdf5Log(const std::string& Path, std::uint64_t Records, bool Compress)
+      : FPath(Path), FExpected(Records),
+        FFile(H5Fcreate(Path.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, H5P_DEFAULT), H5Fclose, Path) {
     const auto Layouts = ColumnLayouts();
-    for (const TColumnLayout& Layout : Layouts) FColumns.push_back(std::make_unique<TColumn>(FFile, Layout, Compress, Path));
+    for (const TColumnLayout& Layout : Layouts)
+      FColumns.push_back(std::make_unique<TColumn>(FFile, Layout, Records, Compress, Path));
   }
 
   void Append(std::span<const TLogRecord> Records) {
+    if (Records.size() > FExpected - FRecords) Changed();
     if (FRecords == 0 && !Records.empty()) FFirstUs = Records.front().TimeUs;
     for (const TLogRecord& R : Records) {
       FColumns[TimeUs]->Set<std::int64_t>(FFill, R.TimeUs);
@@ -154,6 +166,7 @@ class THdf5Log {
 
   // Writes what is left and the file's attributes.
   void Finish(const std::string& Source) {
+    if (FRecords != FExpected) Changed();
     WriteChunk();
     StringAttribute(FFile, "source", Source, FPath);
     NumberAttribute(FFile, "records", H5T_STD_U64LE, H5T_NATIVE_UINT64, FRecords, FPath);
@@ -167,6 +180,11 @@ class THdf5Log {
   std::uint64_t Records() const { return FRecords; }
 
  private:
+  // The datasets' length was fixed by counting the lines first.
+  [[noreturn]] void Changed() const {
+    throw EStreamError("Cannot write HDF5 file " + FPath + ": the log changed while it was exported");
+  }
+
   void WriteChunk() {
     if (FFill == 0) return;
     for (const auto& Column : FColumns) Column->Write(FFill, FPath);
@@ -174,6 +192,7 @@ class THdf5Log {
   }
 
   std::string FPath;
+  const std::uint64_t FExpected;
   THandle FFile;
   std::vector<std::unique_ptr<TColumn>> FColumns;
   hsize_t FFill = 0;  // records in the chunk being filled
@@ -181,11 +200,11 @@ class THdf5Log {
   std::uint32_t FFirstUs = 0, FLastUs = 0;
 };
 
-struct TCancelled {};
-
 std::uint64_t WriteHdf5(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) {
   const auto [Begin, End] = FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
-  THdf5Log Out(OutPath, Options.Compress);
+  const std::optional<std::uint64_t> Lines = CountLines(File, Begin, End, Options.Cancel);
+  if (!Lines) throw TCancelled{};
+  THdf5Log Out(OutPath, *Lines, Options.Compress);
   ScanRecords(File, Begin, End, [&](std::span<const TLogRecord> Records) {
     if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) throw TCancelled{};
     Out.Append(Records);

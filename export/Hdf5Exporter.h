@@ -1,5 +1,5 @@
 // The HDF5 writer: one 1-D dataset per column at the root, all of one length,
-// chunked, optionally shuffled and deflated. A build without HDF5 has a writer that
+// contiguous, or chunked, shuffled and deflated when compressed. A build without HDF5 has a writer that
 // raises EExportFormatError instead.
 #pragma once
 

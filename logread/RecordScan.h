@@ -2,8 +2,10 @@
 // at a time, for writers that want them in bulk.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 
 #include "logread/LogRecord.h"
@@ -15,3 +17,8 @@ class TLogFile;
 // ELogFormatError naming the byte offset of a line that is not a log line.
 void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
                  const std::function<void(std::span<const TLogRecord>)>& Visit);
+
+// The lines in [Begin, End), as above, counted without being parsed; none once Cancel
+// is set.
+std::optional<std::uint64_t> CountLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
+                                        const std::atomic<bool>* Cancel = nullptr);

@@ -100,6 +100,7 @@ TEST_F(ExportTest, WholeLogAndRangesMatchTheLog) {
 
 TEST_F(ExportTest, CompressedHoldsTheSameValues) {
   EXPECT_EQ(CheckExports({}, true, "compressed"), Records);
+  EXPECT_EQ(CheckExports({1000, 1003}, true, "compressed, no record"), 0u);
 }
 
 TEST_F(ExportTest, RefusesWhatItCannotWrite) {

@@ -48,10 +48,13 @@ def main(h5_path, csv_path, source, storage):
             d = f[name]
             assert d.shape == (n,), (name, d.shape, n)
             assert d.dtype == np.dtype(dtype), (name, d.dtype)
-            assert d.chunks is not None, (name, "not chunked")
+            # Contiguous, which a reader reads straight into its array; filters need chunks,
+            # and chunks a value.
+            filtered = storage == "compressed" and n > 0
+            assert (d.chunks is not None) == filtered, (name, d.chunks)
             assert d.attrs.get("units") == units, (name, d.attrs.get("units"))
-            assert (d.compression == "gzip") == (storage == "compressed"), (name, d.compression)
-            assert d.shuffle == (storage == "compressed"), (name, d.shuffle)
+            assert (d.compression == "gzip") == filtered, (name, d.compression)
+            assert d.shuffle == filtered, (name, d.shuffle)
             values = d[()].tolist()
             if values != expected[name]:
                 bad = next(i for i, (a, b) in enumerate(zip(values, expected[name])) if a != b)

@@ -1,4 +1,4 @@
-"""Runs README.md's h5py lines on an HDF5 export of a log that vantrel-replay writes,
+"""Runs README.md's h5py lines, and the h5dump it names, on an HDF5 export of a log that vantrel-replay writes,
 so that the documentation cannot drift from the file's layout.
 
 usage: h5py_recipe.py README.md MAKE-STREAM VANTREL-REPLAY VANTREL-VIEW
@@ -23,6 +23,7 @@ def main(readme, make_stream, replay, view):
         lines = open("log.csv", "rb").read().split(b"\r\n")[1:-1]
         scope = {}
         exec(snippet, scope)
+        structure = subprocess.run(["h5dump", "-H", "burst.h5"], check=True, capture_output=True, text=True).stdout
 
     columns, frame = scope["columns"], scope["frame"]
     assert set(columns) == NAMES, sorted(columns)
@@ -30,6 +31,9 @@ def main(readme, make_stream, replay, view):
     assert scope["source"] == "log.csv" and scope["records"] == len(lines) == len(frame), len(frame)
     assert list(frame["time_us"]) == [int(line.split(b",")[0]) for line in lines], "times"
     assert list(frame["ad1_V"]) == [float(line.split(b",")[2]) for line in lines], "volts of channel 1"
+    for name in NAMES:
+        assert f'DATASET "{name}"' in structure, (name, structure)
+    assert f"( {len(lines)} )" in structure and 'ATTRIBUTE "vantrel_version"' in structure, structure
     print(f"README's h5py lines read {len(frame)} records")
 
 
