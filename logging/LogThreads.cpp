@@ -35,6 +35,11 @@ TFileSharing SharingOf(std::uint16_t Mode) {
   }
 }
 
+std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
+  if (Start == NoFilePosition) return std::nullopt;
+  return TDropBehind(Start);
+}
+
 TFileCreation CreationOf(std::uint16_t Mode) {
   switch (Mode & 0x3000) {
     case 0x0000: return TFileCreation::OpenExisting;
@@ -92,11 +97,12 @@ void TLogStream::WriteBuffer(const void* Buffer, std::size_t Count) {
 }
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
-    : FStream(FileName, Mode), FContent(Content), FStart(FStream.Seek(0, 1)), FThread([this] { Execute(); }) {}
+    : FStream(FileName, Mode), FContent(Content), FStart(FStream.Seek(0, 1)), FDropBehind(DropBehindFrom(FStart)),
+      FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
     : FStream(Handle, Name), FContent(TLogContent::Lines), FStart(FStream.Seek(0, 1)),
-      FThread([this] { Execute(); }) {}
+      FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
 
 TLogThread::~TLogThread() {
   FSemaphore.Release();
@@ -155,6 +161,8 @@ void TLogThread::WriteQueue() {
     FStream.WriteBuffer(FWriting->Block.Data.get(), FWriting->Block.Bytes);
     FWriting.reset();
     FWritten += Bytes;
+    if (FDropBehind)
+      if (const auto Range = FDropBehind->Written(FStart + FWritten)) FStream.DropCached(*Range);
     FBacklog.fetch_sub(Bytes, std::memory_order_release);
     WakeWaiters(FBacklog);
   }

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "logging/BlockPool.h"
+#include "logging/DropBehind.h"
 #include "logging/StopCause.h"
 #include "platform/FileHandle.h"
 #include "platform/Semaphore.h"
@@ -37,6 +39,8 @@ class TLogStream {
   // Writes all Count bytes, however many calls the system needs; raises
   // EWriteError, naming the file and the system's reason, when a call fails.
   void WriteBuffer(const void* Buffer, std::size_t Count);
+  // A hint that the system may drop these bytes from its cache once on the disk.
+  void DropCached(const TByteRange& Range) { FileDropCached(FHandle, Range.Begin, Range.End - Range.Begin); }
 
  private:
   TFileHandle FHandle = InvalidFileHandle;
@@ -109,6 +113,7 @@ class TLogThread {
   // Where the first text went, and the bytes of the texts written whole since.
   const std::uint64_t FStart;
   std::uint64_t FWritten = 0;
+  std::optional<TDropBehind> FDropBehind;  // none where the position is unknown (a pipe)
   // The text being written; the writer thread's alone.
   std::unique_ptr<TStrLink> FWriting;
   TStrLink* FHead = nullptr;

@@ -63,6 +63,11 @@ struct TWriteResult {
 };
 using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, std::size_t Count);
 
+// Lets the system write [Offset, Offset + Count) of a file to the disk and drop from
+// its cache what is there already: a hint, which a pipe refuses and Windows, which
+// has no such call, does not take.
+void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+
 // The system's write: one call, at most what the system takes at once.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count);
 // Every write goes through FileWrite, which calls the function set here (the

@@ -66,6 +66,11 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
   return 0;
 }
 
+void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  // Dirty pages are only queued for writing; a later call drops them.
+  posix_fadvise(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), POSIX_FADV_DONTNEED);
+}
+
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {
   // A count beyond SSIZE_MAX is undefined for write(); the caller's loop sends the rest.
   const ssize_t Done = write(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <linux/magic.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/FileHandle.h"
+#include "support/TempDir.h"
+
+namespace {
+// How many of the pages of [Offset, Offset + Count) the cache holds.
+std::size_t ResidentPages(int Fd, std::size_t Offset, std::size_t Count) {
+  void* Map = mmap(nullptr, Offset + Count, PROT_READ, MAP_SHARED, Fd, 0);
+  if (Map == MAP_FAILED) return SIZE_MAX;
+  const std::size_t Page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  std::vector<unsigned char> In((Offset + Count) / Page);
+  const int Done = mincore(Map, Offset + Count, In.data());
+  munmap(Map, Offset + Count);
+  if (Done != 0) return SIZE_MAX;
+  std::size_t Resident = 0;
+  for (std::size_t K = Offset / Page; K < In.size(); ++K) Resident += In[K] & 1;
+  return Resident;
+}
+}  // namespace
+
+TEST(FileDropCached, DropsWhatIsOnTheDiskAndNothingElse) {
+  TTempDir Dir;
+  struct statfs Fs {};
+  ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
+  if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory has no cache to drop";
+  int Error = 0;
+  const TFileHandle File =
+      FileOpen(Dir / "log.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite, TFileCreation::CreateAlways, Error);
+  ASSERT_NE(File, InvalidFileHandle) << Error;
+  constexpr std::size_t Half = std::size_t{4} << 20;
+  const std::string Text(2 * Half, 'x');
+  ASSERT_EQ(FileWrite(File, Text.data(), Text.size()).Bytes, Text.size());
+  const int Fd = static_cast<int>(File);
+  ASSERT_EQ(fdatasync(Fd), 0);
+  const std::size_t Pages = Half / static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+  ASSERT_EQ(ResidentPages(Fd, 0, Half), Pages) << "the cache did not hold what was written";
+  FileDropCached(File, 0, Half);
+  EXPECT_EQ(ResidentPages(Fd, 0, Half), 0u);
+  EXPECT_EQ(ResidentPages(Fd, Half, Half), Pages);
+  std::string Back(Text.size(), '\0');
+  EXPECT_EQ(pread(Fd, Back.data(), Back.size(), 0), static_cast<ssize_t>(Back.size()));
+  EXPECT_EQ(Back, Text);
+  FileClose(File);
+}
