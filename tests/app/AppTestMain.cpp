@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", Settings.Path().string().c_str());
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(Settings.Path().string()));
+#ifdef Q_OS_WIN
+  // Windows keeps native settings in the registry, one for every test process at once,
+  // which the paths above do not move: tests running side by side changed each other's.
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+#endif
   const TTempDir Cache;
   qputenv("XDG_CACHE_HOME", Cache.Path().string().c_str());
   QApplication Application(argc, argv);
