@@ -122,7 +122,7 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
   if (Same) return;
   FPath = LogPath;
   FRecords = Records;
-  Wanted.Approximate = ApproximateFigures(Overview, Wanted.Range);
+  Wanted.Approximate = ApproximateFigures(FApproximate, Overview, Wanted.Range);
   Restart(Wanted);
 }
 
@@ -142,7 +142,8 @@ void TCursorReadout::Restart(TReadout Wanted) {
   Wanted.Reference.reset();
   if (!FReferencePath.empty()) {
     Wanted.Reference.emplace();
-    if (FReferenceOverview) Wanted.Reference->Approximate = ApproximateFigures(*FReferenceOverview, Wanted.Range);
+    if (FReferenceOverview)
+      Wanted.Reference->Approximate = ApproximateFigures(FReferenceApproximate, *FReferenceOverview, Wanted.Range);
   }
   FReadout = Wanted;
   FStatus.clear();

@@ -13,6 +13,7 @@
 #include "app/JobThread.h"
 #include "app/ReadoutText.h"
 #include "app/ViewRange.h"
+#include "logread/LiveColumns.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -65,6 +66,8 @@ class TCursorReadout : public QWidget {
   std::string FReferencePath;
   std::shared_ptr<const TEnvelopeSnapshot> FReferenceOverview;
   std::uint64_t FRecords = 0;
+  // Each poll of a live burst asks for the approximate figures again.
+  TLiveEnvelopeColumns FApproximate, FReferenceApproximate;
   TReadout FReadout;
   TLaneScaling FScaling;
   std::string FStatus;  // an error or "Cancelled.", below the rows

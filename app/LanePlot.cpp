@@ -98,9 +98,7 @@ void TLanePlot::Extend() {
     End = std::max(End, Reference->LastUs + 1.0);
   }
   FRange.SetExtent(Begin, End);
-  const TVelocityColumns Whole =
-      VelocityColumns(FContent.Snapshot(), FContent.VelocityWindowUs(), S.FirstUs, S.LastUs + 1.0, 1);
-  FScales = LaneScales(S, Whole.empty() ? TVelocitySpan() : Whole[0], Reference);
+  FScales = LaneScales(S, FContent.WholeVelocity(), Reference);
 }
 
 TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const {

@@ -23,8 +23,9 @@ std::optional<double> VelocityAt(const TLogFile& File, const std::optional<TLogR
 }
 }  // namespace
 
-TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range) {
-  return Snapshot.Columns(Range.FirstUs, Range.LastUs + 1.0, 1).front();
+TEnvelopeBucket ApproximateFigures(TLiveEnvelopeColumns& Live, const TEnvelopeSnapshot& Snapshot,
+                                   const TTimeRange& Range) {
+  return Live.Update(Snapshot, Range.FirstUs, Range.LastUs + 1.0, 1).front();
 }
 
 bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, std::uint32_t VelocityWindowUs,

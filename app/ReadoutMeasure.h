@@ -10,10 +10,13 @@
 #include <string>
 
 #include "app/ReadoutText.h"
+#include "logread/LiveColumns.h"
 
 // The overview's buckets that meet Range, merged: figures at once, approximate
-// by up to a bucket at either end.
-TEnvelopeBucket ApproximateFigures(const TEnvelopeSnapshot& Snapshot, const TTimeRange& Range);
+// by up to a bucket at either end. Kept in Live, which a live burst's next poll
+// brings up to date with its new buckets only.
+TEnvelopeBucket ApproximateFigures(TLiveEnvelopeColumns& Live, const TEnvelopeSnapshot& Snapshot,
+                                   const TTimeRange& Range);
 
 // Of Readout, only the cursors and the range are read; the peak velocity is taken
 // over VelocityWindowUs. Progress as ReadLog reports it. Returns false when Cancel stopped it, with Out incomplete.

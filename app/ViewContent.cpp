@@ -95,8 +95,13 @@ std::pair<std::size_t, std::size_t> TViewContent::DetailIn(double Begin, double 
   return {static_cast<std::size_t>(First - FDetail.begin()), static_cast<std::size_t>(Last - FDetail.begin())};
 }
 
+TVelocitySpan TViewContent::WholeVelocity() {
+  return FWholeVelocity.Update(*FSnapshot, VelocityWindowUs(), FSnapshot->Summary.FirstUs, EndOfTimeUs, 1).front();
+}
+
 TDrawing TViewContent::Prepare(const TViewRange& Range) {
   FDrawingRecords = false;
+  FDrawingEnvelope = false;
   FColumns.clear();
   FVelocity.clear();
   if (Empty()) return {};
@@ -113,10 +118,12 @@ TDrawing TViewContent::Prepare(const TViewRange& Range) {
     FColumns = ColumnsOfRecords(FDetail, Range.Begin(), Range.End(), Columns);
     FVelocity = VelocityColumnsOfRecords(FDetail, FDetailVelocity, Range.Begin(), Range.End(), Columns);
   } else {
-    FColumns = FSnapshot->Columns(Range.Begin(), Range.End(), Columns);
-    FVelocity = VelocityColumns(*FSnapshot, VelocityWindowUs(), Range.Begin(), Range.End(), Columns);
+    FDrawingEnvelope = true;
+    Drawing.Columns = &FEnvelopeColumns.Update(*FSnapshot, Range.Begin(), Range.End(), Columns);
+    Drawing.Velocity =
+        &FEnvelopeVelocity.Update(*FSnapshot, VelocityWindowUs(), Range.Begin(), Range.End(), Columns);
   }
-  for (const TVelocitySpan& Span : FVelocity) Drawing.VelocityReached.Merge(Span);
+  for (const TVelocitySpan& Span : *Drawing.Velocity) Drawing.VelocityReached.Merge(Span);
   return Drawing;
 }
 
@@ -146,9 +153,10 @@ std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
   }
   const std::string Time =
       SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
-  if (Column < 0 || static_cast<std::size_t>(Column) >= FColumns.size()) return Time;
-  const TEnvelopeBucket& B = FColumns[static_cast<std::size_t>(Column)];
-  if (!B.Empty()) return Time + BucketText(B, FScaling) + VelocityText(FVelocity[static_cast<std::size_t>(Column)]);
+  if (Column < 0 || static_cast<std::size_t>(Column) >= ShownColumns().size()) return Time;
+  const TEnvelopeBucket& B = ShownColumns()[static_cast<std::size_t>(Column)];
+  if (!B.Empty())
+    return Time + BucketText(B, FScaling) + VelocityText(ShownVelocity()[static_cast<std::size_t>(Column)]);
   // The envelope has nothing here, but the records being read may have.
   return Time + (FPending ? "   loading" : "   no record");
 }

@@ -16,6 +16,7 @@
 #include "app/PlotData.h"
 #include "app/ViewRange.h"
 #include "logread/Envelope.h"
+#include "logread/LiveColumns.h"
 #include "logread/LogRecord.h"
 #include "logread/VelocityLane.h"
 
@@ -61,6 +62,8 @@ class TViewContent {
   // counts a revolution that give its value in rev/min too.
   void SetScaling(const TLaneScaling& Scaling);
   std::uint32_t VelocityWindowUs() const { return FScaling.VelocityWindowUs; }
+  // The velocity lane's span over the whole burst, for its scale.
+  TVelocitySpan WholeVelocity();
 
   // The time and the values under a pixel column, one line, in the user's units.
   std::string HoverText(const TViewRange& Range, int Column) const;
@@ -71,6 +74,9 @@ class TViewContent {
   // The records of FDetail in [Begin, End), [first, end).
   std::pair<std::size_t, std::size_t> DetailIn(double Begin, double End) const;
   std::string VelocityText(const TVelocitySpan& Span) const;
+  // What the last Prepare drew as columns.
+  const TPlotColumns& ShownColumns() const { return FDrawingEnvelope ? FEnvelopeColumns.Columns() : FColumns; }
+  const TVelocityColumns& ShownVelocity() const { return FDrawingEnvelope ? FEnvelopeVelocity.Columns() : FVelocity; }
 
   std::shared_ptr<const TEnvelopeSnapshot> FSnapshot = std::make_shared<TEnvelopeSnapshot>();
   bool FGrowing = false;
@@ -83,8 +89,12 @@ class TViewContent {
   double FDetailEndUs = 0;
   std::vector<TLogRecord> FDetail;
   std::vector<double> FDetailVelocity;  // at each record of FDetail
-  TPlotColumns FColumns;
+  TPlotColumns FColumns;  // of FDetail
   TVelocityColumns FVelocity;
+  // A live burst's frame brings a few buckets: the envelope's columns follow them.
+  TLiveEnvelopeColumns FEnvelopeColumns;
+  TLiveVelocityColumns FEnvelopeVelocity, FWholeVelocity;
   bool FDrawingRecords = false;
+  bool FDrawingEnvelope = false;
   TLaneScaling FScaling;
 };

@@ -110,13 +110,14 @@ void TEnvelope::Refresh(TEnvelopeSnapshot& S) const {
   std::lock_guard Lock(FMutex);
   const std::uint64_t Version = FVersion.load(std::memory_order_relaxed);
   std::size_t From = 0;
-  if (S.Shift == FShift && S.Version <= Version && Version - S.Version <= ChangesKept) {
+  if (S.Changes.Envelope() == FId && S.Shift == FShift && S.Version <= Version && Version - S.Version <= ChangesKept) {
     From = std::min(S.Buckets.size(), FBuckets.size());
     for (std::uint64_t V = S.Version + 1; V <= Version; ++V) From = std::min(From, FChangedFrom[V % ChangesKept]);
   }
   S.Buckets.resize(FBuckets.size());
   std::copy(FBuckets.begin() + static_cast<std::ptrdiff_t>(From), FBuckets.end(),
             S.Buckets.begin() + static_cast<std::ptrdiff_t>(From));
+  S.Changes.Add(FId, S.Version, Version, From);
   S.Shift = FShift;
   S.Version = Version;
   S.Summary = FTotals.Summary();
@@ -182,6 +183,11 @@ void TEnvelope::ExpectLastTime(std::uint32_t LastUs, std::size_t Buckets) {
   Widen(ShiftFor(LastUs, FShift, std::clamp<std::size_t>(Buckets, 1, MaxBuckets)));
   FBuckets.reserve((LastUs >> FShift) + std::size_t{1});  // grown once, not copied as it grows
   Changed(FBuckets.size());
+}
+
+std::uint64_t TEnvelope::NewId() {
+  static std::atomic<std::uint64_t> Last{0};
+  return ++Last;
 }
 
 void TEnvelope::Changed(std::size_t From) {

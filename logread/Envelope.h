@@ -16,6 +16,7 @@
 #include "logread/LogRecord.h"
 #include "logread/CompensatedSum.h"
 #include "logread/LogSummary.h"
+#include "logread/SnapshotChanges.h"
 
 struct TEnvelopeBucket {
   std::uint32_t Records = 0;  // 0: an empty bucket, whose ranges mean nothing
@@ -69,6 +70,8 @@ struct TEnvelopeSnapshot {
   // up to the bucket of the latest time; buckets without a record are Empty().
   std::vector<TEnvelopeBucket> Buckets;
   TLogSummary Summary;
+  // Set by TEnvelope::Refresh, the only way a snapshot should change once taken.
+  TSnapshotChanges Changes;
 
   std::uint32_t BucketWidthUs() const { return std::uint32_t{1} << Shift; }
   // Count columns splitting [FromUs, ToUs) evenly, each the merge of the buckets that
@@ -124,6 +127,7 @@ class TEnvelope {
   void ExpectLastTime(std::uint32_t LastUs, std::size_t Buckets = MaxBuckets);
 
  private:
+  static std::uint64_t NewId();
   void Widen(std::uint32_t NewShift);
   // A new version, whose merge changed the buckets from From on.
   void Changed(std::size_t From);
@@ -131,6 +135,8 @@ class TEnvelope {
   // The first bucket that each of the latest versions changed, at [Version % Kept].
   static constexpr std::size_t ChangesKept = 64;
 
+  // Tells a snapshot taken of this envelope from one of another.
+  const std::uint64_t FId = NewId();
   mutable std::mutex FMutex;
   std::uint32_t FShift = 0;
   std::vector<TEnvelopeBucket> FBuckets;

@@ -8,11 +8,14 @@
 namespace {
 constexpr double NoVelocity = std::numeric_limits<double>::quiet_NaN();
 
-// The latest bucket that holds a record at or before Us, searched from the bucket
-// of Us back; Buckets.size() when there is none.
-std::size_t EndedBy(const std::vector<TEnvelopeBucket>& Buckets, std::uint32_t Shift, std::int64_t Us) {
-  if (Us < 0 || Buckets.empty()) return Buckets.size();
-  for (std::size_t J = std::min(static_cast<std::size_t>(Us >> Shift), Buckets.size() - 1) + 1; J-- > 0;)
+// The latest bucket before Before that holds a record at or before Us, searched from
+// the bucket of Us back; Buckets.size() when there is none. Earlier buckets only, as
+// the pass that goes on from there takes them: a bucket's value does not depend on
+// where a pass starts (with no window, the bucket itself would qualify).
+std::size_t EndedBy(const std::vector<TEnvelopeBucket>& Buckets, std::uint32_t Shift, std::int64_t Us,
+                    std::size_t Before) {
+  if (Us < 0 || Before == 0) return Buckets.size();
+  for (std::size_t J = std::min(static_cast<std::size_t>(Us >> Shift), Before - 1) + 1; J-- > 0;)
     if (!Buckets[J].Empty() && Buckets[J].LastUs <= Us) return J;
   return Buckets.size();
 }
@@ -35,7 +38,7 @@ std::vector<double> BucketVelocities(const TEnvelopeSnapshot& S, std::uint32_t W
     if (B[K].Empty()) continue;
     const std::int64_t Before = std::int64_t{B[K].LastUs} - WindowUs;
     if (!Found) {
-      Ref = EndedBy(B, S.Shift, Before);
+      Ref = EndedBy(B, S.Shift, Before, K);
       Scan = Ref == B.size() ? 0 : Ref + 1;
       Found = true;
     }

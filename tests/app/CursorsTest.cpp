@@ -314,7 +314,8 @@ TEST(ReadoutText, ApproximateFiguresUntilTheExactOnesCome) {
   TReadout R;
   R.BetweenCursors = true;
   R.Range = {401, 2600};
-  R.Approximate = ApproximateFigures(*Overview, R.Range);
+  TLiveEnvelopeColumns Live;
+  R.Approximate = ApproximateFigures(Live, *Overview, R.Range);
   TLaneScaling Scaling;
   Scaling.Analog[0] = {-2, 0, "bar"};
   const std::string Text = ReadoutText(ReadoutRows(R, Scaling));
@@ -345,7 +346,7 @@ TEST(ReadoutText, ApproximateFiguresUntilTheExactOnesCome) {
 
   // Beside a reference, one quantity a row, each from its own overview.
   R.Reference = TMeasured{};
-  R.Reference->Approximate = ApproximateFigures(*Overview, {0, 999});
+  R.Reference->Approximate = ApproximateFigures(Live, *Overview, {0, 999});
   const std::vector<TReadoutRow> Side = ReadoutRows(R);
   const auto Records = std::find_if(Side.begin(), Side.end(), [](const TReadoutRow& Row) { return Row.Name == "\u2248 Records"; });
   ASSERT_NE(Records, Side.end());

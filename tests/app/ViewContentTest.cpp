@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/ViewContent.h"
+#include "logread/EnvelopeBuilder.h"
 
 namespace {
 constexpr std::uint32_t Shift = 4;  // 16 µs buckets
@@ -131,5 +134,39 @@ TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
   const std::optional<TDetailRequest> Again = C.TakeDetailRequest(R);
   ASSERT_TRUE(Again) << "the records read do not reach a window back";
   EXPECT_EQ(0u, Again->FirstUs);
+}
+
+// A live burst's frames, each after a poll brought new records, the window changed
+// at one of them: the lanes drawn and the velocity's span over the whole burst are
+// those computed afresh.
+TEST(ViewContent, ALiveBurstsFramesDrawWhatTheWholeComputationGives) {
+  TEnvelope Envelope;
+  Envelope.ExpectLastTime(1u << 16, 512);  // 256 µs buckets
+  const auto S = std::make_shared<TEnvelopeSnapshot>();
+  TViewContent C;
+  TViewRange R;
+  R.SetColumns(100);
+  R.SetExtent(0, 40000);
+  TLaneScaling Scaling;
+  std::uint32_t NextUs = 0;
+  for (const auto& [UntilUs, WindowUs] :
+       {std::pair{3000u, 1000u}, {3100u, 1000u}, {9000u, 1000u}, {9050u, 300u}, {20000u, 300u}}) {
+    TEnvelopeBuilder Builder(Envelope);
+    for (; NextUs < UntilUs; ++NextUs) {
+      const auto Quad = static_cast<std::int32_t>(std::lround(2000 * std::sin(NextUs * 3e-4)));
+      Builder.Add({NextUs, {0.5, std::sin(NextUs * 1e-3)}, Quad, 4, false});
+    }
+    Builder.Publish();
+    Envelope.Refresh(*S);
+    C.SetSnapshot(S, true);
+    Scaling.VelocityWindowUs = WindowUs;
+    C.SetScaling(Scaling);
+    SCOPED_TRACE("up to " + std::to_string(UntilUs) + " µs");
+    const TDrawing D = C.Prepare(R);
+    ASSERT_NE(D.Columns, nullptr);
+    EXPECT_TRUE(S->Columns(R.Begin(), R.End(), 100) == *D.Columns);
+    EXPECT_TRUE(VelocityColumns(*S, WindowUs, R.Begin(), R.End(), 100) == *D.Velocity);
+    EXPECT_EQ(VelocityColumns(*S, WindowUs, S->Summary.FirstUs, S->Summary.LastUs + 1.0, 1)[0], C.WholeVelocity());
+  }
 }
 }  // namespace

@@ -245,6 +245,14 @@ TEST(Envelope, ARefreshedSnapshotMatchesAFreshOne) {
       ASSERT_TRUE(Fresh.Buckets == Kept.Buckets) << "after " << I + 1 << " records";
     }
     EXPECT_GT(Kept.Shift, 0u);  // it widened on the way
+    // Refreshed from another envelope at the same width and version: its buckets, not a mix.
+    std::vector<TLogRecord> Mirrored = Records;
+    for (TLogRecord& R : Mirrored) R.Volts[0] = 1 - R.Volts[0];
+    TEnvelope Other;
+    Feed(Other, Mirrored, Case.MergeEvery);
+    ASSERT_EQ(Kept.Version, Other.Version());
+    Other.Refresh(Kept);
+    EXPECT_TRUE(Other.Snapshot().Buckets == Kept.Buckets);
   }
 }
 
