@@ -15,12 +15,14 @@ struct TByteRange {
 
 class TDropBehind {
  public:
-  // The last KeptBytes stay cached, for a view that zooms in on what just came.
-  static constexpr std::uint64_t KeptBytes = std::uint64_t{32} << 20;
+  // The last KeptBytes stay cached, for a view that zooms in on what just came. The
+  // sizes were tried during a full-rate burst: 32 MiB kept the writer at 2.6 % of a
+  // core, these at 2.2 %, and 2 MiB at 2.8 % (most pages were still being written).
+  static constexpr std::uint64_t KeptBytes = std::uint64_t{8} << 20;
   // Asked again once more has been written: a page still on its way to the disk the
   // first time is dropped only once it is there.
-  static constexpr std::uint64_t AgainBytes = std::uint64_t{32} << 20;
-  static constexpr std::uint64_t StepBytes = std::uint64_t{8} << 20;
+  static constexpr std::uint64_t AgainBytes = std::uint64_t{8} << 20;
+  static constexpr std::uint64_t StepBytes = std::uint64_t{2} << 20;
 
   // Start: where the file's first written byte goes.
   explicit TDropBehind(std::uint64_t Start) : FStart(Start), FAsked(Start), FNext(Start + KeptBytes + StepBytes) {}
