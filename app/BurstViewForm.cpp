@@ -425,19 +425,23 @@ void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
 void TBurstViewForm::StartJob(std::shared_ptr<TJob> Job, const QString& Text) {
   FJob = std::move(Job);
   auto* Dialog = new QProgressDialog(Text, "Cancel", 0, ProgressSteps, this);
+  // The progress goes to the bar itself: the dialog's setValue runs the event loop
+  // when modal, where the job's end could delete the dialog under it.
+  auto* Bar = new QProgressBar(Dialog);
+  Dialog->setBar(Bar);
+  Dialog->setRange(0, ProgressSteps);
   Dialog->setWindowModality(Qt::WindowModal);
   Dialog->setMinimumDuration(300);
-  Dialog->setValue(0);
+  Dialog->setValue(0);  // starts the delay before it shows itself
   // Cancel only asks: the dialog goes when the job has ended.
   Dialog->setAutoReset(false);
   Dialog->setAutoClose(false);
   connect(Dialog, &QProgressDialog::canceled, this, &TBurstViewForm::CancelJob);
-  connect(&FProgressTimer, &QTimer::timeout, Dialog, [Dialog, Job = FJob] {
+  connect(&FProgressTimer, &QTimer::timeout, Dialog, [Bar, Job = FJob] {
     const std::uint64_t Total = Job->Total;
-    if (Total == 0)
-      Dialog->setMaximum(0);  // busy, with no end in sight
-    else
-      Dialog->setValue(static_cast<int>(std::min(Job->Done.load(), Total) * ProgressSteps / Total));
+    // Busy, with no end in sight, until the job knows its total.
+    Bar->setMaximum(Total == 0 ? 0 : ProgressSteps);
+    if (Total > 0) Bar->setValue(static_cast<int>(std::min(Job->Done.load(), Total) * ProgressSteps / Total));
   });
   FBusyDialog = Dialog;
   FProgressTimer.start();
