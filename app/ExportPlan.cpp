@@ -8,26 +8,13 @@
 #include "app/TimeText.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
+#include "logread/RecordScan.h"
 #include "logread/TimeSearch.h"
 
 namespace {
 // Counted in well under a second even from a cold disk.
 constexpr std::uint64_t CountableBytes = std::uint64_t{32} << 20;
-constexpr std::size_t CountBuffer = std::size_t{1} << 20;
 constexpr int MicrosDecimals = 6;
-
-std::uint64_t CountLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End) {
-  std::vector<char> Buffer(CountBuffer);
-  std::uint64_t Lines = 0;
-  for (std::uint64_t Offset = Begin; Offset < End;) {
-    const std::size_t Count =
-        File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
-    if (Count == 0) break;
-    Lines += static_cast<std::uint64_t>(std::count(Buffer.data(), Buffer.data() + Count, '\n'));
-    Offset += Count;
-  }
-  return Lines;
-}
 
 std::uint64_t HeaderLines() { return static_cast<std::uint64_t>(std::count(std::begin(CsvHeader), std::end(CsvHeader), '\n')); }
 }  // namespace
@@ -51,7 +38,8 @@ TExportPlan PlanExport(const TLogFile& File, const TEnvelopeSnapshot& Snapshot, 
   const std::uint64_t End =
       LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
   TExportPlan Plan{FirstUs, LastUs, 0, End - Begin <= CountableBytes, File.DataOffset() + (End - Begin), Growing};
-  Plan.Lines = Plan.LinesExact ? CountLines(File, Begin, End) : EstimatedRecords(Snapshot, FirstUs, LastUs);
+  // Without a cancel, the count always comes.
+  Plan.Lines = Plan.LinesExact ? *CountLines(File, Begin, End) : EstimatedRecords(Snapshot, FirstUs, LastUs);
   return Plan;
 }
 

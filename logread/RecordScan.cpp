@@ -11,6 +11,8 @@ namespace {
 // Far longer than any line: a chunk without a line end is not a log.
 constexpr std::size_t ChunkBytes = 1 << 20;
 
+}  // namespace
+
 // Counted in runs of 255 bytes into one byte each, which the compiler turns into
 // vector compares and adds: four times std::count's speed.
 std::uint64_t LineEnds(const char* Text, std::size_t Count) {
@@ -23,8 +25,6 @@ std::uint64_t LineEnds(const char* Text, std::size_t Count) {
   }
   return Total;
 }
-
-}  // namespace
 
 void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
                  const std::function<void(std::span<const TLogRecord>)>& Visit) {

@@ -18,6 +18,9 @@ class TLogFile;
 void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
                  const std::function<void(std::span<const TLogRecord>)>& Visit);
 
+// The line ends ('\n') among Count bytes of Text.
+std::uint64_t LineEnds(const char* Text, std::size_t Count);
+
 // The lines in [Begin, End), as above, counted without being parsed; none once Cancel
 // is set.
 std::optional<std::uint64_t> CountLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,

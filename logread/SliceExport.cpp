@@ -7,6 +7,7 @@
 
 #include "logging/LogThreads.h"
 #include "logread/LogFile.h"
+#include "logread/RecordScan.h"
 #include "logread/TimeSearch.h"
 
 namespace {
@@ -27,7 +28,7 @@ TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, 
         File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
     if (Count == 0) break;  // the file shrank
     Out.WriteBuffer(Buffer.data(), Count);
-    Result.Lines += static_cast<std::uint64_t>(std::count(Buffer.data(), Buffer.data() + Count, '\n'));
+    Result.Lines += LineEnds(Buffer.data(), Count);
     Offset += Count;
   }
   return Result;
