@@ -12,43 +12,11 @@
 
 #include "logging/BlockPool.h"
 #include "logging/DropBehind.h"
+#include "logging/LogStream.h"
 #include "logging/StopCause.h"
-#include "platform/FileHandle.h"
+#include "logging/WriteStage.h"
 #include "platform/Semaphore.h"
 
-// A file stream over a handle of the operating system. The open mode word: bits 0-1
-// access, bits 4-6 sharing, bits 12-13 creation; 0xFFFF stands for 0x1022.
-class TLogStream {
- public:
-  TLogStream(const std::string& FileName, std::uint16_t Mode);
-  // Takes over an open handle, which it closes; Name names it in errors.
-  TLogStream(TFileHandle Handle, const std::string& Name);
-  ~TLogStream();
-  TLogStream(const TLogStream&) = delete;
-  TLogStream& operator=(const TLogStream&) = delete;
-
-  // One call each; the bytes moved, 0 on failure.
-  std::size_t Read(void* Buffer, std::size_t Count);
-  std::size_t Write(const void* Buffer, std::size_t Count);
-  // Origin 0 from the beginning, 1 from the current position, 2 from the end.
-  // Returns the new position, or NoFilePosition on failure.
-  std::uint64_t Seek(std::int64_t Offset, std::uint16_t Origin);
-  // Raises EOSError when the file cannot be cut or grown to NewSize.
-  void SetSize(std::uint64_t NewSize);
-  void WriteString(std::string Text);
-  // Writes all Count bytes, however many calls the system needs; raises
-  // EWriteError, naming the file and the system's reason, when a call fails.
-  void WriteBuffer(const void* Buffer, std::size_t Count);
-  // A hint that the system may drop these bytes from its cache once on the disk.
-  void DropCached(const TByteRange& Range) { FileDropCached(FHandle, Range.Begin, Range.End - Range.Begin); }
-
- private:
-  TFileHandle FHandle = InvalidFileHandle;
-  std::string FName;
-};
-
-inline constexpr std::uint16_t fmLogFile = 0x3042;     // read/write, shared, create always
-inline constexpr std::uint16_t fmLogFileNew = 0x1042;  // the same, but never replaces a file
 
 // Text, or a block of raw bytes (the raw stream's): whichever is not empty.
 struct TStrLink {
@@ -61,7 +29,10 @@ struct TStrLink {
 
 // What a writer's file holds, which says where a failed write leaves it ending and
 // which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
-// raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed).
+// raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed). A file
+// the writer creates is written past the system's cache where it can be; a handle
+// it takes over (standard output) is not, since the flag would stay with whoever
+// shares the handle.
 enum class TLogContent : std::uint8_t { Lines, Records };
 inline constexpr std::size_t RawRecordBytes = 8;
 
@@ -96,13 +67,13 @@ class TLogThread {
  private:
   void Execute();
   void WriteQueue();
+  bool QueueEmpty();
+  // Takes the bytes that reached the file off the backlog.
+  void CountWritten();
   void Push(std::unique_ptr<TStrLink> Link);
   // Unlinks the oldest node; null when the queue is empty.
   TStrLink* Pop();
   void EndOnFailure(TStopCause Cause);
-  // Where the file ends once the bytes of the text being written that reached it
-  // are cut back to a whole line or record.
-  std::uint64_t WholeEnd();
 
   // Text bytes queued and not yet written; EndedFlag is added when the thread ends.
   static constexpr std::size_t EndedFlag = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
@@ -110,12 +81,13 @@ class TLogThread {
   std::atomic<bool> FFailed{false};
   TLogStream FStream;
   const TLogContent FContent;
-  // Where the first text went, and the bytes of the texts written whole since.
+  // Where the first text went.
   const std::uint64_t FStart;
-  std::uint64_t FWritten = 0;
+  // The writer thread's alone: the texts on their way, and how much of them is in
+  // the file.
+  TWriteStage FStage;
+  std::uint64_t FInFile = 0;
   std::optional<TDropBehind> FDropBehind;  // none where the position is unknown (a pipe)
-  // The text being written; the writer thread's alone.
-  std::unique_ptr<TStrLink> FWriting;
   TStrLink* FHead = nullptr;
   TStrLink* FTail = nullptr;
   TSemaphore FSemaphore;

@@ -68,6 +68,14 @@ using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, 
 // has no such call, does not take.
 void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
 
+// Writes that bypass the system's cache must start in the file, lie in memory and
+// run for multiples of this, which covers the blocks of common disks.
+inline constexpr std::size_t DirectWriteAlignment = 4096;
+// Turns writes past the cache on or off for the handle of a regular file; false where
+// the file or its file system refuses, and on Windows, where a handle chooses when it
+// is opened.
+bool FileSetDirect(TFileHandle Handle, bool Direct);
+
 // The system's write: one call, at most what the system takes at once.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count);
 // Every write goes through FileWrite, which calls the function set here (the

@@ -71,6 +71,14 @@ void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Coun
   posix_fadvise(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), POSIX_FADV_DONTNEED);
 }
 
+bool FileSetDirect(TFileHandle Handle, bool Direct) {
+  struct stat Status {};
+  // On a pipe the flag would make every write a packet of its own.
+  if (fstat(Fd(Handle), &Status) != 0 || !S_ISREG(Status.st_mode)) return false;
+  const int Flags = fcntl(Fd(Handle), F_GETFL);
+  return Flags >= 0 && fcntl(Fd(Handle), F_SETFL, Direct ? Flags | O_DIRECT : Flags & ~O_DIRECT) == 0;
+}
+
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {
   // A count beyond SSIZE_MAX is undefined for write(); the caller's loop sends the rest.
   const ssize_t Done = write(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));

@@ -88,6 +88,8 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 
 void FileDropCached(TFileHandle, std::uint64_t, std::uint64_t) {}
 
+bool FileSetDirect(TFileHandle, bool) { return false; }
+
 // WriteFile is never interrupted: a failed call is a failure.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {
   DWORD Done = 0;
