@@ -30,8 +30,8 @@ constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
 constexpr std::size_t MaxLineBytes =
     9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
 
-// The string is grown a chunk at a time and only past what earlier chunks zero
-// filled, so the fill touches each byte about once, just before a line lands there.
+// Records are logged a chunk at a time: the envelope takes a chunk whole, or record
+// by record when its times jump.
 constexpr std::uint32_t ChunkRecords = 256;
 
 using TDigitalTexts = std::array<std::array<char, DigitalBytes>, 16>;
@@ -208,10 +208,11 @@ struct TLineState {
 // Readers need whole values only, and may see them one block old.
 class TBatchParser {
  public:
-  // Envelope, when not null, is fed with every logged record.
-  TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope);
-  // The text of the block's logged records, "" when none was logged.
-  std::string Run();
+  // Envelope, when not null, is fed with every logged record. Lead: where the text
+  // will start within a block of the file.
+  TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope, std::size_t Lead);
+  // The text of the block's logged records, empty when none was logged.
+  TAlignedText Run();
 
  private:
   std::uint32_t BitsAt(std::uint32_t K) const { return DigitalBits(LoadLE32(RecordAt(K) + 4)); }
@@ -237,11 +238,13 @@ class TBatchParser {
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
-  std::string FText;
+  const std::size_t FLead;
+  TAlignedText FText;
   TEnvelopeFeed* const FEnvelope;
 };
 
-TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope)
+TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope,
+                           std::size_t Lead)
     : FRecords(Records),
       FCount(Count),
       FState(ReadAcqState()),
@@ -252,9 +255,10 @@ TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvel
       FDuration(DurationMicros.load(std::memory_order_relaxed)),
       FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed),
                   RangeCodes[1].load(std::memory_order_relaxed)},
+      FLead(Lead),
       FEnvelope(Envelope) {}
 
-std::string TBatchParser::Run() {
+TAlignedText TBatchParser::Run() {
   if (FState == asLogging) StartLogging();
   while (FIndex < FCount) {
     if (FState == asWaiting) {
@@ -289,7 +293,7 @@ void TBatchParser::Wait() {
 }
 
 void TBatchParser::StartLogging() {
-  FText.reserve(std::size_t{FCount - FIndex} * MaxLineBytes);
+  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * MaxLineBytes);
   for (int Channel = 0; Channel < 2; ++Channel) FSlots[Channel] = VoltTable(FRangeCodes[Channel]).data();
 }
 
@@ -298,11 +302,9 @@ void TBatchParser::Log() {
   bool Ended = false;
   while (FIndex < FCount && !Ended) {
     const std::uint32_t End = std::min(FCount, FIndex + ChunkRecords);
-    // Within the reserve, so the string is never moved.
-    FText.resize(std::max(FText.size(), Used + std::size_t{End - FIndex} * MaxLineBytes));
     Ended = !(FEnvelope ? LogChunk<true>(End, Used) : LogChunk<false>(End, Used));
   }
-  FText.resize(Used);
+  FText.SetSize(Used);
   if (Ended) EndBurst();
 }
 
@@ -483,8 +485,9 @@ void TParseThread::ParseBatch(const std::byte* Records, std::size_t Count) {
 }
 
 void TParseThread::ParseSlice(const std::byte* Records, std::uint32_t Count) {
-  std::string Text = TBatchParser(Records, Count, EnvelopeFeed()).Run();
-  if (Text.empty()) return;
+  const std::size_t Lead = FLogThread->QueuedEnd() % DirectWriteAlignment;
+  TAlignedText Text = TBatchParser(Records, Count, EnvelopeFeed(), Lead).Run();
+  if (Text.size() == 0) return;
   FLogThread->Enqueue(std::move(Text));
   PostToMainWindow(WM_REFRESHSTATUS);
 }

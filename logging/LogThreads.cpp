@@ -41,6 +41,10 @@ void TLogThread::Enqueue(TBlock Block) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
 }
 
+void TLogThread::Enqueue(TAlignedText Text) {
+  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), TBlock(), std::move(Text)));
+}
+
 // Link is a parameter, so that one refused below is freed after the lock.
 void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
   const std::size_t Bytes = Link->Bytes();
@@ -51,6 +55,7 @@ void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
     (FTail ? FTail->Next : FHead) = Node;
     FTail = Node;
     FBacklog.fetch_add(Bytes, std::memory_order_relaxed);
+    FQueued.fetch_add(Bytes, std::memory_order_relaxed);
   }
   FSemaphore.Release();
 }
@@ -78,10 +83,12 @@ void TLogThread::Execute() {
 void TLogThread::WriteQueue() {
   for (;;) {
     FSemaphore.Acquire();
-    const std::unique_ptr<TStrLink> Link(Pop());
-    if (!Link) return;  // the wake of the destructor
-    FStage.Append(Link->Text.data(), Link->Text.size());
-    FStage.Append(Link->Block.Data.get(), Link->Block.Bytes);
+    FWriting.reset(Pop());
+    if (!FWriting) return;  // the wake of the destructor
+    FStage.Append(FWriting->Text.data(), FWriting->Text.size());
+    FStage.Append(FWriting->Block.Data.get(), FWriting->Block.Bytes);
+    FStage.Append(FWriting->Aligned);
+    FWriting.reset();
     if (QueueEmpty()) FStage.Flush();
     CountWritten();
   }

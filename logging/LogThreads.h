@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "logging/AlignedText.h"
 #include "logging/BlockPool.h"
 #include "logging/DropBehind.h"
 #include "logging/LogStream.h"
@@ -18,13 +19,15 @@
 #include "platform/Semaphore.h"
 
 
-// Text, or a block of raw bytes (the raw stream's): whichever is not empty.
+// Text, a worker's aligned text, or a block of raw bytes (the raw stream's):
+// whichever is not empty.
 struct TStrLink {
   TStrLink* Next = nullptr;
   std::string Text;
   TBlock Block;
+  TAlignedText Aligned;
 
-  std::size_t Bytes() const { return Text.size() + Block.Bytes; }
+  std::size_t Bytes() const { return Text.size() + Block.Bytes + Aligned.size(); }
 };
 
 // What a writer's file holds, which says where a failed write leaves it ending and
@@ -52,6 +55,9 @@ class TLogThread {
   // Queues Text; once the writer has failed, frees it at once instead.
   void Enqueue(std::string Text);
   void Enqueue(TBlock Block);
+  void Enqueue(TAlignedText Text);
+  // Where the next text queued will start in the file, for an aligned text's lead.
+  std::uint64_t QueuedEnd() const { return FStart + FQueued.load(std::memory_order_relaxed); }
 
   // The bytes of text queued and not yet written; 0 once the writer has failed.
   std::size_t BacklogBytes() const;
@@ -79,6 +85,7 @@ class TLogThread {
   static constexpr std::size_t EndedFlag = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FFailed{false};
+  std::atomic<std::uint64_t> FQueued{0};  // the bytes of every text queued
   TLogStream FStream;
   const TLogContent FContent;
   // Where the first text went.
@@ -86,6 +93,7 @@ class TLogThread {
   // The writer thread's alone: the texts on their way, and how much of them is in
   // the file.
   TWriteStage FStage;
+  std::unique_ptr<TStrLink> FWriting;  // alive until a failure's cut-back
   std::uint64_t FInFile = 0;
   std::optional<TDropBehind> FDropBehind;  // none where the position is unknown (a pipe)
   TStrLink* FHead = nullptr;

@@ -22,6 +22,7 @@ TWriteStage::TWriteStage(TLogStream& Stream, std::uint64_t Start, bool Direct, s
       FRecordBytes(RecordBytes),
       FDirect(Direct && Start % DirectWriteAlignment == 0 && Stream.SetDirect(true)),
       FStage(static_cast<std::byte*>(::operator new(StageBytes, StageAlignment))),
+      FOut(FStage),
       FBase(Start),
       FLineEnd(Start) {}
 
@@ -36,24 +37,39 @@ void TWriteStage::Append(const void* Data, std::size_t Count) {
     Next += Taken;
     Count -= Taken;
     if (FFill == StageBytes) {
-      WriteOut(FFill);
+      WriteOut(FStage, FFill);
       Consume(FFill);
     }
   }
 }
 
+void TWriteStage::Append(const TAlignedText& Text) {
+  const std::size_t Count = FFill + Text.size();
+  if (!FDirect || FFill != Text.Lead() || Count < DirectWriteAlignment) return Append(Text.data(), Text.size());
+  std::byte* const Out = Text.Buffer();
+  std::memcpy(Out, FStage, FFill);
+  const std::size_t Whole = Count / DirectWriteAlignment * DirectWriteAlignment;
+  WriteOut(Out, Whole);
+  Pass(Out, Whole);
+  FFill = Count - Whole;
+  std::memcpy(FStage, Out + Whole, FFill);
+  FOut = FStage;  // Text may go now
+  FOutBytes = 0;
+}
+
 void TWriteStage::Flush() {
   const std::size_t Whole = FDirect ? FFill / DirectWriteAlignment * DirectWriteAlignment : FFill;
   if (Whole > 0) {
-    WriteOut(Whole);
+    WriteOut(FStage, Whole);
     Consume(Whole);
   }
   if (FFill > FPresent) WriteTail();
 }
 
-// The first Count bytes of the stage, from FBase.
-void TWriteStage::WriteOut(std::size_t Count) {
-  const std::size_t Done = FDirect ? FStream.Write(FStage, Count) : 0;
+void TWriteStage::WriteOut(const std::byte* Out, std::size_t Count) {
+  FOut = Out;
+  FOutBytes = Count;
+  const std::size_t Done = FDirect ? FStream.Write(Out, Count) : 0;
   if (Done == Count) return;
   // A file system that refuses writes past the cache, or a disk filling up: the
   // rest goes through the cache, which reports a real failure as the system tells it.
@@ -63,11 +79,13 @@ void TWriteStage::WriteOut(std::size_t Count) {
   std::size_t From = Done;
   if (FPresent > Done && FStream.Seek(static_cast<std::int64_t>(FBase + FPresent), 0) == FBase + FPresent)
     From = FPresent;
-  FStream.WriteBuffer(FStage + From, Count - From);
+  FStream.WriteBuffer(Out + From, Count - From);
 }
 
 // Less than a block, through the cache; the position goes back to the block's start.
 void TWriteStage::WriteTail() {
+  FOut = FStage;
+  FOutBytes = FFill;
   FStream.SetDirect(false);
   FStream.WriteBuffer(FStage, FFill);
   FPresent = FFill;
@@ -78,23 +96,27 @@ void TWriteStage::WriteTail() {
   Consume(FFill);
 }
 
-void TWriteStage::Consume(std::size_t Count) {
+void TWriteStage::Pass(const std::byte* Out, std::size_t Count) {
   if (FRecordBytes == 0) {
-    if (const std::size_t End = LastLineEnd(FStage, Count, FCarriageReturn)) FLineEnd = FBase + End;
-    FCarriageReturn = FStage[Count - 1] == std::byte{'\r'};
+    if (const std::size_t End = LastLineEnd(Out, Count, FCarriageReturn)) FLineEnd = FBase + End;
+    FCarriageReturn = Out[Count - 1] == std::byte{'\r'};
   }
-  std::memmove(FStage, FStage + Count, FFill - Count);
-  FFill -= Count;
   FBase += Count;
   FPresent = FPresent > Count ? FPresent - Count : 0;
+}
+
+void TWriteStage::Consume(std::size_t Count) {
+  Pass(FStage, Count);
+  std::memmove(FStage, FStage + Count, FFill - Count);
+  FFill -= Count;
 }
 
 std::uint64_t TWriteStage::WholeEnd(std::uint64_t Position) const {
   const std::size_t Written = Position == NoFilePosition || Position < FBase
                                   ? 0
-                                  : static_cast<std::size_t>(std::min<std::uint64_t>(Position - FBase, FFill));
+                                  : static_cast<std::size_t>(std::min<std::uint64_t>(Position - FBase, FOutBytes));
   const std::size_t Reached = std::max(Written, FPresent);
   if (FRecordBytes) return FStart + (FBase + Reached - FStart) / FRecordBytes * FRecordBytes;
-  const std::size_t End = LastLineEnd(FStage, Reached, FCarriageReturn);
+  const std::size_t End = LastLineEnd(FOut, Reached, FCarriageReturn);
   return End ? FBase + End : FLineEnd;
 }

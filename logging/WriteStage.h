@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "logging/AlignedText.h"
 #include "logging/LogStream.h"
 
 class TWriteStage {
@@ -27,6 +28,10 @@ class TWriteStage {
 
   // Writes the stage out whenever it fills. Raises EWriteError.
   void Append(const void* Data, std::size_t Count);
+  // The same, but written from where it lies when the stage's bytes fit before it on
+  // a block: the stage's partial block is copied into its lead. Text must then live
+  // until the next write, or until WholeEnd after a failure.
+  void Append(const TAlignedText& Text);
   // Puts all that was appended into the file. Raises EWriteError.
   void Flush();
 
@@ -40,8 +45,11 @@ class TWriteStage {
   std::uint64_t WholeEnd(std::uint64_t Position) const;
 
  private:
-  void WriteOut(std::size_t Count);
+  // Writes the first Count bytes of Out, which go from FBase.
+  void WriteOut(const std::byte* Out, std::size_t Count);
   void WriteTail();
+  // The first Count bytes of what goes from FBase are in the file.
+  void Pass(const std::byte* Out, std::size_t Count);
   void Consume(std::size_t Count);
 
   TLogStream& FStream;
@@ -50,6 +58,9 @@ class TWriteStage {
   bool FDirect;
   std::byte* const FStage;
   std::size_t FFill = 0;
+  // What is being written from FBase: the stage, or an aligned text.
+  const std::byte* FOut;
+  std::size_t FOutBytes = 0;
   std::uint64_t FBase;          // where the stage's first byte goes in the file
   std::size_t FPresent = 0;     // the stage's first bytes that are in the file already
   // Lines only: after the last CR LF of what has left the stage, and whether the
