@@ -263,3 +263,31 @@ TEST(LogThread, BacklogCountsTheBytesWaitingForTheDisk) {
   EXPECT_EQ(Writer.BacklogBytes(), 0u);
   EXPECT_FALSE(Writer.Failed());
 }
+
+TEST(LogThread, AnAlignedTextThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
+  TTempDir Dir;
+  TRecordingPort Port;
+  const std::string Name = Dir / "Log.csv";
+  const std::string Header = "header\r\n";
+  std::string Lines;
+  for (int N = 0; Lines.size() < 3 * DirectWriteAlignment; ++N) Lines += std::to_string(N) + ",1.5\r\n";
+  const std::size_t Limit = 2 * DirectWriteAlignment + 100;  // the disk is full once the file is this long
+  TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    const std::uint64_t At = FileSeek(Handle, 0, TSeekOrigin::Current);
+    if (At >= Limit) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+    return SystemWrite(Handle, Buffer, std::min<std::uint64_t>(Count, Limit - At));
+  });
+  {
+    TLogThread Writer(Name);
+    Writer.Enqueue(Header);
+    Writer.WaitForBacklog(0);
+    TAlignedText Text(Writer.QueuedEnd() % DirectWriteAlignment, Lines.size());
+    std::copy(Lines.begin(), Lines.end(), Text.data());
+    Text.SetSize(Lines.size());
+    Writer.Enqueue(std::move(Text));
+    WaitUntilFailed(Writer);
+  }
+  const std::string All = Header + Lines;
+  EXPECT_EQ(ReadFile(Name), All.substr(0, All.rfind("\r\n", Limit - 2) + 2));
+  EXPECT_EQ(Port.Count(0), 1u);
+}

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
@@ -11,23 +10,9 @@
 #include <vector>
 
 #include "platform/FileHandle.h"
+#include "support/posix/ResidentPages.h"
 #include "support/TempDir.h"
 
-namespace {
-// How many of the pages of [Offset, Offset + Count) the cache holds.
-std::size_t ResidentPages(int Fd, std::size_t Offset, std::size_t Count) {
-  void* Map = mmap(nullptr, Offset + Count, PROT_READ, MAP_SHARED, Fd, 0);
-  if (Map == MAP_FAILED) return SIZE_MAX;
-  const std::size_t Page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-  std::vector<unsigned char> In((Offset + Count) / Page);
-  const int Done = mincore(Map, Offset + Count, In.data());
-  munmap(Map, Offset + Count);
-  if (Done != 0) return SIZE_MAX;
-  std::size_t Resident = 0;
-  for (std::size_t K = Offset / Page; K < In.size(); ++K) Resident += In[K] & 1;
-  return Resident;
-}
-}  // namespace
 
 TEST(FileDropCached, DropsWhatIsOnTheDiskAndNothingElse) {
   TTempDir Dir;
