@@ -1,7 +1,7 @@
 // A worker's text on its way to a log, formatted straight into memory aligned for
 // writes past the system's cache, Lead bytes in: Lead is where the text will start
-// within a block of the file. The writer then puts the file's partial block before
-// the text and writes both from where they lie, rather than copying the text.
+// within a block of the file. The text then lies in memory as it will in the file,
+// and the writer writes its whole blocks from where they lie rather than copying it.
 #pragma once
 
 #include <cstddef>
@@ -25,8 +25,6 @@ class TAlignedText {
   void SetSize(std::size_t Size) { FSize = Size; }
 
   std::size_t Lead() const { return FLead; }
-  // The aligned start, Lead bytes before data(); the writer's to fill.
-  std::byte* Buffer() const { return FBuffer.get(); }
 
  private:
   struct TFree {

@@ -85,12 +85,16 @@ TEST(WriteStage, AFlushPutsAllThatWasAppendedIntoTheFile) {
 }
 
 TEST(WriteStage, AFailedWriteEndsTheFileOnItsLastWholeLineOrRecord) {
-  const std::string Head = Lines(70);
   const std::string Body = Lines(5 * Block, 1000);
+  // A head line that puts the CR of Body's last line end but one at the end of the
+  // last whole block, its LF in the partial block.
+  const std::size_t Cr = Body.rfind("\r\n", Body.size() - 3);
+  std::size_t HeadBytes = Block - (Cr + 1) % Block;
+  if (HeadBytes < 3) HeadBytes += Block;
+  const std::string Head = std::string(HeadBytes - 2, 'h') + "\r\n";
   const std::string All = Head + Body;
   const std::size_t TailStart = All.size() / Block * Block;
-  // The partial block's first line end, which may be one whose CR ends the block before.
-  const std::size_t FirstEnd = All.find("\r\n", TailStart - 1) + 2;
+  ASSERT_EQ(All.substr(TailStart - 1, 2), "\r\n");
   struct Case {
     const char* Name;
     std::size_t Limit;  // the disk is full once the file is this long
@@ -99,9 +103,9 @@ TEST(WriteStage, AFailedWriteEndsTheFileOnItsLastWholeLineOrRecord) {
       {"within the first block", 1000},
       {"on a block's end", 2 * Block},
       {"within a later block", 3 * Block + 77},
-      {"within the last, partial block", TailStart + 30},
-      // The line end is then found in what left the stage earlier.
-      {"before the partial block's first line end", FirstEnd - 1},
+      {"within the last, partial block", All.size() - 1},
+      {"between a CR that went and its LF", TailStart},
+      {"on an LF whose CR went before", TailStart + 1},
   };
   for (const std::size_t RecordBytes : {std::size_t{0}, std::size_t{8}})
     for (const Case& C : Cases) {

@@ -19,11 +19,12 @@ TEST(WritePastCache, ALogLeavesTheCacheAlmostEmpty) {
   ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
   if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory is all cache";
   const std::string Name = Dir / "Log.csv";
+  constexpr int Texts = 16;
   std::string Expected = "header\r\n";
   {
     TLogThread Writer(Name);
     Writer.Enqueue(std::string(Expected));
-    for (int K = 0; K < 16; ++K) {
+    for (int K = 0; K < Texts; ++K) {
       // As the parse worker does: each text starts where it will lie in its block.
       const std::string Line = std::to_string(K) + ",0.25,1\r\n";
       TAlignedText Text(Writer.QueuedEnd() % DirectWriteAlignment, 40000 * Line.size());
@@ -39,7 +40,8 @@ TEST(WritePastCache, ALogLeavesTheCacheAlmostEmpty) {
   // Before the file is read back, which goes through the cache.
   const std::size_t Pages = ResidentPages(Fd, 0, Expected.size() / 4096 * 4096);
   close(Fd);
-  EXPECT_LE(Pages, 8u) << "of " << Expected.size() / 4096;
+  // Only the partial blocks at a text's ends go through the cache.
+  EXPECT_LE(Pages, 2u * Texts + 1) << "of " << Expected.size() / 4096;
   EXPECT_EQ(ReadFile(Name), Expected);
 }
 
