@@ -1,8 +1,9 @@
-// Which bytes of a log being written to let the system drop from its cache. A burst
-// writes up to gigabytes that the view does not read back soon (it draws from its
-// overview): kept cached, they push out other programs' files and leave the system to
-// find fresh pages for every write, which on a virtual machine that hands free memory
-// back to its host cost the writer several times the copy itself.
+// Which bytes of a log written through the system's cache (where writes past it are
+// refused) to let the system drop from it. A burst writes up to gigabytes that the
+// view does not read back soon (it draws from its overview): kept cached, they push
+// out other programs' files and leave the system to find fresh pages for every write,
+// which on a virtual machine that hands free memory back to its host cost the writer
+// several times the copy itself.
 #pragma once
 
 #include <cstdint>
