@@ -351,9 +351,13 @@ void TBurstViewForm::closeEvent(QCloseEvent* E) {
   QMainWindow::closeEvent(E);
 }
 
-void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines) {
+void TBurstViewForm::ShowStatus(const std::vector<std::string>& Lines, bool Live) {
   QStringList Texts;
   for (const std::string& Line : Lines) Texts << Utf8(Line);
+  // Live lines change at every poll, which drops any selection at once: not
+  // selectable meanwhile, the label lays them out without a text document, at a
+  // fraction of the cost, and paints them once rather than twice.
+  StatusLabel->setTextInteractionFlags(Live ? Qt::NoTextInteraction : Qt::TextSelectableByMouse);
   StatusLabel->setText(Texts.join('\n'));
 }
 
@@ -413,7 +417,7 @@ void TBurstViewForm::PollBurst() {
       static_cast<int>(std::llround(double(Elapsed) * ProgressSteps / F.DurationUs)));
   ProgressBar->setFormat(Utf8(ElapsedText(Elapsed, F.DurationUs)));
   ProgressBar->show();
-  ShowStatus(LoggingLines(Summary.Records, FileBytes(F.LogPath)));
+  ShowStatus(LoggingLines(Summary.Records, FileBytes(F.LogPath)), true);
 }
 
 void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {

@@ -111,7 +111,8 @@ class TBurstViewForm : public QMainWindow {
   void RestoreSettings();
   void SaveSettings();
   void PollBurst();
-  void ShowStatus(const std::vector<std::string>& Lines);
+  // Live: the lines of a burst being logged, which change at every poll.
+  void ShowStatus(const std::vector<std::string>& Lines, bool Live = false);
   void ShowSummary(const TLogSummary& Summary, bool Burst);
   void ShowMessage(const QString& Text);
   using TFinishReading = void (TBurstViewForm::*)(const std::string& Path,

@@ -50,6 +50,8 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   FModes.fill(TScaleMode::Visible);
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  // The picture covers every pixel: what lies under the lanes is never painted.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(320, 240);
   FRange.SetColumns(Layout().Columns());
   FFrameTimer.setSingleShot(true);
@@ -184,9 +186,19 @@ TCursorTool::TView TLanePlot::CursorView() {
 void TLanePlot::ScheduleFrame(bool Overlay) {
   FStale |= !Overlay;
   FOverlayMoved |= Overlay;
-  if (FFrameTimer.isActive()) return;
+  if (FFrameTimer.isActive() || FFramePosted) return;
   const qint64 Since = FLastFrame.isValid() ? FLastFrame.elapsed() : FrameIntervalMs;
-  FFrameTimer.start(static_cast<int>(std::max<qint64>(0, FrameIntervalMs - Since)));
+  if (Since < FrameIntervalMs) return FFrameTimer.start(static_cast<int>(FrameIntervalMs - Since));
+  // Due now: posted, it runs before the window's pending paint, which takes it in,
+  // rather than after it in a paint of its own.
+  FFramePosted = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        FFramePosted = false;
+        ShowFrame();
+      },
+      Qt::QueuedConnection);
 }
 
 void TLanePlot::ShowFrame() {

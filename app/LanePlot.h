@@ -148,6 +148,7 @@ class TLanePlot : public QWidget {
   bool FStale = true;
   bool FOverlayMoved = false;
   QTimer FFrameTimer;
+  bool FFramePosted = false;
   QElapsedTimer FLastFrame;
   bool FDrawsRecords = false;
   TDrag FDrag = TDrag::None;

@@ -41,7 +41,10 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   const auto [First, End] = Same ? Changed(*Scene.Columns, Scene.Velocity) : std::pair<std::size_t, std::size_t>();
   if (Same && First == End) return {};
   if (!Same) {
-    FImage = QImage(Size * Ratio, QImage::Format_ARGB32_Premultiplied);
+    // Rounded up: the widget paints nothing under the picture, so it covers every
+    // device pixel, whatever the ratio.
+    const auto Pixels = [Ratio](int Logical) { return static_cast<int>(std::ceil(Logical * Ratio)); };
+    FImage = QImage(Pixels(Size.width()), Pixels(Size.height()), QImage::Format_ARGB32_Premultiplied);
     FImage.setDevicePixelRatio(Ratio);
   }
   // The next column's line reaches to meet the last changed one's: it is painted again too.

@@ -92,11 +92,12 @@ TEST_F(TBurstViewOpenTest, ExportsTheRecordsItShows) {
 // A burst armed in the main window on a recorded stream.
 class TBurstViewOfMainWindowTest : public TFormTest {
  protected:
-  void ArmWithStream(const std::string& Stream, const char* Duration = "0.1", std::uint32_t Chunk = 65536) {
+  void ArmWithStream(const std::string& Stream, const char* Duration = "0.1", std::uint32_t Chunk = 65536,
+                     const char* Pace = "fast") {
     const auto Path = Dir.Path() / ("stream" + std::to_string(++FStreams) + ".bin");
     std::ofstream(Path, std::ios::binary) << Stream;
-    const std::string Scenario =
-        "stream = " + Path.string() + "\npace = fast\nchunk = " + std::to_string(Chunk) + "\n";
+    const std::string Scenario = "stream = " + Path.string() + "\npace = " + Pace + "\nchunk = " +
+                                 std::to_string(Chunk) + "\n";
     if (Form)
       ASSERT_TRUE(KorvelSimConfigure(Scenario, nullptr));
     else
@@ -142,6 +143,16 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   Form->StopButton->click();
   EXPECT_EQ(FinalStatus(), NoTriggerText);
   EXPECT_TRUE(View()->StatusLabel->text().contains(HeaderOnlyText));
+}
+
+// The figures of a burst being logged change at every poll, so they are not
+// selectable; the summary that replaces them is.
+TEST_F(TBurstViewOfMainWindowTest, TheSummaryIsSelectableAndTheLiveFiguresAreNot) {
+  ArmWithStream(MakeStream(1000000 + 5000), "1", 65536, "realtime");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Status().starts_with("Records logged: "); }, 20000));
+  EXPECT_EQ(View()->StatusLabel->textInteractionFlags(), Qt::NoTextInteraction);
+  EXPECT_EQ(FinalStatus(), "Records: 1,000,001");
+  EXPECT_EQ(View()->StatusLabel->textInteractionFlags(), Qt::TextSelectableByMouse);
 }
 
 // A failed write leaves the log with fewer records than the envelope saw: the

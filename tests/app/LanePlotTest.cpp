@@ -157,6 +157,20 @@ TEST_F(TLanePlotTest, HoverValuesInTheLanesUnits) {
   EXPECT_TRUE(Hover.contains("Quad 0 (0.0 rev)")) << Hover.toStdString();
 }
 
+// A change that comes when a frame is due is painted with the window's pending
+// paint, in the same pass of posted events, rather than after a timer in a paint
+// of its own.
+TEST_F(TLanePlotTest, AFrameDueNowIsReadyForThePendingPaint) {
+  constexpr std::size_t Ramp = static_cast<std::size_t>(TLane::ADC0);
+  Plot.grab();
+  const TLaneScale Shown = Plot.ShownScales()[Ramp];
+  QTest::qWait(2 * TLanePlot::FrameIntervalMs);
+  Plot.ZoomLane(Ramp, 0.5, LaneMiddle(TLane::ADC0));
+  QCoreApplication::sendPostedEvents();
+  const TLaneScale Zoomed = Plot.ShownScales()[Ramp];
+  EXPECT_NEAR(Zoomed.Max - Zoomed.Min, (Shown.Max - Shown.Min) / 2, 1e-9);
+}
+
 TEST_F(TLanePlotTest, FollowsADarkPalette) {
   QPalette Dark;
   const QColor Ground(0x1e, 0x1f, 0x22), Light(0xe6, 0xe6, 0xe6);

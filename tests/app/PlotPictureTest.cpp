@@ -107,6 +107,26 @@ TEST(PlotPicture, PaintedPieceByPieceItIsTheWholePaintPixelForPixel) {
     EXPECT_EQ(Unchanged, static_cast<int>((Duration + C.Chunk - 1) / C.Chunk));
   }
 }
+// The lanes paint nothing under the picture: it covers every device pixel of the
+// widget, whatever the ratio splits them into.
+TEST(PlotPicture, CoversTheWholeWidgetAtAnyRatio) {
+  TLiveBurst Burst(AllLanes());
+  Burst.Add(0, Duration);
+  const TEnvelopeSnapshot Snapshot = Burst.Envelope.Snapshot();
+  const TPlotColumns Drawn = Snapshot.Columns(Burst.Range.Begin(), Burst.Range.End(), static_cast<std::size_t>(Columns));
+  for (const qreal Ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) {
+    for (const QSize Size : {Burst.Size, Burst.Size + QSize(1, 3), Burst.Size + QSize(3, 1)}) {
+      SCOPED_TRACE(std::to_string(Size.width()) + "x" + std::to_string(Size.height()) + " at " + std::to_string(Ratio));
+      TPlotPicture Picture;
+      Picture.Update(TPlotLayout(Size), {Burst.Range, LaneScales(Snapshot.Summary), &Drawn}, Size, Ratio,
+                     QApplication::font());
+      EXPECT_GE(Picture.Image().width(), Size.width() * Ratio);
+      EXPECT_GE(Picture.Image().height(), Size.height() * Ratio);
+      EXPECT_EQ(Picture.Image().devicePixelRatio(), Ratio);
+    }
+  }
+}
+
 // Other units label every lane's scale anew: the picture is painted whole.
 TEST(PlotPicture, OtherUnitsPaintItWhole) {
   TLiveBurst Burst(AllLanes());
