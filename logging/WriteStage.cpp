@@ -25,7 +25,7 @@ TWriteStage::TWriteStage(TLogStream& Stream, std::uint64_t Start, bool Direct, s
       FRecordBytes(RecordBytes),
       FDirect(Direct && Start != NoFilePosition && Stream.SetDirect(true)),
       FFlagDirect(FDirect),
-      FStage(static_cast<std::byte*>(::operator new(Block + StageBytes, StageAlignment))),
+      FStage(FDirect ? static_cast<std::byte*>(::operator new(Block + StageBytes, StageAlignment)) : nullptr),
       FPosition(Start),
       FLineEnd(Start) {}
 
@@ -33,6 +33,10 @@ TWriteStage::~TWriteStage() { ::operator delete(FStage, StageAlignment); }
 
 void TWriteStage::Append(const void* Data, std::size_t Count) {
   const auto* Next = static_cast<const std::byte*>(Data);
+  if (!FDirect) {  // through the cache, nothing needs to lie as the file does
+    Flush();
+    return Write(Next, Count, false);
+  }
   while (Count > 0) {
     if (FFill == 0) FLead = InBlock(FPosition);
     const std::size_t Taken = std::min(Count, StageBytes - FFill);
@@ -55,6 +59,7 @@ void TWriteStage::Append(const TAlignedText& Text) {
 }
 
 void TWriteStage::Flush() {
+  if (FFill == 0) return;
   Put(FStage + FLead, FFill);
   Drop(FFill);
 }

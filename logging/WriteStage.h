@@ -7,7 +7,8 @@
 // blocks past it, and the rest through the cache again. A block that went through
 // the cache is never written past it: the system would have to drop its cached copy,
 // which a reader of the growing log may hold at that moment, and the copy would stay
-// stale. Texts that do not lie as the file does are copied into a stage that does.
+// stale. Texts that do not lie as the file does are copied into a stage that does;
+// through the cache, every text is written from where it lies.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,8 @@ class TWriteStage {
   TWriteStage(const TWriteStage&) = delete;
   TWriteStage& operator=(const TWriteStage&) = delete;
 
-  // Copies Data into the stage, writing its whole blocks whenever it fills. Raises
-  // EWriteError.
+  // Past the cache, copies Data into the stage, writing its whole blocks whenever it
+  // fills; through the cache, writes it at once. Raises EWriteError.
   void Append(const void* Data, std::size_t Count);
   // Writes Text from where it lies when it lies as the file does; otherwise as above.
   void Append(const TAlignedText& Text);
@@ -58,7 +59,7 @@ class TWriteStage {
   const std::size_t FRecordBytes;
   bool FDirect;
   bool FFlagDirect;               // how the handle is set now
-  std::byte* const FStage;        // its content starts FLead bytes in
+  std::byte* const FStage;        // past the cache only; its content starts FLead bytes in
   std::size_t FLead = 0, FFill = 0;
   std::uint64_t FPosition;        // where the next byte goes: all before is in the file
   // The write under way, for the cut-back after a failure.
