@@ -21,7 +21,9 @@ TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing S
                      TFileCreation Creation, int& OSErrorCode);
 // A handle of the process's standard output that the caller owns and closes.
 TFileHandle FileDuplicateStandardOutput(int& OSErrorCode);
-void FileClose(TFileHandle Handle);
+// 0, or the system's error code: some file systems (NFS, FUSE) tell of a failed
+// write only here. The handle is gone either way.
+int FileClose(TFileHandle Handle);
 // Whether an open's error code says that the file already exists.
 bool IsFileExistsError(int OSErrorCode);
 
@@ -76,6 +78,19 @@ inline constexpr std::size_t DirectWriteAlignment = 4096;
 // is opened.
 bool FileSetDirect(TFileHandle Handle, bool Direct);
 
+// Puts the file's data and size on stable storage (fdatasync, FlushFileBuffers): 0,
+// or the system's error code. A handle of anything but a regular file (a pipe, a
+// FIFO, a terminal) holds nothing to keep, and gives 0.
+int SystemSync(TFileHandle Handle);
+// Starts writing [Offset, Offset + Count) of the file to the disk without waiting,
+// so that a later sync finds little left to do; a hint (POSIX only).
+void FileStartWriteback(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+// Puts the entries of the folder that holds FileName (a file just created or renamed
+// there) on stable storage: 0, or the system's error code. Windows keeps names with
+// the file's own metadata, and a file system that cannot sync a folder (EINVAL)
+// has nothing to keep: 0 for both.
+int FolderSync(const std::string& FileName);
+
 // The system's write: one call, at most what the system takes at once.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count);
 // Every write goes through FileWrite, which calls the function set here (the
@@ -83,3 +98,9 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
 // short, fail, be interrupted or stall.
 void SetWriteFunction(TWriteFunction Function);
 TWriteResult FileWrite(TFileHandle Handle, const void* Buffer, std::size_t Count);
+// The same for syncs and closes (FileSync, FileCloseChecked): tests make them fail.
+using THandleFunction = int (*)(TFileHandle Handle);
+void SetSyncFunction(THandleFunction Function);
+void SetCloseFunction(THandleFunction Function);
+int FileSync(TFileHandle Handle);
+int FileCloseChecked(TFileHandle Handle);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <filesystem>
 
 namespace {
 int AccessFlags(TFileAccess Access) {
@@ -44,7 +45,8 @@ TFileHandle FileDuplicateStandardOutput(int& OSErrorCode) {
   return Copy < 0 ? InvalidFileHandle : Copy;
 }
 
-void FileClose(TFileHandle Handle) { close(Fd(Handle)); }
+// Linux closes the descriptor even when close fails, so it is never retried.
+int FileClose(TFileHandle Handle) { return close(Fd(Handle)) == 0 || errno == EINTR ? 0 : errno; }
 
 bool IsFileExistsError(int OSErrorCode) { return OSErrorCode == EEXIST; }
 
@@ -77,6 +79,29 @@ bool FileSetDirect(TFileHandle Handle, bool Direct) {
   if (fstat(Fd(Handle), &Status) != 0 || !S_ISREG(Status.st_mode)) return false;
   const int Flags = fcntl(Fd(Handle), F_GETFL);
   return Flags >= 0 && fcntl(Fd(Handle), F_SETFL, Direct ? Flags | O_DIRECT : Flags & ~O_DIRECT) == 0;
+}
+
+int SystemSync(TFileHandle Handle) {
+  struct stat Status {};
+  if (fstat(Fd(Handle), &Status) != 0) return errno;
+  if (!S_ISREG(Status.st_mode)) return 0;
+  while (fdatasync(Fd(Handle)) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
+}
+
+void FileStartWriteback(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  sync_file_range(Fd(Handle), static_cast<off64_t>(Offset), static_cast<off64_t>(Count), SYNC_FILE_RANGE_WRITE);
+}
+
+int FolderSync(const std::string& FileName) {
+  const std::string Folder = std::filesystem::path(FileName).parent_path().string();
+  const int Dir = open(Folder.empty() ? "." : Folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Dir < 0) return errno;
+  int Error = 0;
+  while (fsync(Dir) != 0 && (Error = errno) == EINTR) Error = 0;
+  close(Dir);
+  return Error == EINVAL ? 0 : Error;
 }
 
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {

@@ -58,7 +58,7 @@ TFileHandle FileDuplicateStandardOutput(int& OSErrorCode) {
   return Done ? reinterpret_cast<TFileHandle>(Copy) : InvalidFileHandle;
 }
 
-void FileClose(TFileHandle Handle) { CloseHandle(Native(Handle)); }
+int FileClose(TFileHandle Handle) { return CloseHandle(Native(Handle)) ? 0 : static_cast<int>(GetLastError()); }
 
 bool IsFileExistsError(int OSErrorCode) {
   return OSErrorCode == ERROR_FILE_EXISTS || OSErrorCode == ERROR_ALREADY_EXISTS;
@@ -89,6 +89,15 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 void FileDropCached(TFileHandle, std::uint64_t, std::uint64_t) {}
 
 bool FileSetDirect(TFileHandle, bool) { return false; }
+
+int SystemSync(TFileHandle Handle) {
+  if (GetFileType(Native(Handle)) != FILE_TYPE_DISK) return 0;
+  return FlushFileBuffers(Native(Handle)) ? 0 : static_cast<int>(GetLastError());
+}
+
+void FileStartWriteback(TFileHandle, std::uint64_t, std::uint64_t) {}
+
+int FolderSync(const std::string&) { return 0; }
 
 // WriteFile is never interrupted: a failed call is a failure.
 TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Count) {

@@ -36,6 +36,34 @@ class TWriteHook {
   }
 };
 
+// The same for syncs (SetSyncFunction) or closes (SetCloseFunction): while it lives,
+// each goes to its function, which returns 0 or the error to report.
+template <void (*Install)(THandleFunction)>
+class THandleHook {
+ public:
+  using TFunction = std::function<int(TFileHandle Handle)>;
+
+  explicit THandleHook(TFunction Function) {
+    Current() = std::move(Function);
+    Install(&Call);
+  }
+  ~THandleHook() {
+    Install(nullptr);
+    Current() = nullptr;
+  }
+  THandleHook(const THandleHook&) = delete;
+  THandleHook& operator=(const THandleHook&) = delete;
+
+ private:
+  static TFunction& Current() {
+    static TFunction Function;
+    return Function;
+  }
+  static int Call(TFileHandle Handle) { return Current()(Handle); }
+};
+using TSyncHook = THandleHook<SetSyncFunction>;
+using TCloseHook = THandleHook<SetCloseFunction>;
+
 // A disk that takes nothing until it is opened: every write stalls until Open().
 // Open it before the writer is destroyed.
 class TStalledDisk {
