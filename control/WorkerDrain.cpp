@@ -34,7 +34,8 @@ void TWorkerDrain::Run() {
   FParseThread->WaitUntilIdle();
   Release(FParseThread);
   FLogThread->WaitForBacklog(0);
-  FLogFailed = FLogThread->Failed();
+  // The last sync can fail too; Finish returns after it.
+  FLogFailed = FLogThread->Finish();
   Release(FLogThread);
   if (FOnDrained) FOnDrained();
 }

@@ -18,7 +18,13 @@ EFOpenError::EFOpenError(const std::string& FileName, int Code)
 EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
     : EStreamError("Cannot open file " + FileName + ": " + Reason), OSErrorCode(0) {}
 
+namespace {
+std::string WriteFailureReason(int Code) {
+  return Code != 0 ? SystemErrorText(Code) : std::string("the system took none of the bytes");
+}
+}  // namespace
+
 EWriteError::EWriteError(const std::string& FileName, int Code)
-    : EFilerError("Cannot write '" + FileName + "': " +
-                  (Code != 0 ? SystemErrorText(Code) : std::string("the system took none of the bytes"))),
-      OSErrorCode(Code) {}
+    : EFilerError("Cannot write '" + FileName + "': " + WriteFailureReason(Code)),
+      OSErrorCode(Code),
+      Reason(WriteFailureReason(Code)) {}

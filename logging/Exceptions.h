@@ -52,6 +52,7 @@ class EWriteError : public EFilerError {
   EWriteError(const std::string& FileName, int OSErrorCode);
   const char* ClassName() const override { return "EWriteError"; }
   int OSErrorCode;
+  std::string Reason;  // the system's words, or ours when it took no bytes
 };
 
 // How a worker reports a std::bad_alloc, which is outside the family.

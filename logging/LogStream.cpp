@@ -1,6 +1,7 @@
 #include "logging/LogStream.h"
 
 #include <system_error>
+#include <utility>
 
 #include "logging/Exceptions.h"
 
@@ -65,6 +66,15 @@ std::uint64_t TLogStream::Seek(std::int64_t Offset, std::uint16_t Origin) {
 
 void TLogStream::SetSize(std::uint64_t NewSize) {
   if (const int Error = FileSetSize(FHandle, NewSize)) throw EOSError(std::system_category().message(Error));
+}
+
+void TLogStream::Sync() {
+  if (const int Error = FileSync(FHandle)) throw EWriteError(FName, Error);
+}
+
+void TLogStream::Close() {
+  const TFileHandle Handle = std::exchange(FHandle, InvalidFileHandle);
+  if (const int Error = FileCloseChecked(Handle)) throw EWriteError(FName, Error);
 }
 
 void TLogStream::WriteString(std::string Text) { WriteBuffer(Text.data(), Text.size()); }

@@ -33,8 +33,12 @@ class TLogStream {
   void WriteBuffer(const void* Buffer, std::size_t Count);
   // A hint that the system may drop these bytes from its cache once on the disk.
   void DropCached(const TByteRange& Range) { FileDropCached(FHandle, Range.Begin, Range.End - Range.Begin); }
-  // Whether writes now bypass (or go through) the system's cache; see FileSetDirect.
-  bool SetDirect(bool Direct) { return FileSetDirect(FHandle, Direct); }
+  // Puts what was written on stable storage, then closes the file; both raise
+  // EWriteError, naming the file and the system's reason. After Close only the
+  // destructor may be called.
+  void Sync();
+  void Close();
+  const std::string& Name() const { return FName; }
 
  private:
   TFileHandle FHandle = InvalidFileHandle;

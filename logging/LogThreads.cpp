@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "logging/Exceptions.h"
+#include "platform/FileHandle.h"
 #include "logging/LinkQueue.h"
 #include "logging/MainWindowPort.h"
 #include "platform/AtomicWait.h"
@@ -20,18 +21,24 @@ std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
 }  // namespace
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
-    : FStream(FileName, Mode), FContent(Content), FStart(FStream.Seek(0, 1)),
-      FStage(FStream, FStart, true, Content == TLogContent::Records ? RawRecordBytes : 0),
-      FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
+    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Seek(0, 1)),
+      FWriter(FStream, FStart, Content == TLogContent::Records ? RawRecordBytes : 0),
+      FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
-    : FStream(Handle, Name), FContent(TLogContent::Lines), FStart(FStream.Seek(0, 1)), FStage(FStream, FStart, false, 0),
-      FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
+    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Seek(0, 1)),
+      FWriter(FStream, FStart, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
+      FThread([this] { Execute(); }) {}
 
-TLogThread::~TLogThread() {
-  FSemaphore.Release();
-  FThread.join();
+bool TLogThread::Finish() {
+  if (FThread.joinable()) {
+    FSemaphore.Release();
+    FThread.join();
+  }
+  return Failed();
 }
+
+TLogThread::~TLogThread() { Finish(); }
 
 void TLogThread::Enqueue(std::string Text) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::move(Text)));
@@ -41,7 +48,7 @@ void TLogThread::Enqueue(TBlock Block) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
 }
 
-void TLogThread::Enqueue(TAlignedText Text) {
+void TLogThread::Enqueue(TBatchText Text) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), TBlock(), std::move(Text)));
 }
 
@@ -55,7 +62,6 @@ void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
     (FTail ? FTail->Next : FHead) = Node;
     FTail = Node;
     FBacklog.fetch_add(Bytes, std::memory_order_relaxed);
-    FQueued.fetch_add(Bytes, std::memory_order_relaxed);
   }
   FSemaphore.Release();
 }
@@ -75,35 +81,63 @@ TStrLink* TLogThread::Pop() {
 void TLogThread::Execute() {
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
   const TStopCause Failed = FContent == TLogContent::Lines ? scWriteFailed : scRawWriteFailed;
-  if (const TStopCause Cause = RunReportingErrors([this] { WriteQueue(); }, Failed)) EndOnFailure(Cause);
+  if (const TStopCause Cause = RunReportingErrors([this] { Run(); }, Failed)) EndOnFailure(Cause);
   FBacklog.fetch_or(EndedFlag, std::memory_order_release);
   WakeWaiters(FBacklog);
 }
 
-void TLogThread::WriteQueue() {
-  for (;;) {
-    FSemaphore.Acquire();
-    FWriting.reset(Pop());
-    if (!FWriting) return;  // the wake of the destructor
-    FStage.Append(FWriting->Text.data(), FWriting->Text.size());
-    FStage.Append(FWriting->Block.Data.get(), FWriting->Block.Bytes);
-    FStage.Append(FWriting->Aligned);
-    FWriting.reset();
-    if (QueueEmpty()) FStage.Flush();
-    CountWritten();
+void TLogThread::Run() {
+  try {
+    // Without its folder's entry a synced file is lost at a power cut all the same.
+    if (FCreated)
+      if (const int Error = FolderSync(FStream.Name())) throw EWriteError(FStream.Name(), Error);
+    WriteQueue();
+    FStream.Sync();
+    FStream.Close();
+  } catch (const EWriteError& E) {
+    FFailureReason = E.Reason;
+    throw;
   }
 }
 
-bool TLogThread::QueueEmpty() {
-  std::lock_guard Lock(FMutex);
-  return !FHead;
+void TLogThread::WriteQueue() {
+  for (;;) {
+    if (!Wake()) {
+      Sync();
+      continue;
+    }
+    FWriting.reset(Pop());
+    if (!FWriting) return;  // the wake of Finish
+    FWriter.Write(FWriting->Text.data(), FWriting->Text.size());
+    FWriter.Write(FWriting->Block.Data.get(), FWriting->Block.Bytes);
+    FWriter.Write(FWriting->Batch.data(), FWriting->Batch.size());
+    FWriting.reset();
+    CountWritten();
+    if (FPace.Due(TSyncPace::TClock::now())) Sync();
+  }
+}
+
+bool TLogThread::Wake() {
+  const auto Limit = FPace.WaitLimit(TSyncPace::TClock::now());
+  if (!Limit) {
+    FSemaphore.Acquire();
+    return true;
+  }
+  return FSemaphore.AcquireFor(*Limit);
+}
+
+// A disk that fails its writes tells so only here: the writes went to the cache.
+void TLogThread::Sync() {
+  FStream.Sync();
+  FPace.Synced(TSyncPace::TClock::now());
 }
 
 void TLogThread::CountWritten() {
-  const std::uint64_t InFile = FStage.InFile();
+  const std::uint64_t InFile = FWriter.InFile();
   const auto Bytes = static_cast<std::size_t>(InFile - FInFile);
   FInFile = InFile;
-  if (FDropBehind && !FStage.Direct())
+  if (Bytes) FPace.Written();
+  if (FDropBehind)
     if (const auto Range = FDropBehind->Written(FStart + InFile)) FStream.DropCached(*Range);
   FBacklog.fetch_sub(Bytes, std::memory_order_release);
   WakeWaiters(FBacklog);
@@ -118,8 +152,9 @@ void TLogThread::EndOnFailure(TStopCause Cause) {
   });
   if (FStart != NoFilePosition) {
     try {
-      FStream.SetSize(FStage.WholeEnd(FStream.Seek(0, 1)));
-    } catch (const EOSError&) {
+      FStream.SetSize(FWriter.WholeEnd(FStream.Seek(0, 1)));
+      FStream.Sync();
+    } catch (const Exception&) {
       // The failure is reported already; a file that cannot even be cut keeps the
       // part of the failed text that reached it.
     }

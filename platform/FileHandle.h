@@ -70,14 +70,6 @@ using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, 
 // has no such call, does not take.
 void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
 
-// Writes that bypass the system's cache must start in the file, lie in memory and
-// run for multiples of this, which covers the blocks of common disks.
-inline constexpr std::size_t DirectWriteAlignment = 4096;
-// Turns writes past the cache on or off for the handle of a regular file; false where
-// the file or its file system refuses, and on Windows, where a handle chooses when it
-// is opened.
-bool FileSetDirect(TFileHandle Handle, bool Direct);
-
 // Puts the file's data and size on stable storage (fdatasync, FlushFileBuffers): 0,
 // or the system's error code. A handle of anything but a regular file (a pipe, a
 // FIFO, a terminal) holds nothing to keep, and gives 0.

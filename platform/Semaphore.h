@@ -3,6 +3,7 @@
 // futex (Windows), so each system supplies its own.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 class TSemaphore {
@@ -14,6 +15,8 @@ class TSemaphore {
 
   // Waits without a time limit until a count is there, and takes it.
   void Acquire();
+  // The same, giving up after Timeout: whether a count was taken.
+  bool AcquireFor(std::chrono::milliseconds Timeout);
   void Release();
 
  private:

@@ -73,14 +73,6 @@ void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Coun
   posix_fadvise(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), POSIX_FADV_DONTNEED);
 }
 
-bool FileSetDirect(TFileHandle Handle, bool Direct) {
-  struct stat Status {};
-  // On a pipe the flag would make every write a packet of its own.
-  if (fstat(Fd(Handle), &Status) != 0 || !S_ISREG(Status.st_mode)) return false;
-  const int Flags = fcntl(Fd(Handle), F_GETFL);
-  return Flags >= 0 && fcntl(Fd(Handle), F_SETFL, Direct ? Flags | O_DIRECT : Flags & ~O_DIRECT) == 0;
-}
-
 int SystemSync(TFileHandle Handle) {
   struct stat Status {};
   if (fstat(Fd(Handle), &Status) != 0) return errno;

@@ -11,3 +11,4 @@ TSemaphore::~TSemaphore() = default;
 
 void TSemaphore::Acquire() { FState->Count.acquire(); }
 void TSemaphore::Release() { FState->Count.release(); }
+bool TSemaphore::AcquireFor(std::chrono::milliseconds Timeout) { return FState->Count.try_acquire_for(Timeout); }

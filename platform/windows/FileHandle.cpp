@@ -88,8 +88,6 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 
 void FileDropCached(TFileHandle, std::uint64_t, std::uint64_t) {}
 
-bool FileSetDirect(TFileHandle, bool) { return false; }
-
 int SystemSync(TFileHandle Handle) {
   if (GetFileType(Native(Handle)) != FILE_TYPE_DISK) return 0;
   return FlushFileBuffers(Native(Handle)) ? 0 : static_cast<int>(GetLastError());

@@ -18,3 +18,6 @@ TSemaphore::~TSemaphore() { CloseHandle(FState->Handle); }
 
 void TSemaphore::Acquire() { WaitForSingleObject(FState->Handle, INFINITE); }
 void TSemaphore::Release() { ReleaseSemaphore(FState->Handle, 1, nullptr); }
+bool TSemaphore::AcquireFor(std::chrono::milliseconds Timeout) {
+  return WaitForSingleObject(FState->Handle, static_cast<DWORD>(Timeout.count())) == WAIT_OBJECT_0;
+}

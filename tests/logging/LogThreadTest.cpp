@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <mutex>
 #include <cerrno>
 #include <functional>
 #include <new>
@@ -264,14 +266,14 @@ TEST(LogThread, BacklogCountsTheBytesWaitingForTheDisk) {
   EXPECT_FALSE(Writer.Failed());
 }
 
-TEST(LogThread, AnAlignedTextThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
+TEST(LogThread, ABatchThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
   TTempDir Dir;
   TRecordingPort Port;
   const std::string Name = Dir / "Log.csv";
   const std::string Header = "header\r\n";
   std::string Lines;
-  for (int N = 0; Lines.size() < 3 * DirectWriteAlignment; ++N) Lines += std::to_string(N) + ",1.5\r\n";
-  const std::size_t Limit = 2 * DirectWriteAlignment + 100;  // the disk is full once the file is this long
+  for (int N = 0; Lines.size() < 12000; ++N) Lines += std::to_string(N) + ",1.5\r\n";
+  const std::size_t Limit = 8300;  // the disk is full once the file is this long
   TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
     const std::uint64_t At = FileSeek(Handle, 0, TSeekOrigin::Current);
     if (At >= Limit) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
@@ -280,8 +282,7 @@ TEST(LogThread, AnAlignedTextThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
   {
     TLogThread Writer(Name);
     Writer.Enqueue(Header);
-    Writer.WaitForBacklog(0);
-    TAlignedText Text(Writer.QueuedEnd() % DirectWriteAlignment, Lines.size());
+    TBatchText Text(2 * Lines.size());  // room for longer lines, as the parse worker asks
     std::copy(Lines.begin(), Lines.end(), Text.data());
     Text.SetSize(Lines.size());
     Writer.Enqueue(std::move(Text));
@@ -290,4 +291,93 @@ TEST(LogThread, AnAlignedTextThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
   const std::string All = Header + Lines;
   EXPECT_EQ(ReadFile(Name), All.substr(0, All.rfind("\r\n", Limit - 2) + 2));
   EXPECT_EQ(Port.Count(0), 1u);
+}
+
+namespace {
+// What a writer asked of the system, in order: 'w' a write, 's' a sync, 'c' a close.
+class TFileCallLog {
+ public:
+  std::string Calls() const {
+    std::lock_guard Lock(FMutex);
+    return FCalls;
+  }
+  void Add(char Call) {
+    std::lock_guard Lock(FMutex);
+    FCalls += Call;
+  }
+
+ private:
+  mutable std::mutex FMutex;
+  std::string FCalls;
+};
+}  // namespace
+
+TEST(LogThread, AFinishedLogIsOnStableStorageAndAWaitingOneWithinASecond) {
+  TTempDir Dir;
+  TRecordingPort Port;
+  TFileCallLog Log;
+  TWriteHook Writes([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    Log.Add('w');
+    return SystemWrite(Handle, Buffer, Count);
+  });
+  TSyncHook Syncs([&](TFileHandle Handle) {
+    Log.Add('s');
+    return SystemSync(Handle);
+  });
+  TCloseHook Closes([&](TFileHandle Handle) {
+    Log.Add('c');
+    return FileClose(Handle);
+  });
+  TLogThread Writer(Dir / "Log.csv");
+  Writer.Enqueue("header\r\n");
+  // Nothing more comes, as while a burst waits for its trigger: the header is synced
+  // all the same, once.
+  for (int Tries = 0; Log.Calls() != "ws" && Tries < 500; ++Tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Log.Calls(), "ws");
+  Writer.Enqueue("1,2\r\n");
+  EXPECT_FALSE(Writer.Finish());
+  EXPECT_EQ(Log.Calls(), "wswsc");
+  EXPECT_EQ(ReadFile(Dir / "Log.csv"), "header\r\n1,2\r\n");
+  EXPECT_TRUE(Port.Posts().empty());
+}
+
+TEST(LogThread, ASyncOrCloseThatFailsIsAWriteFailureWithTheSystemsReason) {
+  struct Case {
+    const char* Name;
+    int SyncError, CloseError;
+    bool Later;  // a text comes after the first sync's failure
+  };
+  const Case Cases[] = {
+      {"the last sync", EIO, 0, false},
+      {"a sync while the burst runs", ENOSPC, 0, true},
+      {"the close", 0, EIO, false},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTempDir Dir;
+    TRecordingPort Port;
+    const std::string Name = Dir / "Log.csv";
+    TSyncHook Syncs([&](TFileHandle Handle) { return C.SyncError ? C.SyncError : SystemSync(Handle); });
+    TCloseHook Closes([&](TFileHandle Handle) {
+      const int Error = FileClose(Handle);  // the handle goes whatever is reported
+      return C.CloseError ? C.CloseError : Error;
+    });
+    TLogThread Writer(Name);
+    Writer.Enqueue("header\r\n");
+    if (C.Later) {
+      WaitUntilFailed(Writer);
+      Writer.Enqueue("never written\r\n");
+    }
+    EXPECT_TRUE(Writer.Finish());
+    const int Error = C.SyncError ? C.SyncError : C.CloseError;
+    EXPECT_EQ(Writer.FailureReason(), SystemErrorText(Error));
+    const std::vector<TRecordingPort::TPost> Posts = Port.Posts();
+    ASSERT_EQ(Posts.size(), 2u);
+    EXPECT_EQ(Posts[0].ClassName + ": " + Posts[0].Message,
+              "EWriteError: Cannot write '" + Name + "': " + SystemErrorText(Error));
+    EXPECT_EQ(Posts[1].Msg, WM_STOPREQUEST);
+    EXPECT_EQ(ReadStopCause(), scWriteFailed);
+    EXPECT_EQ(ReadFile(Name), "header\r\n");
+  }
 }
