@@ -118,10 +118,18 @@ void TBurst::FinishStop() {
   ReturnFreeMemory();
 }
 
+namespace {
+// The raw file's writer lives on after the burst, so it can still tell.
+TFileFailure RawFailure() {
+  if (!RawStreamLog || !RawStreamLog->Failed()) return {};
+  return {RawStreamLog->FileName(), RawStreamLog->FailureReason()};
+}
+}  // namespace
+
 // Read after the drain, so that the time reached is the last line's.
 void TBurst::ReportCause(bool LogFailed) {
   const TStopCause Cause = ReadStopCause();
-  if (Cause != scNone) FView.AppendLine(StopCauseLine(Cause, ReachedMicros()));
+  if (Cause != scNone) FView.AppendLine(StopCauseLine(Cause, ReachedMicros(), RawFailure()));
   // A write that failed after another cause had stopped the burst still cut the log.
   if (LogFailed && Cause != scWriteFailed) FView.AppendLine(WriteFailedLine);
 }

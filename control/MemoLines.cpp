@@ -31,12 +31,17 @@ std::string DiskTooSlowLine(std::uint32_t ReachedMicros) {
   return "The disk is too slow for the data: stopped at " + SecondsText(ReachedMicros) + " s.";
 }
 
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros) {
+std::string RawWriteFailedLine(const TFileFailure& Failure) {
+  return "Writing the raw file " + Failure.FileName + " failed: " + Failure.Reason +
+         "; the log holds every line up to the stop.";
+}
+
+std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, const TFileFailure& RawFailure) {
   switch (Cause) {
     case scNone: return "";
     case scDiskTooSlow: return DiskTooSlowLine(ReachedMicros);
     case scWriteFailed: return WriteFailedLine;
-    case scRawWriteFailed: return RawWriteFailedLine;
+    case scRawWriteFailed: return RawWriteFailedLine(RawFailure);
     case scOutOfMemory: return OutOfMemoryLine;
     default: return ErrorStopLine;
   }

@@ -18,13 +18,19 @@ std::string IoFailureLine(std::uint32_t IoStatus);
 // The one line that says how the end call went.
 std::string StopOutcomeLine(std::uint32_t EndResult, std::uint32_t IoStatus);
 
+// A file whose writer failed, and the system's reason.
+struct TFileFailure {
+  std::string FileName, Reason;
+};
+
 // Why the burst was cut short, one line; "" for scNone. ReachedMicros is the time
-// of the last line logged (ReachedMicros() of the acquisition state, after the drain).
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros);
+// of the last line logged (ReachedMicros() of the acquisition state, after the drain);
+// RawFailure says how the raw file's writer failed, for scRawWriteFailed.
+std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, const TFileFailure& RawFailure = {});
 // "The disk is too slow for the data: stopped at 12.5 s."
 std::string DiskTooSlowLine(std::uint32_t ReachedMicros);
 inline constexpr char WriteFailedLine[] = "Writing the log failed: the log is incomplete.";
-inline constexpr char RawWriteFailedLine[] =
-    "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there.";
+// "Writing the raw file NAME failed: REASON; the log holds every line up to the stop."
+std::string RawWriteFailedLine(const TFileFailure& Failure);
 inline constexpr char OutOfMemoryLine[] = "Out of memory: the log is incomplete.";
 inline constexpr char ErrorStopLine[] = "An error stopped the burst: the log is incomplete.";

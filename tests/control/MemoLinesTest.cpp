@@ -31,8 +31,9 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
       {scOutOfMemory, 3000000, "Out of memory: the log is incomplete."},
       {scError, 3000000, "An error stopped the burst: the log is incomplete."},
       {scRawWriteFailed, 3000000,
-       "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there."},
+       "Writing the raw file run 1.raw failed: No space left on device; the log holds every line up to the stop."},
   };
-  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached), C.Line) << int(C.Cause);
+  const TFileFailure Raw{"run 1.raw", "No space left on device"};
+  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached, Raw), C.Line) << int(C.Cause);
 }
 }  // namespace
