@@ -1,5 +1,6 @@
 #include "logging/LogStream.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -8,6 +9,7 @@
 namespace {
 constexpr std::uint16_t DefaultMode = 0x1022;
 constexpr std::uint16_t CreateBit = 0x1000;
+constexpr std::size_t SmallestPiece = 4096;
 
 TFileAccess AccessOf(std::uint16_t Mode) {
   switch (Mode & 0x0003) {
@@ -81,13 +83,29 @@ void TLogStream::WriteString(std::string Text) { WriteBuffer(Text.data(), Text.s
 
 void TLogStream::WriteBuffer(const void* Buffer, std::size_t Count) {
   const auto* Next = static_cast<const std::byte*>(Buffer);
+  std::size_t Piece = Count;  // what one call asks for; a full disk makes it smaller
+  bool Synced = false;        // since a full disk was met, and nothing was taken since
   while (Count > 0) {
-    const TWriteResult Result = FileWrite(FHandle, Next, Count);
+    const TWriteResult Result = FileWrite(FHandle, Next, std::min(Count, Piece));
     if (Result.Status == TWriteStatus::Interrupted) continue;
+    // Before the disk is called full: a file system reserves room for data that is
+    // only cached, which is free again once that data is on the disk, and xfs
+    // refuses a write whole that needs more than is left, where a smaller one fits.
+    if (Result.Status == TWriteStatus::Failed && IsDiskFullError(Result.OSErrorCode)) {
+      if (!Synced && FileSync(FHandle) == 0) {
+        Synced = true;
+        continue;
+      }
+      if (Piece > SmallestPiece) {
+        Piece = std::max(SmallestPiece, std::min(Count, Piece) / 16);
+        continue;
+      }
+    }
     // A call that takes nothing would be made forever.
     if (Result.Status == TWriteStatus::Failed || Result.Bytes == 0 || Result.Bytes > Count)
       throw EWriteError(FName, Result.Status == TWriteStatus::Failed ? Result.OSErrorCode : 0);
     Next += Result.Bytes;
     Count -= Result.Bytes;
+    Synced = false;
   }
 }

@@ -26,6 +26,8 @@ TFileHandle FileDuplicateStandardOutput(int& OSErrorCode);
 int FileClose(TFileHandle Handle);
 // Whether an open's error code says that the file already exists.
 bool IsFileExistsError(int OSErrorCode);
+// Whether a write's error code says that the disk (or the user's quota) is full.
+bool IsDiskFullError(int OSErrorCode);
 
 // One read call: the bytes read, 0 on failure.
 std::size_t FileRead(TFileHandle Handle, void* Buffer, std::size_t Count);

@@ -50,6 +50,8 @@ int FileClose(TFileHandle Handle) { return close(Fd(Handle)) == 0 || errno == EI
 
 bool IsFileExistsError(int OSErrorCode) { return OSErrorCode == EEXIST; }
 
+bool IsDiskFullError(int OSErrorCode) { return OSErrorCode == ENOSPC || OSErrorCode == EDQUOT; }
+
 std::size_t FileRead(TFileHandle Handle, void* Buffer, std::size_t Count) {
   const ssize_t Done = read(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));
   return Done < 0 ? 0 : static_cast<std::size_t>(Done);

@@ -64,6 +64,10 @@ bool IsFileExistsError(int OSErrorCode) {
   return OSErrorCode == ERROR_FILE_EXISTS || OSErrorCode == ERROR_ALREADY_EXISTS;
 }
 
+bool IsDiskFullError(int OSErrorCode) {
+  return OSErrorCode == ERROR_DISK_FULL || OSErrorCode == ERROR_HANDLE_DISK_FULL;
+}
+
 std::size_t FileRead(TFileHandle Handle, void* Buffer, std::size_t Count) {
   DWORD Done = 0;
   return ReadFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr) ? Done : 0;

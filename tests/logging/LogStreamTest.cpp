@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -288,5 +290,43 @@ TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
     std::vector<std::pair<std::size_t, std::size_t>> Expected;
     for (std::size_t Offset = 0; Offset < Size; Offset += LinuxMaxWrite) Expected.emplace_back(Offset, Size - Offset);
     EXPECT_EQ(Calls, Expected) << Size;
+  }
+}
+
+// What a full disk keeps: every byte that fits, however the file system refuses.
+TEST(LogStream, AFullDiskIsFullOnlyOnceNothingMoreFits) {
+  constexpr std::size_t Text = 1'000'000;
+  struct Case {
+    const char* Name;
+    std::size_t Room;      // bytes the disk takes
+    std::size_t Reserved;  // more that a sync frees
+    bool Whole;            // a write that does not fit is refused whole (xfs)
+  };
+  const Case Cases[] = {
+      {"short writes, then full", 300'000, 0, false},
+      {"room freed by a sync", 300'000, 200'000, false},
+      {"a write that does not fit is refused whole", 300'000, 0, true},
+      {"both", 300'000, 200'000, true},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTempDir Dir;
+    const std::string Name = Dir / "Log.csv";
+    std::size_t Room = C.Room, Reserved = C.Reserved;
+    TWriteHook Writes([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+      if (Room == 0 || (C.Whole && Count > Room)) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+      const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
+      Room -= Result.Bytes;
+      return Result;
+    });
+    TSyncHook Syncs([&](TFileHandle Handle) {
+      Room += std::exchange(Reserved, 0);
+      return SystemSync(Handle);
+    });
+    TLogStream Stream(Name, fmLogFile);
+    EXPECT_THROW(Stream.WriteString(std::string(Text, 'x')), EWriteError);
+    const std::size_t Kept = std::filesystem::file_size(Name);
+    EXPECT_LE(Kept, C.Room + C.Reserved);
+    EXPECT_GT(Kept + 4096, C.Room + C.Reserved);
   }
 }
