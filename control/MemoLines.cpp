@@ -31,10 +31,15 @@ std::string DiskTooSlowLine(std::uint32_t ReachedMicros) {
   return "The disk is too slow for the data: stopped at " + SecondsText(ReachedMicros) + " s.";
 }
 
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros) {
+std::string DeviceSilentLine(std::uint32_t SilentSeconds) {
+  return "The device sent no data for " + std::to_string(SilentSeconds) + " s.";
+}
+
+std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, std::uint32_t SilentSeconds) {
   switch (Cause) {
     case scNone: return "";
     case scDiskTooSlow: return DiskTooSlowLine(ReachedMicros);
+    case scDeviceSilent: return DeviceSilentLine(SilentSeconds);
     case scWriteFailed: return WriteFailedLine;
     case scRawWriteFailed: return RawWriteFailedLine;
     case scOutOfMemory: return OutOfMemoryLine;

@@ -19,10 +19,13 @@ std::string IoFailureLine(std::uint32_t IoStatus);
 std::string StopOutcomeLine(std::uint32_t EndResult, std::uint32_t IoStatus);
 
 // Why the burst was cut short, one line; "" for scNone. ReachedMicros is the time
-// of the last line logged (ReachedMicros() of the acquisition state, after the drain).
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros);
+// of the last line logged (ReachedMicros() of the acquisition state, after the drain);
+// SilentSeconds how long the device had sent nothing when that stopped the burst.
+std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, std::uint32_t SilentSeconds);
 // "The disk is too slow for the data: stopped at 12.5 s."
 std::string DiskTooSlowLine(std::uint32_t ReachedMicros);
+// "The device sent no data for 2 s."
+std::string DeviceSilentLine(std::uint32_t SilentSeconds);
 inline constexpr char WriteFailedLine[] = "Writing the log failed: the log is incomplete.";
 inline constexpr char RawWriteFailedLine[] =
     "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there.";

@@ -21,6 +21,7 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
     TStopCause Cause;
     std::uint32_t Reached;
     std::string Line;
+    std::uint32_t Silent = 0;
   };
   const Case Cases[] = {
       {scNone, 4000000, ""},
@@ -32,7 +33,10 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
       {scError, 3000000, "An error stopped the burst: the log is incomplete."},
       {scRawWriteFailed, 3000000,
        "Writing the raw file failed: the raw file is incomplete; the log holds the burst up to there."},
+      {scDeviceSilent, 388000, "The device sent no data for 2 s.", 2},
+      {scDeviceSilent, 388000, "The device sent no data for 4294967295 s.", 4294967295},
+      {scDiskTooSlow, 5, "The disk is too slow for the data: stopped at 0.000005 s.", 3},
   };
-  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached), C.Line) << int(C.Cause);
+  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached, C.Silent), C.Line) << int(C.Cause);
 }
 }  // namespace
