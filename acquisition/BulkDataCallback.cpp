@@ -6,6 +6,7 @@
 #include <string>
 
 #include "acquisition/AcqState.h"
+#include "acquisition/DeviceSilence.h"
 #include "acquisition/ParseThread.h"
 #include "format/Sample.h"
 #include "logging/LogThreads.h"
@@ -87,6 +88,7 @@ void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount, bool WaitForTheWorke
 
 void DeliverReporting(std::uint8_t* Buffer, std::uint32_t ByteCount, bool WaitForTheWorker) {
   if (ByteCount == 0) return;
+  BufferStamps.Stamp(TSteadyClock::now());
   try {
     Deliver(Buffer, ByteCount, WaitForTheWorker);
   } catch (...) {

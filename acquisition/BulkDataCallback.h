@@ -1,5 +1,6 @@
 // The device library's data callback: cuts delivered buffers into whole records
-// for the parse worker and watches the device time against the duration.
+// for the parse worker, watches the device time against the duration and stamps
+// the steady clock's time of each buffer, so that a device gone silent is noticed.
 #pragma once
 
 #include <cstdint>

@@ -423,6 +423,8 @@ void TBurstViewForm::PollBurst() {
 void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
   std::vector<std::string> Lines = SummaryLines(Summary, FileNameOf(FLogPath), FileBytes(FLogPath));
   if (Burst && Summary.Records == 0) Lines.insert(Lines.begin(), NoTriggerText);
+  // What cut the burst short comes first, as the memo's last word on it.
+  if (Burst && !FFollowed->Burst.CauseLine().empty()) Lines.insert(Lines.begin(), FFollowed->Burst.CauseLine());
   ShowStatus(Lines);
 }
 

@@ -211,6 +211,8 @@ void TMainForm::ConnectHandlers() {
   connect(LogFNButton, &QPushButton::clicked, this, Guard(&TMainForm::LogFNButtonClick));
   connect(&FDrainTimer, &QTimer::timeout, this, &TMainForm::WMRefreshStatus);
   FDrainTimer.setInterval(DrainProgressMillis);
+  connect(&FDeviceWatchTimer, &QTimer::timeout, this, [this] { Guarded([this] { FBurst.WatchDevice(); }); });
+  FDeviceWatchTimer.setInterval(DeviceWatchInterval);
   DurationEdit->installEventFilter(this);
 }
 
@@ -454,9 +456,11 @@ void TMainForm::SetRunning(bool Running) {
   if (Running) {
     StopButton->setEnabled(true);
     ArmButton->setEnabled(false);
+    FDeviceWatchTimer.start();
   } else {
     ArmButton->setEnabled(true);
     StopButton->setEnabled(false);
+    FDeviceWatchTimer.stop();
   }
   EnableGroup(DeviceGroup, !Running);
   EnableGroup(ConfigPanel, !Running);

@@ -120,6 +120,7 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   bool FCloseWhenStopped = false;
   bool FFocusArmWhenStopped = false;
   QTimer FDrainTimer;
+  QTimer FDeviceWatchTimer;  // while the burst runs
   std::vector<TAnchoredControl> FAnchored;
   TBurst FBurst{*this};
   // The burst view; gone before the burst it follows.

@@ -30,6 +30,8 @@ TBurst::~TBurst() {
 void TBurst::Arm(std::int32_t DeviceIndex) {
   FDeviceFailed = false;
   FLogFailed = false;
+  FCauseLine.clear();
+  FSilenceShown = false;
   FView.AppendLine(StartingLine);
   ResetStopCause();  // before the writer exists, which may raise one
   TCreatedLog Log = CreateLogWriter(ReadLocalTime(), FLogFolder);
@@ -39,6 +41,7 @@ void TBurst::Arm(std::int32_t DeviceIndex) {
   FLogFileName = Log.FileName;
   if (!Configure(DeviceIndex)) return;
   KORVEL_ClearFIFO(DeviceIndex, 0);
+  FSilence.Arm();  // before the burst counts as running
   StartParseWorker();
   FView.ShowArmed();
   if (!StartAcquisition(DeviceIndex)) return;
@@ -129,9 +132,34 @@ TFileFailure RawFailure() {
 // Read after the drain, so that the time reached is the last line's.
 void TBurst::ReportCause(bool LogFailed) {
   const TStopCause Cause = ReadStopCause();
-  if (Cause != scNone) FView.AppendLine(StopCauseLine(Cause, ReachedMicros(), RawFailure()));
+  FCauseLine = StopCauseLine(Cause, {ReachedMicros(), FSilentSeconds, RawFailure()});
+  if (!FCauseLine.empty()) FView.AppendLine(FCauseLine);
   // A write that failed after another cause had stopped the burst still cut the log.
   if (LogFailed && Cause != scWriteFailed) FView.AppendLine(WriteFailedLine);
+}
+
+void TBurst::WatchDevice() {
+  const std::optional<std::uint32_t> Silent = DeviceSilentSeconds();
+  if (!Silent) return;
+  const TAcqState State = ReadAcqState();
+  if (State == asLogging) {
+    StopForSilence(*Silent);
+  } else if (State == asWaiting && !std::exchange(FSilenceShown, true)) {
+    FView.AppendLine(DeviceSilentLine(*Silent));
+  }
+}
+
+// A stop already asked for, by the duration or a failure, ends the burst anyway,
+// and the silence measured first is the one reported.
+void TBurst::StopForSilence(std::uint32_t SilentSeconds) {
+  if (StopRequested.load(std::memory_order_relaxed) || ReadStopCause() != scNone) return;
+  FSilentSeconds = SilentSeconds;
+  RequestStop(scDeviceSilent);
+}
+
+std::optional<std::uint32_t> TBurst::DeviceSilentSeconds() const {
+  if (!Running()) return std::nullopt;
+  return FSilence.SilentSeconds();
 }
 
 std::size_t TBurst::BytesLeft() const { return FDrain ? FDrain->BytesLeft() : 0; }

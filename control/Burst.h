@@ -2,13 +2,17 @@
 // the view, tests a recorder.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+
+#include "acquisition/DeviceSilence.h"
 
 class TEnvelope;
 class TLogThread;
@@ -31,6 +35,8 @@ class TBurstView {
 inline constexpr std::uint32_t BulkBufferSize = 1048576;
 inline constexpr std::uint32_t BulkBufferCount = 64;
 inline constexpr std::uint8_t BurstRangeCode = 6;  // 0 to 1 V
+// How often the window and the recorder look whether the device has gone silent.
+inline constexpr std::chrono::milliseconds DeviceWatchInterval{500};
 
 class TBurst {
  public:
@@ -55,6 +61,12 @@ class TBurst {
   // The rest of the sequence: waits for the drain, says why the burst was cut
   // short if it was, shows the done state and returns idle memory.
   void FinishStop();
+  // Every DeviceWatchInterval while the burst runs: a device gone silent after the
+  // trigger stops the burst through a stop request; before it, the memo says so
+  // once and the burst goes on waiting.
+  void WatchDevice();
+  // While the burst runs and the device has gone silent: for how many whole seconds.
+  std::optional<std::uint32_t> DeviceSilentSeconds() const;
   bool Running() const { return FParseThread != nullptr; }
   bool Stopping() const { return FDrain != nullptr; }
   // While stopping: the bytes of raw blocks and text still waiting for the disk.
@@ -64,6 +76,9 @@ class TBurst {
   // Whether the latest burst's log writer failed, once it has stopped: the log then
   // holds less than the envelope saw.
   bool LogFailed() const { return FLogFailed; }
+  // Why the latest burst was cut short, as the memo said it once it stopped; empty
+  // when nothing cut it short.
+  const std::string& CauseLine() const { return FCauseLine; }
 
   // The envelope the parse worker feeds, and the log's name, of the latest burst
   // armed; the envelope lives on with whoever still looks at it.
@@ -79,6 +94,7 @@ class TBurst {
   bool StartAcquisition(std::int32_t DeviceIndex);
   void DestroyParseWorker();
   void ReportCause(bool LogFailed);
+  void StopForSilence(std::uint32_t SilentSeconds);
 
   void ReportFailure(const std::string& Line);
 
@@ -86,6 +102,10 @@ class TBurst {
   std::filesystem::path FLogFolder;
   bool FDeviceFailed = false;
   bool FLogFailed = false;
+  std::string FCauseLine;
+  TSilenceWatch FSilence;
+  bool FSilenceShown = false;       // before the trigger, in this burst's memo
+  std::uint32_t FSilentSeconds = 0;  // when the silence stopped the burst
 
   std::shared_ptr<TEnvelope> FEnvelope;
   std::string FLogFileName;

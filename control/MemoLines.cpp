@@ -36,12 +36,17 @@ std::string RawWriteFailedLine(const TFileFailure& Failure) {
          "; the log holds every line up to the stop.";
 }
 
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, const TFileFailure& RawFailure) {
+std::string DeviceSilentLine(std::uint32_t SilentSeconds) {
+  return "The device sent no data for " + std::to_string(SilentSeconds) + " s.";
+}
+
+std::string StopCauseLine(TStopCause Cause, const TStopFacts& Facts) {
   switch (Cause) {
     case scNone: return "";
-    case scDiskTooSlow: return DiskTooSlowLine(ReachedMicros);
+    case scDiskTooSlow: return DiskTooSlowLine(Facts.ReachedMicros);
+    case scDeviceSilent: return DeviceSilentLine(Facts.SilentSeconds);
     case scWriteFailed: return WriteFailedLine;
-    case scRawWriteFailed: return RawWriteFailedLine(RawFailure);
+    case scRawWriteFailed: return RawWriteFailedLine(Facts.RawFailure);
     case scOutOfMemory: return OutOfMemoryLine;
     default: return ErrorStopLine;
   }

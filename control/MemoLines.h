@@ -23,12 +23,18 @@ struct TFileFailure {
   std::string FileName, Reason;
 };
 
-// Why the burst was cut short, one line; "" for scNone. ReachedMicros is the time
-// of the last line logged (ReachedMicros() of the acquisition state, after the drain);
-// RawFailure says how the raw file's writer failed, for scRawWriteFailed.
-std::string StopCauseLine(TStopCause Cause, std::uint32_t ReachedMicros, const TFileFailure& RawFailure = {});
+// What the stop sequence knows of a burst cut short.
+struct TStopFacts {
+  std::uint32_t ReachedMicros = 0;  // the last line's time (ReachedMicros(), after the drain)
+  std::uint32_t SilentSeconds = 0;  // how long the device had sent nothing, for scDeviceSilent
+  TFileFailure RawFailure;          // how the raw file's writer failed, for scRawWriteFailed
+};
+// Why the burst was cut short, one line; "" for scNone.
+std::string StopCauseLine(TStopCause Cause, const TStopFacts& Facts);
 // "The disk is too slow for the data: stopped at 12.5 s."
 std::string DiskTooSlowLine(std::uint32_t ReachedMicros);
+// "The device sent no data for 2 s."
+std::string DeviceSilentLine(std::uint32_t SilentSeconds);
 inline constexpr char WriteFailedLine[] = "Writing the log failed: the log is incomplete.";
 // "Writing the raw file NAME failed: REASON; the log holds every line up to the stop."
 std::string RawWriteFailedLine(const TFileFailure& Failure);

@@ -12,6 +12,7 @@ enum TStopCause : std::uint8_t {
   scOutOfMemory = 3,     // memory for a block or its text ran out
   scError = 4,           // another error ended a worker or dropped a block
   scRawWriteFailed = 5,  // the raw file's writer failed; the raw file ends before the failure
+  scDeviceSilent = 6,    // after the trigger the device sent no data for too long
 };
 
 extern std::atomic<TStopCause> StopCause;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "control/MemoLines.h"
 #include "format/CsvFormat.h"
 
 namespace {
@@ -19,6 +20,7 @@ std::string ProgressText(const TProgress& P) {
   if (P.State == asWaiting) {
     std::string Text = "Waiting for a change on D2: " + Fixed(P.WaitedSeconds, 1) + " s";
     if (P.TimeoutSeconds) Text += " of " + FormatGeneral(*P.TimeoutSeconds) + " s";
+    if (P.SilentSeconds) Text += ". " + DeviceSilentLine(*P.SilentSeconds);
     return Text;
   }
   return Fixed(P.ElapsedMicros / 1e6, 3) + " s / " + FormatGeneral(P.DurationMicros / 1e6) + " s, " +

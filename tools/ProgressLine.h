@@ -12,13 +12,15 @@ struct TProgress {
   TAcqState State = asWaiting;
   double WaitedSeconds = 0;
   std::optional<double> TimeoutSeconds;
+  std::optional<std::uint32_t> SilentSeconds;  // while the device sends nothing
   std::uint32_t ElapsedMicros = 0;  // of the last logged record since the trigger
   std::uint32_t DurationMicros = 0;
   std::uint32_t Records = 0;
   std::uint64_t BytesWritten = 0;
 };
 
-// "Waiting for a change on D2: 3.2 s of 10 s", then
+// "Waiting for a change on D2: 3.2 s of 10 s", with ". The device sent no data for
+// 3 s." while it is silent, then
 // "1.250 s / 4 s, 1250001 records, 71.3 MB written".
 std::string ProgressText(const TProgress& P);
 

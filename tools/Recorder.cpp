@@ -44,6 +44,7 @@ void TRecorder::Run(std::int32_t DeviceIndex) {
     while (FBurst.Running()) {
       if (const std::optional<TPosted> Posted = FQueue.Take(TClock::now() + Tick)) Handle(*Posted);
       GiveUpWithoutTrigger();
+      WatchDevice();
       ShowProgress(false);
     }
   }  // the raw writer has written everything, or posted why not
@@ -83,8 +84,16 @@ void TRecorder::GiveUpWithoutTrigger() {
   PressCancel(rsNoTrigger);
 }
 
+void TRecorder::WatchDevice() {
+  const TClock::time_point At = TClock::now();
+  if (At - FWatchedAt < DeviceWatchInterval) return;
+  FWatchedAt = At;
+  FBurst.WatchDevice();
+}
+
 TRecordStatus TRecorder::Status() const {
-  // A stop cause means the log was cut short: the disk, a write or memory failed.
+  // A stop cause means the log was cut short: the disk, a write or memory failed,
+  // or the device went silent.
   if (FBurst.DeviceFailed() || FWorkerFailed || ReadStopCause() != scNone) return rsFailed;
   return FStoppedBy;
 }
@@ -94,6 +103,7 @@ TProgress TRecorder::ReadProgress() const {
   P.State = ReadAcqState();
   P.WaitedSeconds = std::chrono::duration<double>(TClock::now() - FArmedAt).count();
   P.TimeoutSeconds = FOptions.TimeoutSeconds;
+  P.SilentSeconds = FBurst.DeviceSilentSeconds();
   P.DurationMicros = FOptions.DurationMicros;
   P.Records = LoggedRecords.load(std::memory_order_relaxed);
   P.ElapsedMicros = ReachedMicros();

@@ -48,6 +48,7 @@ class TRecorder final : private TBurstView {
   void Handle(const TPosted& Posted);
   void PressCancel(TRecordStatus Cause);
   void GiveUpWithoutTrigger();
+  void WatchDevice();
   void ShowProgress(bool Now);
   TProgress ReadProgress() const;
   void HandleRemaining();
@@ -66,6 +67,7 @@ class TRecorder final : private TBurstView {
   bool FWorkerFailed = false;
   TClock::time_point FArmedAt;
   TClock::time_point FShownAt;
+  TClock::time_point FWatchedAt;
   std::optional<std::filesystem::path> FLogPath;
   TBurst FBurst;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-
 TGeneratorSource::TGeneratorSource(TSignalGenerator Generator) : FGenerator(std::move(Generator)) {}
 
 std::size_t TGeneratorSource::TakeLeftover(std::byte* Out, std::size_t Count) {
@@ -32,5 +31,15 @@ std::size_t TStreamSource::Read(std::byte* Out, std::size_t Count) {
   if (FFailed) return 0;
   const std::size_t Taken = FFile->ReadAt(FOffset, Out, Count, FFailed);
   FOffset += Taken;
+  return Taken;
+}
+
+TLimitedSource::TLimitedSource(std::unique_ptr<TByteSource> Source, std::uint64_t Limit)
+    : FSource(std::move(Source)), FLeft(Limit) {}
+
+std::size_t TLimitedSource::Read(std::byte* Out, std::size_t Count) {
+  if (FLeft == 0) return 0;
+  const std::size_t Taken = FSource->Read(Out, static_cast<std::size_t>(std::min<std::uint64_t>(Count, FLeft)));
+  FLeft -= Taken;
   return Taken;
 }

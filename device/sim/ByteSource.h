@@ -1,5 +1,6 @@
 // Where the delivered bytes come from: the generator, cut at any byte, or a recorded
-// stream played once, read as it goes.
+// stream played once, read as it goes; either may be cut off where the device goes
+// silent.
 #pragma once
 
 #include <cstddef>
@@ -40,4 +41,15 @@ class TStreamSource final : public TByteSource {
   std::shared_ptr<const TStreamFile> FFile;
   std::uint64_t FOffset = 0;
   bool FFailed = false;
+};
+
+// Another source's first Limit bytes, then nothing: a device gone silent.
+class TLimitedSource final : public TByteSource {
+ public:
+  TLimitedSource(std::unique_ptr<TByteSource> Source, std::uint64_t Limit);
+  std::size_t Read(std::byte* Out, std::size_t Count) override;
+
+ private:
+  std::unique_ptr<TByteSource> FSource;
+  std::uint64_t FLeft;
 };

@@ -136,6 +136,13 @@ std::string SetStartTimestamp(TScenario& S, std::string_view Key, std::string_vi
   return Error;
 }
 
+std::string SetSilentAfter(TScenario& S, std::string_view Key, std::string_view Value) {
+  std::uint32_t Micros = 0;
+  auto Error = SetU32(Micros, Key, Value);
+  if (Error.empty()) S.SilentAfterUs = Micros;
+  return Error;
+}
+
 using TSetter = std::string (*)(TScenario&, std::string_view Key, std::string_view Value);
 
 struct TKey {
@@ -165,6 +172,7 @@ constexpr TKey Keys[] = {
                              auto V) { return SetPositiveU32(S.Generator.RecordSpacingUs, K, V); }},
     {"simultaneous_every",
      [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.SimultaneousEvery, K, V); }},
+    {"silent_after_us", SetSilentAfter},
 };
 
 // One line without its comment; returns an error text or nothing.

@@ -33,6 +33,7 @@ struct TScenario {
   TPace Pace = TPace::Realtime;
   std::uint32_t ChunkBytes = 0;       // 0: the buffer size given to the start call
   std::optional<std::uint64_t> Seed;  // none: a new seed at every start
+  std::optional<std::uint32_t> SilentAfterUs;  // device time delivered before nothing more comes
   TGeneratorSettings Generator;
 };
 

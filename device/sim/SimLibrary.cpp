@@ -107,10 +107,17 @@ std::optional<TSimState> ReplaceSimState(std::optional<TSimState> State) {
 TDeliveryPlan MakeDeliveryPlan(const TSimState& State, std::uint32_t ChunkBytes,
                                TBulkCallback Callback) {
   const TScenario& S = State.Scenario;
-  const bool Realtime = S.Pace == TPace::Realtime;
-  if (State.Stream)
-    return {std::make_unique<TStreamSource>(State.Stream), ChunkBytes, Realtime, 1, Callback};
-  TSignalGenerator Generator(S.Generator, S.Seed ? *S.Seed : RandomSeed());
-  return {std::make_unique<TGeneratorSource>(std::move(Generator)), ChunkBytes, Realtime,
-          S.Generator.RecordSpacingUs, Callback};
+  TDeliveryPlan Plan{nullptr, ChunkBytes, S.Pace == TPace::Realtime, 1, Callback};
+  if (State.Stream) {
+    Plan.Source = std::make_unique<TStreamSource>(State.Stream);
+  } else {
+    Plan.Source = std::make_unique<TGeneratorSource>(TSignalGenerator(S.Generator, S.Seed ? *S.Seed : RandomSeed()));
+    Plan.MicrosPerRecord = S.Generator.RecordSpacingUs;
+  }
+  // The records that cover the device time before the silence, whole ones only.
+  if (S.SilentAfterUs) {
+    const std::uint64_t Records = *S.SilentAfterUs / Plan.MicrosPerRecord;
+    Plan.Source = std::make_unique<TLimitedSource>(std::move(Plan.Source), Records * SampleBytes);
+  }
+  return Plan;
 }

@@ -5,6 +5,7 @@
 
 #include "acquisition/AcqState.h"
 #include "acquisition/BulkDataCallback.h"
+#include "acquisition/DeviceSilence.h"
 #include "acquisition/ParseThread.h"
 #include "logging/LogThreads.h"
 #include "support/RecordingPort.h"
@@ -52,6 +53,23 @@ TEST_F(BulkDataCallbackTest, ZeroBytesChangeNothingAndPostNothing) {
   EXPECT_EQ(PendingBytes.Count, 3);
   EXPECT_EQ(LiveTimestamp, 77u);
   EXPECT_TRUE(Port.Posts().empty());
+}
+
+// Any bytes are data, a whole record or not; an empty call is none.
+TEST_F(BulkDataCallbackTest, EveryCallWithBytesIsStampedOnTheSteadyClock) {
+  auto Bytes = Record(0, 1234);
+  BufferStamps.Reset();
+  Deliver(Bytes, 0, 0);
+  EXPECT_EQ(BufferStamps.Last(), std::nullopt);
+  const TSteadyClock::time_point Before = TSteadyClock::now();
+  Deliver(Bytes, 0, 3);
+  const std::optional<TSteadyClock::time_point> First = BufferStamps.Last();
+  ASSERT_TRUE(First);
+  EXPECT_GE(*First, Before);
+  EXPECT_LE(*First, TSteadyClock::now());
+  Deliver(Bytes, 3, 5);
+  EXPECT_GE(*BufferStamps.Last(), *First);
+  EXPECT_EQ(BufferStamps.LongestInterval(), *BufferStamps.Last() - *First);
 }
 
 TEST_F(BulkDataCallbackTest, JoinsARecordSplitAcrossThreeCalls) {

@@ -420,6 +420,60 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
   }
 }
 
+// Whole seconds of the silence as the window found it, a look every half second
+// after the two seconds.
+bool IsSilenceLine(const QString& Line) {
+  return Line == "The device sent no data for 2 s." || Line == "The device sent no data for 3 s.";
+}
+
+TEST_F(TBurstTest, ADeviceThatFallsSilentAfterTheTriggerStopsTheBurst) {
+  const struct {
+    const char* Name;
+    std::string Stream;
+    const char* Scenario;
+  } Cases[] = {
+      {"the stream ends", MakeStream(500), ""},
+      {"the device stalls", MakeStream(50000), "silent_after_us = 510"},  // the trigger and 499 µs
+  };
+  for (const auto& C : Cases) {
+    OpenWithStream(C.Stream, C.Scenario);
+    Form->DurationEdit->setText("1");
+    Arm();
+    WaitForIdle();
+    EXPECT_EQ(OnlyLog(), ExpectedLog(499)) << C.Name;
+    std::vector<QString> Memo = MemoLines();
+    ASSERT_EQ(Memo.size(), 5u) << C.Name;
+    EXPECT_TRUE(IsSilenceLine(Memo.back())) << C.Name << ": " << Memo.back().toStdString();
+    Memo.pop_back();
+    EXPECT_EQ(Memo, (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."})) << C.Name;
+    EXPECT_EQ(Labels(), DoneLabels()) << C.Name;
+    Form.reset();
+    std::filesystem::remove(Dir.Path() / LogFiles().at(0));
+  }
+}
+
+TEST_F(TBurstTest, ADeviceSilentBeforeTheTriggerIsToldOnceAndTheBurstWaitsOn) {
+  const std::string Stream = MakeStream(500, false);
+  OpenWithStream(Stream);
+  Arm();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return MemoLines().size() == 3; }, 20000));
+  const std::vector<QString> Told = MemoLines();
+  EXPECT_EQ(Told.at(0), "Starting\u2026");
+  EXPECT_EQ(Told.at(1), "Started.");
+  EXPECT_TRUE(IsSilenceLine(Told.at(2))) << Told.at(2).toStdString();
+  QTest::qWait(1500);  // three more looks at a device still silent
+  EXPECT_EQ(MemoLines(), Told);
+  EXPECT_TRUE(Form->StopButton->isEnabled());
+  // The labels keep what they say while waiting.
+  const std::string Live = "Timestamp: " + std::to_string(LastStreamTimestamp(Stream)) + "\u00B5s";
+  EXPECT_EQ(Form->LiveTimestampLabel->text().toStdString(), Live);
+  EXPECT_EQ(Form->TimestampLabel->text(), "Armed\u2026");
+  Form->StopButton->click();
+  WaitForIdle();
+  EXPECT_EQ(OnlyLog(), CsvHeader);
+  EXPECT_EQ(MemoLines().back(), "Stopped.");
+}
+
 TEST_F(TBurstTest, CancelWorksWhileAWorkersErrorBoxStands) {
   SetMessageBoxShower({});  // the real box
   const std::string Stream = MakeStream(500);

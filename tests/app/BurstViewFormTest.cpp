@@ -145,6 +145,14 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   EXPECT_TRUE(View()->StatusLabel->text().contains(HeaderOnlyText));
 }
 
+// The memo's last word on a burst cut short heads its summary.
+TEST_F(TBurstViewOfMainWindowTest, ABurstWhoseDeviceFellSilentSaysSo) {
+  ArmWithStream(MakeStream(500), "1");
+  const std::string Final = FinalStatus();
+  EXPECT_TRUE(Final == "The device sent no data for 2 s." || Final == "The device sent no data for 3 s.") << Final;
+  EXPECT_EQ(View()->StatusLabel->text().split('\n').at(1), "Records: 500");
+}
+
 // The figures of a burst being logged change at every poll, so they are not
 // selectable; the summary that replaces them is.
 TEST_F(TBurstViewOfMainWindowTest, TheSummaryIsSelectableAndTheLiveFiguresAreNot) {

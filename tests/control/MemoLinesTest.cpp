@@ -21,6 +21,7 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
     TStopCause Cause;
     std::uint32_t Reached;
     std::string Line;
+    std::uint32_t Silent = 0;
   };
   const Case Cases[] = {
       {scNone, 4000000, ""},
@@ -32,8 +33,12 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
       {scError, 3000000, "An error stopped the burst: the log is incomplete."},
       {scRawWriteFailed, 3000000,
        "Writing the raw file run 1.raw failed: No space left on device; the log holds every line up to the stop."},
+      {scDeviceSilent, 388000, "The device sent no data for 2 s.", 2},
+      {scDeviceSilent, 388000, "The device sent no data for 4294967295 s.", 4294967295},
+      {scDiskTooSlow, 5, "The disk is too slow for the data: stopped at 0.000005 s.", 3},
   };
   const TFileFailure Raw{"run 1.raw", "No space left on device"};
-  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, C.Reached, Raw), C.Line) << int(C.Cause);
+  for (const Case& C : Cases)
+    EXPECT_EQ(StopCauseLine(C.Cause, {C.Reached, C.Silent, Raw}), C.Line) << int(C.Cause);
 }
 }  // namespace

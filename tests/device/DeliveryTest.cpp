@@ -85,6 +85,33 @@ TEST_F(DeliveryTest, NoCallbackRunsOnceEndHasReturned) {
   }
 }
 
+TEST_F(DeliveryTest, ASilentDeviceDeliversItsDeviceTimeThenNothingUntilTheEnd) {
+  const TTempFile Stream("silent.bin", StreamContent());
+  const std::string Played = "stream = " + Stream.Path() + "\n";
+  const struct {
+    std::string Scenario;
+    std::size_t Bytes;
+  } Cases[] = {
+      {Played + "silent_after_us = 100", 800},                     // 1 µs a record
+      {Played + "silent_after_us = 1000", 1003},                   // the stream ends first
+      {"seed = 3\nrecord_spacing_us = 2\nsilent_after_us = 1001", 4000},  // whole records of 2 µs
+      {"seed = 3\nsilent_after_us = 0", 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Scenario);
+    Configure(C.Scenario + "\npace = fast\nchunk = 13");
+    TDeliveryRecorder Recorder;
+    ASSERT_EQ(Start(), 0u);
+    ASSERT_TRUE(Recorder.WaitForBytes(C.Bytes));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // room for more, were any to come
+    EXPECT_EQ(End(), 0u);
+    EXPECT_EQ(Recorder.Bytes.size(), C.Bytes);
+    if (C.Scenario.starts_with(Played)) {
+      EXPECT_EQ(Recorder.Bytes, AsBytes(StreamContent().substr(0, C.Bytes)));
+    }
+  }
+}
+
 TEST_F(DeliveryTest, FailedStartRunsNothingAndAStartAfterItWorks) {
   const TTempFile Stream("failed.bin", StreamContent());
   Configure("stream = " + Stream.Path() + "\npace = fast\nstart_result = 7");

@@ -25,6 +25,7 @@ TEST(ScenarioTest, EmptyTextGivesTheDefaultDevice) {
   EXPECT_EQ(S.Pace, TPace::Realtime);
   EXPECT_EQ(S.ChunkBytes, 0u);
   EXPECT_FALSE(S.Seed);
+  EXPECT_FALSE(S.SilentAfterUs);
   EXPECT_EQ(S.StartResult | S.SetConfigResult | S.EndResult | S.IoStatus, 0u);
   EXPECT_TRUE(S.StreamPath.empty());
 }
@@ -45,6 +46,8 @@ TEST(ScenarioTest, GoodLinesSetTheirFields) {
        }},
       {"pace = fast", [](auto& S) { EXPECT_EQ(S.Pace, TPace::Fast); }},
       {"chunk = 13", [](auto& S) { EXPECT_EQ(S.ChunkBytes, 13u); }},
+      {"silent_after_us = 0", [](auto& S) { EXPECT_EQ(S.SilentAfterUs, 0u); }},
+      {"silent_after_us = 4294967295", [](auto& S) { EXPECT_EQ(S.SilentAfterUs, 4294967295u); }},
       {"seed = 18446744073709551615", [](auto& S) { EXPECT_EQ(S.Seed, 18446744073709551615u); }},
       {"start_timestamp = 134217727",
        [](auto& S) { EXPECT_EQ(S.Generator.StartTimestamp, 134217727u); }},
@@ -102,6 +105,8 @@ TEST(ScenarioTest, AnyBadLineIsOneErrorAndNoDevice) {
        "scenario line 1: bad value '5x' for io_status: expected an unsigned 32-bit number"},
       {"chunk = 0",
        "scenario line 1: bad value '0' for chunk: expected a number from 1 to 4294967295"},
+      {"silent_after_us = 1.5",
+       "scenario line 1: bad value '1.5' for silent_after_us: expected an unsigned 32-bit number"},
       {"pace = slow", "scenario line 1: bad value 'slow' for pace: expected realtime or fast"},
       {"start_timestamp = 134217728",
        "scenario line 1: bad value '134217728' for start_timestamp: expected 0 to 134217727"},

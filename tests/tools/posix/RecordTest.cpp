@@ -78,10 +78,18 @@ class TRecordProcess {
   void Signal(int S) const { kill(FPid, S); }
 
   // What a terminal receives is read once the child has ended: a few lines, well
-  // within what the terminal holds.
-  TResult Wait() const {
+  // within what the terminal holds. A child still running after Limit is
+  // interrupted, and its exit status then says so.
+  TResult Wait(std::chrono::seconds Limit = std::chrono::seconds(600)) const {
     int Status = 0;
-    waitpid(FPid, &Status, 0);
+    for (const auto Deadline = std::chrono::steady_clock::now() + Limit; waitpid(FPid, &Status, WNOHANG) == 0;) {
+      if (std::chrono::steady_clock::now() > Deadline) {
+        Signal(SIGINT);
+        waitpid(FPid, &Status, 0);
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     const int Exit = WIFEXITED(Status) ? WEXITSTATUS(Status) : -WTERMSIG(Status);
     if (FTerminal < 0) return {Exit, ReadFile("stdout"), ReadFile("stderr")};
     std::string Shown;
@@ -220,6 +228,62 @@ TEST_F(RecordTest, NoTriggerBeforeTheTimeoutKeepsTheHeaderOnlyLog) {
                                                      "vantrel-record: no change on D2 within 0.3 s",
                                                      "Stopping\u2026", "Stopped."}));
   EXPECT_EQ(OnlyLog(R), Header);
+}
+
+// The line says whole seconds of the silence as the loop found it, a look every
+// half second after the two seconds.
+bool IsSilenceLine(const std::string& Line) {
+  return Line == "The device sent no data for 2 s." || Line == "The device sent no data for 3 s.";
+}
+
+TEST_F(RecordTest, ADeviceThatFallsSilentAfterTheTriggerEndsTheBurstWithStatusOne) {
+  // 25 records before the trigger, then 0.3 s of data; the duration is never reached.
+  const TStream S = MakeStream(25, 300000, 0, 500);
+  const std::string Stream(S.Bytes.begin(), S.Bytes.end());
+  const struct {
+    const char* Name;
+    std::string Scenario;
+    std::size_t Records;  // delivered before the silence
+  } Cases[] = {
+      {"the stream ends", "", 25 + 300000},
+      {"stalled, fast", "silent_after_us = 100025\n", 25 + 100000},
+      {"stalled in real time", "silent_after_us = 100025\npace = realtime\nchunk = 8000\n", 25 + 100000},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TResult R = TRecordProcess({"--duration", "2", "--quiet"}, StreamScenario(S, C.Scenario))
+                          .Wait(std::chrono::seconds(10));
+    EXPECT_EQ(R.Exit, 1) << R.Err;
+    std::vector<std::string> Memo = Lines(R.Err);
+    ASSERT_EQ(Memo.size(), Stopped.size() + 1) << R.Err;
+    EXPECT_TRUE(IsSilenceLine(Memo.back())) << Memo.back();
+    Memo.pop_back();
+    EXPECT_EQ(Memo, Stopped);
+    // Every line of the bytes the device gave, as the replay of those bytes logs them.
+    WriteFile("delivered.raw", Stream.substr(0, C.Records * 8));
+    const std::string Log = OnlyLog(R);
+    EXPECT_EQ(Log, Replay("delivered.raw", "2"));
+    EXPECT_EQ(std::count(Log.begin(), Log.end(), '\n'), static_cast<std::ptrdiff_t>(C.Records - 25 + 1));
+    for (const std::string& Name : Logs()) fs::remove(Name);
+  }
+}
+
+TEST_F(RecordTest, ADeviceSilentBeforeTheTriggerIsToldOnceAndTheBurstWaitsOn) {
+  const std::string Silence = "The device sent no data for 2 s.";
+  const std::string Scenario = StreamScenario(MakeStream(5000, 0, 0, 0));
+  const TResult R = Record({"--timeout", "3"}, Scenario);
+  EXPECT_EQ(R.Exit, 3) << R.Err;
+  EXPECT_EQ(Lines(R.Err), (std::vector<std::string>{"Starting\u2026", "Started.", Silence,
+                                                     "vantrel-record: no change on D2 within 3 s",
+                                                     "Stopping\u2026", "Stopped."}));
+  EXPECT_EQ(OnlyLog(R), Header);
+  fs::remove(Logs().at(0));
+
+  // The progress line says it while it waits.
+  const TResult Shown = TRecordProcess({"--timeout", "3"}, Scenario, {.TerminalStderr = true}).Wait();
+  EXPECT_EQ(Shown.Exit, 3);
+  EXPECT_NE(Shown.Err.find(" s of 3 s. " + Silence + "\r\x1b[K"), std::string::npos)
+      << Shown.Err;
 }
 
 TEST_F(RecordTest, DeviceFailuresAreReportedInTheWindowsWordsWithStatusOne) {
