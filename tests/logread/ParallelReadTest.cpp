@@ -13,6 +13,7 @@
 #include "logread/LogReader.h"
 #include "logread/Measurements.h"
 #include "logread/LogStreams.h"
+#include "format/CsvFormat.h"
 #include "MeasureChecks.h"
 
 namespace {
@@ -48,6 +49,8 @@ void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   EXPECT_EQ(A.LastUs, B.LastUs);
   EXPECT_EQ(A.Gaps, B.Gaps);
   EXPECT_EQ(A.LargestGapUs, B.LargestGapUs);
+  EXPECT_EQ(A.StepsBack, B.StepsBack);
+  EXPECT_EQ(A.LargestStepBackUs, B.LargestStepBackUs);
   EXPECT_EQ(A.Simultaneous, B.Simultaneous);
   for (std::size_t L = 0; L < LaneCount; ++L) {
     EXPECT_EQ(A.Lanes[L].Min, B.Lanes[L].Min) << LaneNames[L];
@@ -110,6 +113,45 @@ TEST(ParallelReadRanges, EveryRangeReadsAsOnePass) {
     for (unsigned Threads : {2u, 3u, 8u, 61u}) {
       SCOPED_TRACE(std::to_string(Threads) + " parts");
       ExpectSameRead(Single, Read(Path, Threads, C.Range));
+    }
+  }
+}
+
+// Time that steps back is no gap: the two are counted apart, by one pass and by parts
+// cut at every line, so that each step's two lines also fall in parts of their own.
+TEST(ParallelReadStepsBack, GapsAndStepsBackAreCountedApart) {
+  const struct {
+    const char* Name;
+    std::vector<std::uint32_t> Times;
+    std::uint64_t Gaps;
+    std::int64_t LargestGapUs;
+    std::uint64_t StepsBack;
+    std::int64_t LargestStepBackUs;
+  } Cases[] = {
+      {"no step", {0, 1, 2, 3, 4, 5}, 0, 0, 0, 0},
+      {"one step back", {0, 1, 2, 3, 4, 5, 2, 3, 4}, 0, 0, 1, 3},
+      {"a step back of one", {5, 6, 5, 6}, 0, 0, 1, 1},
+      {"several", {10, 11, 12, 5, 6, 30, 31, 8, 9, 10, 2}, 1, 24, 3, 23},
+      {"right after a gap", {0, 1, 2, 100, 101, 40, 41}, 1, 98, 1, 61},
+      {"back to the trigger", {50000, 50001, 0, 1}, 0, 0, 1, 50001},
+      {"a repeated time, no step back", {0, 1, 1, 2}, 1, 0, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTempDir Dir;
+    std::string Text(CsvHeader);
+    for (const std::uint32_t T : C.Times) Text += std::to_string(T) + ",0.5,0.25," + std::to_string(T % 7) + ",1,0,1,0\r\n";
+    WriteFile(Dir / "log.csv", Text);
+    const TRead Single = Read(Dir / "log.csv", 1);
+    const TLogSummary& S = Single.Result.Summary;
+    EXPECT_EQ(S.Records, C.Times.size());
+    EXPECT_EQ(S.Gaps, C.Gaps);
+    EXPECT_EQ(S.LargestGapUs, C.LargestGapUs);
+    EXPECT_EQ(S.StepsBack, C.StepsBack);
+    EXPECT_EQ(S.LargestStepBackUs, C.LargestStepBackUs);
+    for (unsigned Threads = 2; Threads <= C.Times.size() + 1; ++Threads) {
+      SCOPED_TRACE(std::to_string(Threads) + " parts");
+      ExpectSameRead(Single, Read(Dir / "log.csv", Threads));
     }
   }
 }
