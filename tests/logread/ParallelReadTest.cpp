@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "logread/Envelope.h"
@@ -152,6 +153,81 @@ TEST(ParallelReadStepsBack, GapsAndStepsBackAreCountedApart) {
     for (unsigned Threads = 2; Threads <= C.Times.size() + 1; ++Threads) {
       SCOPED_TRACE(std::to_string(Threads) + " parts");
       ExpectSameRead(Single, Read(Dir / "log.csv", Threads));
+    }
+  }
+}
+
+// What a plain count of Lines finds in Range, in the lines' order: the counts and
+// the lanes' ranges (the means are left to the sums' own tests).
+TLogSummary PlainSummary(const std::vector<TCsvLine>& Lines, const TTimeRange& Range) {
+  TLogSummary S;
+  std::optional<std::uint32_t> Previous;
+  for (const TCsvLine& L : Lines) {
+    if (L.TimeUs < Range.FirstUs || L.TimeUs > Range.LastUs) continue;
+    const double Values[LaneCount] = {L.Volts[0], L.Volts[1], static_cast<double>(L.Quad),
+                                      static_cast<double>(L.Bits & 1), static_cast<double>((L.Bits >> 1) & 1),
+                                      static_cast<double>((L.Bits >> 2) & 1), static_cast<double>((L.Bits >> 3) & 1)};
+    for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+      TLaneSummary& Out = S.Lanes[Lane];
+      Out.Min = S.Records == 0 ? Values[Lane] : std::min(Out.Min, Values[Lane]);
+      Out.Max = S.Records == 0 ? Values[Lane] : std::max(Out.Max, Values[Lane]);
+    }
+    if (S.Records++ == 0) S.FirstUs = L.TimeUs;
+    S.LastUs = L.TimeUs;
+    S.Simultaneous += L.Simultaneous;
+    if (Previous && L.TimeUs < *Previous) {
+      ++S.StepsBack;
+      S.LargestStepBackUs = std::max<std::int64_t>(S.LargestStepBackUs, *Previous - L.TimeUs);
+    } else if (Previous && L.TimeUs != *Previous + 1) {
+      ++S.Gaps;
+      S.LargestGapUs = std::max<std::int64_t>(S.LargestGapUs, L.TimeUs - *Previous);
+    }
+    Previous = L.TimeUs;
+  }
+  return S;
+}
+
+// A device whose timestamps step back 1.5 ms, and later 0.1 ms: the lines of a range
+// lie in several stretches of the log, and are all read, in one pass or in parts.
+TEST(ParallelReadRanges, WhereTheTimeStepsBackARangeIsEveryLineInIt) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  const std::vector<TCsvLine> All =
+      CsvLines(ReplayLog(Path, RandomStream(6000, 1000, 11, {{2500, 0u - 1500}, {4000, 300}, {4001, 0u - 100}})));
+  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+  const struct {
+    const char* Name;
+    TTimeRange Range;
+  } Cases[] = {
+      {"whole", {}},
+      {"met twice", {900, 1100}},
+      {"from the start", {0, 1000}},
+      {"across the step", {2000, 2600}},
+      {"one time, two lines", {1200, 1200}},
+      {"around the second step", {All[3990].TimeUs, All[4010].TimeUs}},
+      {"all but the first line", {1, End}},
+      {"none", {All.back().TimeUs + 5000, End}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TRead Single = Read(Path, 1, C.Range);
+    const TLogSummary Plain = PlainSummary(All, C.Range), &S = Single.Result.Summary;
+    EXPECT_EQ(S.Records, Plain.Records);
+    EXPECT_EQ(S.FirstUs, Plain.FirstUs);
+    EXPECT_EQ(S.LastUs, Plain.LastUs);
+    EXPECT_EQ(S.Gaps, Plain.Gaps);
+    EXPECT_EQ(S.LargestGapUs, Plain.LargestGapUs);
+    EXPECT_EQ(S.StepsBack, Plain.StepsBack);
+    EXPECT_EQ(S.LargestStepBackUs, Plain.LargestStepBackUs);
+    EXPECT_EQ(S.Simultaneous, Plain.Simultaneous);
+    for (std::size_t L = 0; L < LaneCount && S.Records > 0; ++L) {
+      EXPECT_EQ(S.Lanes[L].Min, Plain.Lanes[L].Min) << LaneNames[L];
+      EXPECT_EQ(S.Lanes[L].Max, Plain.Lanes[L].Max) << LaneNames[L];
+    }
+    EXPECT_EQ(Single.Measurements.Records, Plain.Records);
+    for (unsigned Threads : {2u, 3u, 8u, 61u}) {
+      SCOPED_TRACE(std::to_string(Threads) + " parts");
+      ExpectSameRead(Single, Read(Path, Threads, C.Range));
     }
   }
 }

@@ -103,6 +103,39 @@ TRun Command(const std::vector<std::string_view>& Arguments) {
   return {Status, Out.str(), Err.str()};
 }
 
+// Time that steps back 4 µs after a gap: counted apart from the gap, and a range
+// takes the line that came back into it, which a bisection would pass by.
+TEST(SummaryJson, StepsBackBesideTheGaps) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  WriteFile(Path, std::string(CsvHeader) +
+                      "0,0.5,0.25,0,0,0,1,0\r\n"
+                      "1,0.75,0.25,1,1,0,1,1\r\n"
+                      "6,0.25,0.5,2,1,1,1,1\r\n"
+                      "2,0.5,0.5,3,0,1,1,0\r\n"
+                      "3,0.5,0.75,1,1,0,1,1\r\n");
+  const struct {
+    std::vector<std::string_view> Range;
+    std::string Head;
+  } Cases[] = {
+      {{}, "{\"records\":5,\"first_us\":0,\"last_us\":3,\"gaps\":1,\"largest_gap_us\":5,"
+           "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
+      {{"--from", "0.000001", "--to", "0.000002"},
+       "{\"records\":2,\"first_us\":1,\"last_us\":2,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,"},
+      {{"--from", "0.000002"},
+       "{\"records\":3,\"first_us\":6,\"last_us\":3,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
+  };
+  for (const auto& C : Cases) {
+    std::vector<std::string_view> Arguments = C.Range;
+    Arguments.push_back(Path);
+    const TRun Run = Command(Arguments);
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_EQ(Run.Out.substr(0, C.Head.size()), C.Head);
+  }
+}
+
 // Seven lines, a jump of 4 µs after the fourth; the range's own figures, key by key.
 TEST(SummaryJson, RangesFromTheCommandLine) {
   TTempDir Dir;
