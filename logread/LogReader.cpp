@@ -257,8 +257,33 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   return true;
 }
 
-bool Monotonic(const TLogFile& File, TTimeOrder Order) {
-  if (Order == TTimeOrder::Unknown) Order = ReadTimeOrder(File);
+// The times of the whole log looked at in parts, on threads of their own as the
+// reading's, and joined in order.
+TTimeOrder TimeOrderOfLog(const TLogFile& File, const TReadLogOptions& Options) {
+  const std::vector<std::uint64_t> Starts =
+      SplitAtLines(File, File.DataOffset(), File.End(), PartsFor(File.End() - File.DataOffset(), Options));
+  std::vector<TTimeLook> Looks(Starts.size() - 1);
+  std::vector<std::exception_ptr> Errors(Looks.size());
+  auto Look = [&](std::size_t K) {
+    try {
+      Looks[K] = LookAtTimes(File, Starts[K], Starts[K + 1]);
+    } catch (...) {
+      Errors[K] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> Threads;
+    for (std::size_t K = 1; K < Looks.size(); ++K) Threads.emplace_back(Look, K);
+    Look(0);
+  }
+  for (const std::exception_ptr& Error : Errors)
+    if (Error) std::rethrow_exception(Error);
+  for (std::size_t K = 1; K < Looks.size(); ++K) Looks[0].Append(Looks[K]);
+  return Looks[0].Order();
+}
+
+bool Monotonic(const TLogFile& File, const TReadLogOptions& Options) {
+  const TTimeOrder Order = Options.Order == TTimeOrder::Unknown ? TimeOrderOfLog(File, Options) : Options.Order;
   return Order == TTimeOrder::Monotonic;
 }
 
@@ -274,7 +299,7 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     Last = std::min(*Last, Options.Range.LastUs);
     Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   }
-  const bool Search = !Options.Range.Whole() && Monotonic(File, Options.Order);
+  const bool Search = !Options.Range.Whole() && Monotonic(File, Options);
   // Where the time steps back, the range's lines are picked out of all of them.
   const TTimeRange* Keep = Options.Range.Whole() || Search ? nullptr : &Options.Range;
   const auto [Begin, End] =

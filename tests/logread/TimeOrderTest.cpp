@@ -1,4 +1,5 @@
-// Whether a log's time steps back, told from its lines or from its summary.
+// Whether a log's time steps back, told from its lines, whole or in parts, or from
+// its summary.
 #include "logread/TimeOrder.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,18 @@ TEST(TimeOrder, ReadFromEveryLine) {
     SCOPED_TRACE(C.Name);
     TTempDir Dir;
     WriteFile(Dir / "log.csv", C.Text);
-    EXPECT_EQ(ReadTimeOrder(TLogFile(Dir / "log.csv")), C.Order);
+    const TLogFile File(Dir / "log.csv");
+    EXPECT_EQ(LookAtTimes(File, File.DataOffset(), File.End()).Order(), C.Order);
+    if (C.Text.size() > 1000) continue;
+    // Looked at in two parts cut at any line, and a part a line: joined, the same.
+    TTimeLook Lines = LookAtTimes(File, File.DataOffset(), File.DataOffset());
+    for (std::uint64_t Cut = File.DataOffset(); Cut < File.End(); Cut = C.Text.find('\n', Cut) + 1) {
+      TTimeLook Two = LookAtTimes(File, File.DataOffset(), Cut);
+      Two.Append(LookAtTimes(File, Cut, File.End()));
+      EXPECT_EQ(Two.Order(), C.Order) << "cut at " << Cut;
+      Lines.Append(LookAtTimes(File, Cut, C.Text.find('\n', Cut) + 1));
+    }
+    EXPECT_EQ(Lines.Order(), C.Order);
   }
   TLogSummary Summary;
   EXPECT_EQ(TimeOrderOf(Summary), TTimeOrder::Monotonic);
