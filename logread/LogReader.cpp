@@ -220,8 +220,8 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   auto ReadPart = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
     TPart& Part = *Read[K];
     try {
-      Part.Span = ReadSpan(File, Starts[K], Starts[K + 1], {Part.Envelope, Part.Measure ? &*Part.Measure : nullptr, Keep},
-                           Options.Cancel, Advance);
+      const TSpanSinks Sinks{Part.Envelope, Part.Measure ? &*Part.Measure : nullptr, Keep};
+      Part.Span = ReadSpan(File, Starts[K], Starts[K + 1], Sinks, Options.Cancel, Advance);
     } catch (...) {
       Part.Error = std::current_exception();
     }
@@ -309,7 +309,8 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
   const std::vector<std::uint64_t> Starts = SplitAtLines(File, Begin, End, PartsFor(End - Begin, Options));
   if (Starts.size() > 2 && ReadParts(File, Starts, Last, Origin, Options, Keep, Envelope, Result)) return Result;
   std::uint64_t Done = Begin;
-  const TSpanRead Span = ReadSpan(File, Begin, End, {Envelope, Options.Measure, Keep}, Options.Cancel, [&](std::uint64_t Bytes) {
+  const TSpanSinks Sinks{Envelope, Options.Measure, Keep};
+  const TSpanRead Span = ReadSpan(File, Begin, End, Sinks, Options.Cancel, [&](std::uint64_t Bytes) {
     Done += Bytes;
     if (Options.Progress) Options.Progress(Done - Origin, End - Origin);
   });

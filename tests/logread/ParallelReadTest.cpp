@@ -141,7 +141,8 @@ TEST(ParallelReadStepsBack, GapsAndStepsBackAreCountedApart) {
     SCOPED_TRACE(C.Name);
     TTempDir Dir;
     std::string Text(CsvHeader);
-    for (const std::uint32_t T : C.Times) Text += std::to_string(T) + ",0.5,0.25," + std::to_string(T % 7) + ",1,0,1,0\r\n";
+    for (const std::uint32_t T : C.Times)
+      Text += std::to_string(T) + ",0.5,0.25," + std::to_string(T % 7) + ",1,0,1,0\r\n";
     WriteFile(Dir / "log.csv", Text);
     const TRead Single = Read(Dir / "log.csv", 1);
     const TLogSummary& S = Single.Result.Summary;
