@@ -19,7 +19,7 @@ TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::
 void TEnvelopeFeed::Add(const TChunk& Chunk) {
   if (Chunk.Count == 0) return;
   if (Chunk.FirstUs != FNextUs && FNextUs != NoTime)
-    FBatch.Totals.AddGap(static_cast<std::int64_t>(Chunk.FirstUs) - static_cast<std::int64_t>(FNextUs - 1));
+    FBatch.Totals.AddStep(static_cast<std::int64_t>(Chunk.FirstUs) - static_cast<std::int64_t>(FNextUs - 1));
   FNextUs = std::uint64_t{Chunk.FirstUs} + Chunk.Count;
 
   const TRecordRanges R = RecordRanges(Chunk.Records, Chunk.Count);

@@ -123,6 +123,7 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
   FPath = LogPath;
   FRecords = Records;
   Wanted.Approximate = ApproximateFigures(FApproximate, Overview, Wanted.Range);
+  Wanted.Order = TimeOrderOf(Overview.Summary);
   Restart(Wanted);
 }
 
@@ -142,8 +143,10 @@ void TCursorReadout::Restart(TReadout Wanted) {
   Wanted.Reference.reset();
   if (!FReferencePath.empty()) {
     Wanted.Reference.emplace();
-    if (FReferenceOverview)
+    if (FReferenceOverview) {
       Wanted.Reference->Approximate = ApproximateFigures(FReferenceApproximate, *FReferenceOverview, Wanted.Range);
+      Wanted.Reference->Order = TimeOrderOf(FReferenceOverview->Summary);
+    }
   }
   FReadout = Wanted;
   FStatus.clear();

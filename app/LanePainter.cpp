@@ -208,7 +208,9 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
 }
 
 // One lane's records as steps, with points when they are far enough apart; a NaN
-// value (none) breaks the steps. A reference's are muted and have no points.
+// value (none) breaks the steps, and so does time that steps back, which is drawn as
+// a gap is: the steps on either side are not joined. A reference's are muted and
+// have no points.
 template <typename TValueAt>
 void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
                      const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
@@ -225,6 +227,7 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
     Steps.clear();
   };
   for (std::size_t I = 0; I < Records.size(); ++I) {
+    if (I > 0 && Records[I].TimeUs < Records[I - 1].TimeUs) Flush(Records[I - 1].TimeUs + 1.0);
     const double Value = ValueAt(I);
     if (std::isnan(Value)) {
       Flush(Records[I].TimeUs);

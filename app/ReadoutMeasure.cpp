@@ -39,6 +39,7 @@ bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out
   TReadLogOptions Options;
   Options.Measure = &Measure;
   Options.Range = Readout.Range;
+  Options.Order = Out.Order;
   Options.Cancel = Cancel;
   Options.Threads = 0;  // every core
   Options.Progress = Progress;

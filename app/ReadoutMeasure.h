@@ -18,8 +18,9 @@
 TEnvelopeBucket ApproximateFigures(TLiveEnvelopeColumns& Live, const TEnvelopeSnapshot& Snapshot,
                                    const TTimeRange& Range);
 
-// Of Readout, only the cursors and the range are read; the peak velocity is taken
-// over VelocityWindowUs. Progress as ReadLog reports it. Returns false when Cancel stopped it, with Out incomplete.
+// Of Readout, only the cursors and the range are read, and of Out the order of the
+// log's time; the peak velocity is taken over VelocityWindowUs. Progress as ReadLog
+// reports it. Returns false when Cancel stopped it, with Out incomplete.
 // Raises what TLogFile and ReadLog raise.
 bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, std::uint32_t VelocityWindowUs,
                 const std::atomic<bool>* Cancel,

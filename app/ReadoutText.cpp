@@ -148,6 +148,8 @@ std::vector<TReadoutRow> FigureRows(const TMeasured& Measured, const TLaneScalin
   if (S.Records == 0) return Rows;
   Rows.push_back({"First / last", {Seconds(S.FirstUs), Seconds(S.LastUs)}});
   Rows.push_back({"Gaps / largest", {std::to_string(S.Gaps), Seconds(static_cast<double>(S.LargestGapUs))}});
+  Rows.push_back(
+      {"Steps back / largest", {std::to_string(S.StepsBack), Seconds(static_cast<double>(S.LargestStepBackUs))}});
   Rows.push_back({"A/B changed together", {std::to_string(S.Simultaneous)}});
   AddAnalogRows(S, M, Scaling, Rows);
   AddQuadRows(M, Scaling, Rows);

@@ -13,6 +13,7 @@
 #include "logread/LogSummary.h"
 #include "logread/Measurements.h"
 #include "app/LaneScaling.h"
+#include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 
 // What was read of one log: the records in effect at the cursors, and the
@@ -27,6 +28,9 @@ struct TMeasured {
   // The overview's buckets that meet the range, shown as approximate figures
   // until the exact ones come.
   std::optional<TEnvelopeBucket> Approximate;
+  // The overview's word on whether the log's time steps back, which tells how the
+  // range's lines are found.
+  TTimeOrder Order = TTimeOrder::Unknown;
   bool Done() const { return Summary && Measurements; }
 };
 

@@ -14,6 +14,11 @@ std::string GapsText(const TLogSummary& S) {
   return "Timestamp gaps: " + CountText(S.Gaps) + ", the largest " +
          CountText(static_cast<std::uint64_t>(S.LargestGapUs)) + " \u00B5s";
 }
+
+std::string StepsBackText(const TLogSummary& S) {
+  return "Time steps back: " + CountText(S.StepsBack) + ", the largest " +
+         CountText(static_cast<std::uint64_t>(S.LargestStepBackUs)) + " \u00B5s";
+}
 }  // namespace
 
 std::string ArmedText(const std::string& LocalTime) { return "Armed at " + LocalTime; }
@@ -30,7 +35,11 @@ std::vector<std::string> SummaryLines(const TLogSummary& S, const std::string& F
                                       std::uint64_t FileBytes) {
   const std::string File = "File: " + FileName + ", " + CountText(FileBytes) + " bytes";
   if (S.Records == 0) return {HeaderOnlyText, File};
-  return {"Records: " + CountText(S.Records),
-          "Time covered: " + Seconds(S.FirstUs) + " to " + Seconds(S.LastUs), GapsText(S),
-          "Simultaneous A/B changes: " + CountText(S.Simultaneous), File};
+  std::vector<std::string> Lines{"Records: " + CountText(S.Records),
+                                 "Time covered: " + Seconds(S.FirstUs) + " to " + Seconds(S.LastUs), GapsText(S)};
+  // Only a log whose time steps back has the line: most never do.
+  if (S.StepsBack > 0) Lines.push_back(StepsBackText(S));
+  Lines.push_back("Simultaneous A/B changes: " + CountText(S.Simultaneous));
+  Lines.push_back(File);
+  return Lines;
 }

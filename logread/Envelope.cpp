@@ -61,6 +61,8 @@ void TEnvelopeTotals::Merge(const TEnvelopeTotals& Later) {
   LastUs = Later.LastUs;
   Gaps += Later.Gaps;
   LargestGapUs = std::max(LargestGapUs, Later.LargestGapUs);
+  StepsBack += Later.StepsBack;
+  LargestStepBackUs = std::max(LargestStepBackUs, Later.LargestStepBackUs);
   Simultaneous += Later.Simultaneous;
 }
 
@@ -71,6 +73,8 @@ TLogSummary TEnvelopeTotals::Summary() const {
   S.LastUs = LastUs;
   S.Gaps = Gaps;
   S.LargestGapUs = LargestGapUs;
+  S.StepsBack = StepsBack;
+  S.LargestStepBackUs = LargestStepBackUs;
   S.Simultaneous = Simultaneous;
   if (Records > 0)
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
@@ -171,9 +175,9 @@ void TEnvelope::Append(const TEnvelope& Later) {
   }
   {
     std::lock_guard Lock(FMutex);
-    // The first of the later records is a gap when it does not follow the last of ours.
+    // The first of the later records is a gap or a step back when it does not follow the last of ours.
     if (FTotals.Records > 0 && Batch.Totals.Records > 0 && Batch.Totals.FirstUs != FTotals.LastUs + 1)
-      Batch.Totals.AddGap(std::int64_t{Batch.Totals.FirstUs} - std::int64_t{FTotals.LastUs});
+      Batch.Totals.AddStep(std::int64_t{Batch.Totals.FirstUs} - std::int64_t{FTotals.LastUs});
   }
   Merge(Batch);
 }

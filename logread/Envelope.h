@@ -4,6 +4,7 @@
 // what it gathered under a short lock; any thread takes snapshots meanwhile.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -47,6 +48,8 @@ struct TEnvelopeTotals {
   std::uint32_t FirstUs = 0, LastUs = 0;
   std::uint64_t Gaps = 0;
   std::int64_t LargestGapUs = 0;
+  std::uint64_t StepsBack = 0;
+  std::int64_t LargestStepBackUs = 0;
   std::uint64_t Simultaneous = 0;
   // Min and Max are valid when Records > 0. A producer that keeps no sums leaves
   // NaN in Sum, and the means are NaN then (the parse worker's, for speed: the view
@@ -54,10 +57,16 @@ struct TEnvelopeTotals {
   std::array<double, LaneCount> Min{}, Max{};
   std::array<TCompensatedSum, LaneCount> Sum{};
 
-  // A line whose time is not the previous line's + 1; StepUs is the difference.
-  void AddGap(std::int64_t StepUs) {
-    ++Gaps;
-    if (StepUs > LargestGapUs) LargestGapUs = StepUs;
+  // A line whose time is not the previous line's + 1; StepUs is the difference: a
+  // step back below 0, a gap otherwise.
+  void AddStep(std::int64_t StepUs) {
+    if (StepUs < 0) {
+      ++StepsBack;
+      LargestStepBackUs = std::max(LargestStepBackUs, -StepUs);
+    } else {
+      ++Gaps;
+      LargestGapUs = std::max(LargestGapUs, StepUs);
+    }
   }
   void Merge(const TEnvelopeTotals& Later);
   TLogSummary Summary() const;

@@ -25,8 +25,8 @@ void TEnvelopeBuilder::StartRun(std::uint32_t TimeUs) {
   FRun.FirstUs = TimeUs;
 }
 
-void TEnvelopeBuilder::NoteGap(std::uint32_t TimeUs) {
-  if (FPrevUs != NoTime) FBatch.Totals.AddGap(std::int64_t{TimeUs} - static_cast<std::int64_t>(FPrevUs));
+void TEnvelopeBuilder::NoteStep(std::uint32_t TimeUs) {
+  if (FPrevUs != NoTime) FBatch.Totals.AddStep(std::int64_t{TimeUs} - static_cast<std::int64_t>(FPrevUs));
 }
 
 void TEnvelopeBuilder::EndRun() {

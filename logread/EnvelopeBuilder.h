@@ -20,7 +20,7 @@ class TEnvelopeBuilder {
     if ((R.TimeUs >> FBatch.Shift) != FRun.Index || FRun.Records == MaxRunRecords) [[unlikely]]
       StartRun(R.TimeUs);
     if (R.TimeUs != FPrevUs + 1) [[unlikely]]
-      NoteGap(R.TimeUs);
+      NoteStep(R.TimeUs);
     FPrevUs = R.TimeUs;
     FRun.LastUs = R.TimeUs;
     FRun.LastQuad = R.Quad;
@@ -72,7 +72,7 @@ class TEnvelopeBuilder {
   static std::uint64_t OnesOfPair(unsigned Bits) { return (Bits & 1) | std::uint64_t{(Bits >> 1) & 1} << 32; }
 
   void StartRun(std::uint32_t TimeUs);
-  void NoteGap(std::uint32_t TimeUs);
+  void NoteStep(std::uint32_t TimeUs);
   void EndRun();
 
   TEnvelope& FEnvelope;

@@ -17,6 +17,7 @@
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
 #include "logread/Measurements.h"
+#include "logread/TimeOrder.h"
 #include "logread/TimeSearch.h"
 
 namespace {
@@ -32,11 +33,18 @@ constexpr std::size_t MaxLineBytes = 4096;
 // and there is little to merge or to fault in.
 constexpr std::size_t SummaryBuckets = 1024;
 
+// What a span's lines are read into.
+struct TSpanSinks {
+  TEnvelope& Envelope;
+  TMeasureBuilder* Measure;  // none when null
+  const TTimeRange* Keep;    // only the lines whose time lies in it are taken in; all when null
+};
+
 class TLogPass {
  public:
   // Counted: the pass starts at the first line, so lines can be named by number.
-  TLogPass(const TLogFile& File, TEnvelope& Envelope, TMeasureBuilder* Measure, bool Counted)
-      : FFile(File), FBuilder(Envelope), FMeasure(Measure), FCounted(Counted) {}
+  TLogPass(const TLogFile& File, const TSpanSinks& Sinks, bool Counted)
+      : FFile(File), FBuilder(Sinks.Envelope), FMeasure(Sinks.Measure), FKeep(Sinks.Keep), FCounted(Counted) {}
 
   // Parses the whole lines in [Begin, End), which starts at the file's Offset, and
   // returns where the first partial line starts.
@@ -76,7 +84,13 @@ class TLogPass {
 
  private:
   // Each consumer takes the batch in a loop of its own.
-  void Feed(const TLogRecord* Records, std::size_t Count) {
+  void Feed(TLogRecord* Records, std::size_t Count) {
+    if (FKeep) {
+      const TTimeRange Keep = *FKeep;
+      Count = static_cast<std::size_t>(std::remove_if(Records, Records + Count, [Keep](const TLogRecord& R) {
+                                         return R.TimeUs < Keep.FirstUs || R.TimeUs > Keep.LastUs;
+                                       }) - Records);
+    }
     for (std::size_t K = 0; K < Count; ++K) FBuilder.Add(Records[K]);
     if (FMeasure) FMeasure->Add(std::span(Records, Count));
   }
@@ -95,6 +109,7 @@ class TLogPass {
   const TLogFile& FFile;
   TEnvelopeBuilder FBuilder;
   TMeasureBuilder* FMeasure;
+  const TTimeRange* FKeep;
   bool FCounted;
   std::uint64_t FLine = 1;  // the header
 };
@@ -119,12 +134,11 @@ struct TSpanRead {
   bool Cancelled = false;
 };
 
-// Reads the lines in [Begin, End) into Envelope and Measure (when not null), a
-// chunk at a time; Advance gets each chunk's size.
-TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TEnvelope& Envelope,
-                   TMeasureBuilder* Measure, const std::atomic<bool>* Cancel,
-                   const std::function<void(std::uint64_t)>& Advance) {
-  TLogPass Pass(File, Envelope, Measure, Begin == File.DataOffset());
+// Reads the lines in [Begin, End) into Sinks, a chunk at a time; Advance gets each
+// chunk's size.
+TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, const TSpanSinks& Sinks,
+                   const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
+  TLogPass Pass(File, Sinks, Begin == File.DataOffset());
   const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes + MaxLineBytes + 1);
   std::size_t Carry = 0;  // the start of a line, kept for the next chunk
   TSpanRead Result;
@@ -193,7 +207,8 @@ struct TPart {
 // met a line that is not a log line: the single pass then reads the log again to
 // report the first such line with its number.
 bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, std::optional<std::uint32_t> Last,
-               std::uint64_t Origin, const TReadLogOptions& Options, TEnvelope& Envelope, TReadLogResult& Result) {
+               std::uint64_t Origin, const TReadLogOptions& Options, const TTimeRange* Keep, TEnvelope& Envelope,
+               TReadLogResult& Result) {
   const std::size_t Parts = Starts.size() - 1;
   std::vector<std::unique_ptr<TPart>> Read;
   for (std::size_t K = 0; K < Parts; ++K) {
@@ -205,8 +220,8 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   auto ReadPart = [&](std::size_t K, const std::function<void(std::uint64_t)>& Advance) {
     TPart& Part = *Read[K];
     try {
-      Part.Span = ReadSpan(File, Starts[K], Starts[K + 1], Part.Envelope, Part.Measure ? &*Part.Measure : nullptr,
-                           Options.Cancel, Advance);
+      const TSpanSinks Sinks{Part.Envelope, Part.Measure ? &*Part.Measure : nullptr, Keep};
+      Part.Span = ReadSpan(File, Starts[K], Starts[K + 1], Sinks, Options.Cancel, Advance);
     } catch (...) {
       Part.Error = std::current_exception();
     }
@@ -242,6 +257,36 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   return true;
 }
 
+// The times of the whole log looked at in parts, on threads of their own as the
+// reading's, and joined in order.
+TTimeOrder TimeOrderOfLog(const TLogFile& File, const TReadLogOptions& Options) {
+  const std::vector<std::uint64_t> Starts =
+      SplitAtLines(File, File.DataOffset(), File.End(), PartsFor(File.End() - File.DataOffset(), Options));
+  std::vector<TTimeLook> Looks(Starts.size() - 1);
+  std::vector<std::exception_ptr> Errors(Looks.size());
+  auto Look = [&](std::size_t K) {
+    try {
+      Looks[K] = LookAtTimes(File, Starts[K], Starts[K + 1]);
+    } catch (...) {
+      Errors[K] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> Threads;
+    for (std::size_t K = 1; K < Looks.size(); ++K) Threads.emplace_back(Look, K);
+    Look(0);
+  }
+  for (const std::exception_ptr& Error : Errors)
+    if (Error) std::rethrow_exception(Error);
+  for (std::size_t K = 1; K < Looks.size(); ++K) Looks[0].Append(Looks[K]);
+  return Looks[0].Order();
+}
+
+bool Monotonic(const TLogFile& File, const TReadLogOptions& Options) {
+  const TTimeOrder Order = Options.Order == TTimeOrder::Unknown ? TimeOrderOfLog(File, Options) : Options.Order;
+  return Order == TTimeOrder::Monotonic;
+}
+
 }  // namespace
 
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
@@ -254,15 +299,18 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     Last = std::min(*Last, Options.Range.LastUs);
     Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   }
-  const bool Whole = Options.Range.Whole();
+  const bool Search = !Options.Range.Whole() && Monotonic(File, Options);
+  // Where the time steps back, the range's lines are picked out of all of them.
+  const TTimeRange* Keep = Options.Range.Whole() || Search ? nullptr : &Options.Range;
   const auto [Begin, End] =
-      Whole ? std::pair(File.DataOffset(), File.End()) : FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
-  const std::uint64_t Origin = Whole ? 0 : Begin;  // where progress counts from
+      Search ? FindLines(File, Options.Range.FirstUs, Options.Range.LastUs) : std::pair(File.DataOffset(), File.End());
+  const std::uint64_t Origin = Search ? Begin : 0;  // where progress counts from
   TReadLogResult Result;
   const std::vector<std::uint64_t> Starts = SplitAtLines(File, Begin, End, PartsFor(End - Begin, Options));
-  if (Starts.size() > 2 && ReadParts(File, Starts, Last, Origin, Options, Envelope, Result)) return Result;
+  if (Starts.size() > 2 && ReadParts(File, Starts, Last, Origin, Options, Keep, Envelope, Result)) return Result;
   std::uint64_t Done = Begin;
-  const TSpanRead Span = ReadSpan(File, Begin, End, Envelope, Options.Measure, Options.Cancel, [&](std::uint64_t Bytes) {
+  const TSpanSinks Sinks{Envelope, Options.Measure, Keep};
+  const TSpanRead Span = ReadSpan(File, Begin, End, Sinks, Options.Cancel, [&](std::uint64_t Bytes) {
     Done += Bytes;
     if (Options.Progress) Options.Progress(Done - Origin, End - Origin);
   });

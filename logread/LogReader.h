@@ -8,6 +8,7 @@
 #include <string>
 
 #include "logread/LogSummary.h"
+#include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 
 class TEnvelope;
@@ -17,8 +18,13 @@ struct TReadLogOptions {
   TEnvelope* Envelope = nullptr;  // fed as the lines are read; none when null
   TMeasureBuilder* Measure = nullptr;  // fed the same lines; none when null
   // Only these lines are read: the summary, the envelope and the measurements are
-  // those of the range. Progress counts the range's bytes (the file's for the whole log).
+  // those of the range. Progress counts the range's bytes (the file's for the whole
+  // log, or where the time steps back).
   TTimeRange Range;
+  // What the caller knows of the log's time (from its overview); left Unknown, a
+  // range starts with a look at every line's time. Where the time steps back, every
+  // line is read and those in the range are kept; else the range is found by bisection.
+  TTimeOrder Order = TTimeOrder::Unknown;
   // Called on the reading thread now and then (every few MiB) and once at the end.
   std::function<void(std::uint64_t BytesRead, std::uint64_t BytesTotal)> Progress;
   const std::atomic<bool>* Cancel = nullptr;  // stops the reading soon after it is set

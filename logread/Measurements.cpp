@@ -114,7 +114,10 @@ void TMeasureBuilder::Append(const TMeasureBuilder& Later) {
   for (std::size_t Channel = 0; Channel < FAnalog.size(); ++Channel) FAnalog[Channel].Merge(Later.FAnalog[Channel]);
   // Later's first lines see ours within the window; past them its window is ours.
   for (const auto& [TimeUs, Count] : Later.FHead) Velocity(TimeUs, Count);
-  if (Later.FHead.size() < Later.FRecords) FVelocity = Later.FVelocity;
+  if (Later.FFilled) {
+    FVelocity = Later.FVelocity;
+    FFilled = true;
+  }
   if (Later.FPeakVelocity) KeepPeak(*Later.FPeakVelocity);
   FRecords += Later.FRecords;
   FLastUs = Later.FLastUs;

@@ -136,10 +136,12 @@ class TMeasureBuilder {
   void Edges(std::uint8_t Changed, const TLogRecord& R);
   void Turn(int Direction);
   void Velocity(std::uint32_t TimeUs, std::int32_t Count) {
-    if (const auto V = FVelocity.Add(TimeUs, Count)) [[likely]]
+    if (const auto V = FVelocity.Add(TimeUs, Count)) [[likely]] {
       KeepPeak(*V);
-    else  // before the window fills: a builder fed what came before sees these lines whole
+      FFilled = true;
+    } else if (!FFilled) {  // before the window fills: a builder fed what came before sees these lines whole
       FHead.emplace_back(TimeUs, Count);
+    }
   }
   void KeepPeak(double V) {
     if (!FPeakVelocity || std::abs(V) > std::abs(*FPeakVelocity)) FPeakVelocity = V;
@@ -155,6 +157,9 @@ class TMeasureBuilder {
   std::array<TAnalogSums, 2> FAnalog{};
   std::array<TEdges, 4> FEdges{};
   TVelocityWindow FVelocity;
-  std::vector<std::pair<std::uint32_t, std::int32_t>> FHead;  // (time, count) of the lines without a velocity
+  // (time, count) of the lines before the first velocity: those after a step back
+  // that have none go without, in one pass as in parts.
+  std::vector<std::pair<std::uint32_t, std::int32_t>> FHead;
+  bool FFilled = false;  // the window gave a velocity
   std::optional<double> FPeakVelocity;
 };

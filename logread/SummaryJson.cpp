@@ -64,8 +64,9 @@ std::string SummaryJson(const TLogSummary& S, const TMeasurements& Measurements)
   const bool Any = S.Records > 0;
   return "{\"records\":" + std::to_string(S.Records) + ",\"first_us\":" + (Any ? std::to_string(S.FirstUs) : "null") +
          ",\"last_us\":" + (Any ? std::to_string(S.LastUs) : "null") + ",\"gaps\":" + std::to_string(S.Gaps) +
-         ",\"largest_gap_us\":" + std::to_string(S.LargestGapUs) + ",\"simultaneous\":" + std::to_string(S.Simultaneous) +
-         ",\"lanes\":" + Lanes(S, Measurements) + '}';
+         ",\"largest_gap_us\":" + std::to_string(S.LargestGapUs) + ",\"steps_back\":" + std::to_string(S.StepsBack) +
+         ",\"largest_step_back_us\":" + std::to_string(S.LargestStepBackUs) +
+         ",\"simultaneous\":" + std::to_string(S.Simultaneous) + ",\"lanes\":" + Lanes(S, Measurements) + '}';
 }
 
 std::string JsonNumber(double Value) { return Number(Value); }

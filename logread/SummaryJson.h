@@ -10,7 +10,8 @@
 #include "logread/TimeRange.h"
 
 // One line, no line end. Keys: records, first_us, last_us, gaps, largest_gap_us,
-// simultaneous, lanes. Without records, first_us and last_us are null and lanes is {}.
+// steps_back, largest_step_back_us, simultaneous, lanes. Without records, first_us
+// and last_us are null and lanes is {}.
 // Every lane has min, max and mean; A/D 0 and A/D 1 add rms and std, D0 to D3 add
 // rising, falling and frequency_hz, Quad adds start, end, delta and velocity
 // (frequency_hz and velocity null where there is nothing to divide by).

@@ -1,7 +1,8 @@
 // The quadrature count's velocity over a sliding window, exact from a log's lines:
 // at a line's time t, (count at t - count at t - W) / W in counts per second, where
 // the count at a time is that of the last line at or before it. It is defined from
-// the first line's time + W on.
+// the first line's time + W on. Time that steps back starts the window afresh, as a
+// gap it is not bridged: the lines before the step say nothing of the time after it.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ class TVelocityWindow {
 
   // Fed lines in order; the velocity at this line's time, once defined.
   std::optional<double> Add(std::uint32_t TimeUs, std::int32_t Count) {
+    if (!FLines.empty() && TimeUs < FLines.back().first) [[unlikely]]
+      StepBack();
     FLines.emplace_back(TimeUs, Count);
     const std::int64_t Start = std::int64_t{TimeUs} - FWindowUs;
     while (FLines.size() - FFirst >= 2 && FLines[FFirst + 1].first <= Start) ++FFirst;
@@ -33,6 +36,7 @@ class TVelocityWindow {
   // a line is moved at most once on average, and none is freed or allocated alone.
   static constexpr std::size_t MinDropped = 1024;
   void DropPassed();
+  void StepBack();
 
   std::uint32_t FWindowUs;
   // The lines from the last one at or before t - W on are those from FFirst on.

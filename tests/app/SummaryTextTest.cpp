@@ -16,6 +16,9 @@ TEST(SummaryText, SaysWhatTheBurstAmountsTo) {
   Contiguous.LastUs = 2000000;
   Contiguous.Gaps = 0;
   Contiguous.LargestGapUs = 0;
+  TLogSummary SteppedBack = Gapped;
+  SteppedBack.StepsBack = 2;
+  SteppedBack.LargestStepBackUs = 50000;
   const struct {
     TLogSummary Summary;
     std::vector<std::string> Lines;
@@ -24,6 +27,10 @@ TEST(SummaryText, SaysWhatTheBurstAmountsTo) {
        {"Records: 2,000,001", "Time covered: 0.000000 s to 2.000250 s",
         "Timestamp gaps: 3, the largest 200 \u00B5s", "Simultaneous A/B changes: 12",
         "File: Log 20261214_101500.csv, 114,000,057 bytes"}},
+      {SteppedBack,
+       {"Records: 2,000,001", "Time covered: 0.000000 s to 2.000250 s",
+        "Timestamp gaps: 3, the largest 200 \u00B5s", "Time steps back: 2, the largest 50,000 \u00B5s",
+        "Simultaneous A/B changes: 12", "File: Log 20261214_101500.csv, 114,000,057 bytes"}},
       {Contiguous,
        {"Records: 2,000,001", "Time covered: 0.000000 s to 2.000000 s", "Timestamp gaps: none",
         "Simultaneous A/B changes: 12", "File: Log 20261214_101500.csv, 114,000,057 bytes"}},

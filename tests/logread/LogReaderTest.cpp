@@ -114,6 +114,21 @@ TEST(ReadLog, SummaryOfAKnownStream) {
   }
 }
 
+// Device timestamps that step back 500 µs, then jump 40 µs: the envelope fed during
+// the burst and the log read back count one of each.
+TEST(ReadLog, StepsBackOfTheDeviceTime) {
+  TTempDir Dir;
+  TEnvelope Live;
+  ReplayLog(Dir / "log.csv", RandomStream(3000, 1000, 5, {{1000, 0u - 500}, {2000, 40}}), &Live);
+  for (const TLogSummary& S : {ReadLog(Dir / "log.csv").Summary, Live.Summary()}) {
+    EXPECT_EQ(3000u, S.Records);
+    EXPECT_EQ(1u, S.Gaps);
+    EXPECT_EQ(40, S.LargestGapUs);
+    EXPECT_EQ(1u, S.StepsBack);
+    EXPECT_EQ(500, S.LargestStepBackUs);
+  }
+}
+
 TEST(ReadLog, FeedsTheEnvelopeItIsGiven) {
   TTempDir Dir;
   ReplayLog(Dir / "log.csv", KnownStream());

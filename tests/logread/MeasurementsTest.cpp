@@ -268,6 +268,11 @@ TEST(Measurements, VelocityOverTheWindow) {
   EXPECT_FALSE(Sparse.Add(1050, 7));
   EXPECT_EQ(10000, Sparse.Add(1100, 10));  // (10 - 0) / 1 ms
   EXPECT_EQ(-3000, Sparse.Add(3000, 7));   // against the count at 1100
+  // Time that steps back starts afresh: nothing until a window past the step, then
+  // only the lines since it count.
+  EXPECT_FALSE(Sparse.Add(2000, 50));
+  EXPECT_FALSE(Sparse.Add(2999, 60));
+  EXPECT_EQ(20000, Sparse.Add(3000, 70));  // (70 - 50) / 1 ms
 }
 
 // Deviations of values far from zero: a sum of squares would lose them all.

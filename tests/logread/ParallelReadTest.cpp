@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "logread/Envelope.h"
@@ -13,6 +14,7 @@
 #include "logread/LogReader.h"
 #include "logread/Measurements.h"
 #include "logread/LogStreams.h"
+#include "format/CsvFormat.h"
 #include "MeasureChecks.h"
 
 namespace {
@@ -48,6 +50,8 @@ void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   EXPECT_EQ(A.LastUs, B.LastUs);
   EXPECT_EQ(A.Gaps, B.Gaps);
   EXPECT_EQ(A.LargestGapUs, B.LargestGapUs);
+  EXPECT_EQ(A.StepsBack, B.StepsBack);
+  EXPECT_EQ(A.LargestStepBackUs, B.LargestStepBackUs);
   EXPECT_EQ(A.Simultaneous, B.Simultaneous);
   for (std::size_t L = 0; L < LaneCount; ++L) {
     EXPECT_EQ(A.Lanes[L].Min, B.Lanes[L].Min) << LaneNames[L];
@@ -107,6 +111,121 @@ TEST(ParallelReadRanges, EveryRangeReadsAsOnePass) {
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
     const TRead Single = Read(Path, 1, C.Range);
+    for (unsigned Threads : {2u, 3u, 8u, 61u}) {
+      SCOPED_TRACE(std::to_string(Threads) + " parts");
+      ExpectSameRead(Single, Read(Path, Threads, C.Range));
+    }
+  }
+}
+
+// Time that steps back is no gap: the two are counted apart, by one pass and by parts
+// cut at every line, so that each step's two lines also fall in parts of their own.
+TEST(ParallelReadStepsBack, GapsAndStepsBackAreCountedApart) {
+  const struct {
+    const char* Name;
+    std::vector<std::uint32_t> Times;
+    std::uint64_t Gaps;
+    std::int64_t LargestGapUs;
+    std::uint64_t StepsBack;
+    std::int64_t LargestStepBackUs;
+  } Cases[] = {
+      {"no step", {0, 1, 2, 3, 4, 5}, 0, 0, 0, 0},
+      {"one step back", {0, 1, 2, 3, 4, 5, 2, 3, 4}, 0, 0, 1, 3},
+      {"a step back of one", {5, 6, 5, 6}, 0, 0, 1, 1},
+      {"several", {10, 11, 12, 5, 6, 30, 31, 8, 9, 10, 2}, 1, 24, 3, 23},
+      {"right after a gap", {0, 1, 2, 100, 101, 40, 41}, 1, 98, 1, 61},
+      {"back to the trigger", {50000, 50001, 0, 1}, 0, 0, 1, 50001},
+      {"a repeated time, no step back", {0, 1, 1, 2}, 1, 0, 0, 0},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    TTempDir Dir;
+    std::string Text(CsvHeader);
+    for (const std::uint32_t T : C.Times)
+      Text += std::to_string(T) + ",0.5,0.25," + std::to_string(T % 7) + ",1,0,1,0\r\n";
+    WriteFile(Dir / "log.csv", Text);
+    const TRead Single = Read(Dir / "log.csv", 1);
+    const TLogSummary& S = Single.Result.Summary;
+    EXPECT_EQ(S.Records, C.Times.size());
+    EXPECT_EQ(S.Gaps, C.Gaps);
+    EXPECT_EQ(S.LargestGapUs, C.LargestGapUs);
+    EXPECT_EQ(S.StepsBack, C.StepsBack);
+    EXPECT_EQ(S.LargestStepBackUs, C.LargestStepBackUs);
+    for (unsigned Threads = 2; Threads <= C.Times.size() + 1; ++Threads) {
+      SCOPED_TRACE(std::to_string(Threads) + " parts");
+      ExpectSameRead(Single, Read(Dir / "log.csv", Threads));
+    }
+  }
+}
+
+// What a plain count of Lines finds in Range, in the lines' order: the counts and
+// the lanes' ranges (the means are left to the sums' own tests).
+TLogSummary PlainSummary(const std::vector<TCsvLine>& Lines, const TTimeRange& Range) {
+  TLogSummary S;
+  std::optional<std::uint32_t> Previous;
+  for (const TCsvLine& L : Lines) {
+    if (L.TimeUs < Range.FirstUs || L.TimeUs > Range.LastUs) continue;
+    const double Values[LaneCount] = {L.Volts[0], L.Volts[1], static_cast<double>(L.Quad),
+                                      static_cast<double>(L.Bits & 1), static_cast<double>((L.Bits >> 1) & 1),
+                                      static_cast<double>((L.Bits >> 2) & 1), static_cast<double>((L.Bits >> 3) & 1)};
+    for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
+      TLaneSummary& Out = S.Lanes[Lane];
+      Out.Min = S.Records == 0 ? Values[Lane] : std::min(Out.Min, Values[Lane]);
+      Out.Max = S.Records == 0 ? Values[Lane] : std::max(Out.Max, Values[Lane]);
+    }
+    if (S.Records++ == 0) S.FirstUs = L.TimeUs;
+    S.LastUs = L.TimeUs;
+    S.Simultaneous += L.Simultaneous;
+    if (Previous && L.TimeUs < *Previous) {
+      ++S.StepsBack;
+      S.LargestStepBackUs = std::max<std::int64_t>(S.LargestStepBackUs, *Previous - L.TimeUs);
+    } else if (Previous && L.TimeUs != *Previous + 1) {
+      ++S.Gaps;
+      S.LargestGapUs = std::max<std::int64_t>(S.LargestGapUs, L.TimeUs - *Previous);
+    }
+    Previous = L.TimeUs;
+  }
+  return S;
+}
+
+// A device whose timestamps step back 1.5 ms, and later 0.1 ms: the lines of a range
+// lie in several stretches of the log, and are all read, in one pass or in parts.
+TEST(ParallelReadRanges, WhereTheTimeStepsBackARangeIsEveryLineInIt) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  const std::vector<TCsvLine> All =
+      CsvLines(ReplayLog(Path, RandomStream(6000, 1000, 11, {{2500, 0u - 1500}, {4000, 300}, {4001, 0u - 100}})));
+  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+  const struct {
+    const char* Name;
+    TTimeRange Range;
+  } Cases[] = {
+      {"whole", {}},
+      {"met twice", {900, 1100}},
+      {"from the start", {0, 1000}},
+      {"across the step", {2000, 2600}},
+      {"one time, two lines", {1200, 1200}},
+      {"around the second step", {All[3990].TimeUs, All[4010].TimeUs}},
+      {"all but the first line", {1, End}},
+      {"none", {All.back().TimeUs + 5000, End}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const TRead Single = Read(Path, 1, C.Range);
+    const TLogSummary Plain = PlainSummary(All, C.Range), &S = Single.Result.Summary;
+    EXPECT_EQ(S.Records, Plain.Records);
+    EXPECT_EQ(S.FirstUs, Plain.FirstUs);
+    EXPECT_EQ(S.LastUs, Plain.LastUs);
+    EXPECT_EQ(S.Gaps, Plain.Gaps);
+    EXPECT_EQ(S.LargestGapUs, Plain.LargestGapUs);
+    EXPECT_EQ(S.StepsBack, Plain.StepsBack);
+    EXPECT_EQ(S.LargestStepBackUs, Plain.LargestStepBackUs);
+    EXPECT_EQ(S.Simultaneous, Plain.Simultaneous);
+    for (std::size_t L = 0; L < LaneCount && S.Records > 0; ++L) {
+      EXPECT_EQ(S.Lanes[L].Min, Plain.Lanes[L].Min) << LaneNames[L];
+      EXPECT_EQ(S.Lanes[L].Max, Plain.Lanes[L].Max) << LaneNames[L];
+    }
+    EXPECT_EQ(Single.Measurements.Records, Plain.Records);
     for (unsigned Threads : {2u, 3u, 8u, 61u}) {
       SCOPED_TRACE(std::to_string(Threads) + " parts");
       ExpectSameRead(Single, Read(Path, Threads, C.Range));

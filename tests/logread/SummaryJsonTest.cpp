@@ -36,7 +36,8 @@ TEST(SummaryJson, OneObjectWithEveryKey) {
   EXPECT_EQ(0, Run.Status);
   EXPECT_EQ("", Run.Err);
   EXPECT_EQ(
-      "{\"records\":3,\"first_us\":0,\"last_us\":5,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,"
+      "{\"records\":3,\"first_us\":0,\"last_us\":5,\"gaps\":1,\"largest_gap_us\":4,"
+      "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":1,"
       "\"lanes\":{"
       "\"A/D 0\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5400617248673217,\"std\":0.2041241452319315},"
       "\"A/D 1\":{\"min\":1.52587890625e-05,\"max\":0.4999847412109375,\"mean\":0.25,"
@@ -58,7 +59,8 @@ TEST(SummaryJson, AHeaderOnlyLogHasNoLanes) {
   const TRun Run = Summary(Dir / "log.csv");
   EXPECT_EQ(0, Run.Status);
   EXPECT_EQ(
-      "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,"
+      "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,"
+      "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,"
       "\"lanes\":{}}\n",
       Run.Out);
 }
@@ -101,6 +103,39 @@ TRun Command(const std::vector<std::string_view>& Arguments) {
   return {Status, Out.str(), Err.str()};
 }
 
+// Time that steps back 4 µs after a gap: counted apart from the gap, and a range
+// takes the line that came back into it, which a bisection would pass by.
+TEST(SummaryJson, StepsBackBesideTheGaps) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  WriteFile(Path, std::string(CsvHeader) +
+                      "0,0.5,0.25,0,0,0,1,0\r\n"
+                      "1,0.75,0.25,1,1,0,1,1\r\n"
+                      "6,0.25,0.5,2,1,1,1,1\r\n"
+                      "2,0.5,0.5,3,0,1,1,0\r\n"
+                      "3,0.5,0.75,1,1,0,1,1\r\n");
+  const struct {
+    std::vector<std::string_view> Range;
+    std::string Head;
+  } Cases[] = {
+      {{}, "{\"records\":5,\"first_us\":0,\"last_us\":3,\"gaps\":1,\"largest_gap_us\":5,"
+           "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
+      {{"--from", "0.000001", "--to", "0.000002"},
+       "{\"records\":2,\"first_us\":1,\"last_us\":2,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,"},
+      {{"--from", "0.000002"},
+       "{\"records\":3,\"first_us\":6,\"last_us\":3,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
+  };
+  for (const auto& C : Cases) {
+    std::vector<std::string_view> Arguments = C.Range;
+    Arguments.push_back(Path);
+    const TRun Run = Command(Arguments);
+    EXPECT_EQ(Run.Status, 0);
+    EXPECT_EQ(Run.Out.substr(0, C.Head.size()), C.Head);
+  }
+}
+
 // Seven lines, a jump of 4 µs after the fourth; the range's own figures, key by key.
 TEST(SummaryJson, RangesFromTheCommandLine) {
   TTempDir Dir;
@@ -118,7 +153,8 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
     std::string Json;
   } Cases[] = {
       {{},
-       "{\"records\":7,\"first_us\":0,\"last_us\":9,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,\"lanes\":{"
+       "{\"records\":7,\"first_us\":0,\"last_us\":9,\"gaps\":1,\"largest_gap_us\":4,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":1,\"lanes\":{"
        "\"A/D 0\":{\"min\":0.25,\"max\":1,\"mean\":0.5714285714285714,\"rms\":0.6123724356957945,"
        "\"std\":0.22015764296317775},"
        "\"A/D 1\":{\"min\":0.125,\"max\":0.75,\"mean\":0.35714285714285715,\"rms\":0.4172614801981401,"
@@ -134,7 +170,8 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"frequency_hz\":250000}}}\n"},
       // Both ends on lines, the jump inside: the first line's edges do not count.
       {{"--from", "0.000001", "--to", "0.000007"},
-       "{\"records\":4,\"first_us\":1,\"last_us\":7,\"gaps\":1,\"largest_gap_us\":4,\"simultaneous\":1,\"lanes\":{"
+       "{\"records\":4,\"first_us\":1,\"last_us\":7,\"gaps\":1,\"largest_gap_us\":4,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":1,\"lanes\":{"
        "\"A/D 0\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5303300858899106,\"std\":0.1767766952966369},"
        "\"A/D 1\":{\"min\":0.25,\"max\":0.75,\"mean\":0.5,\"rms\":0.5303300858899106,\"std\":0.1767766952966369},"
        "\"Quad\":{\"min\":1,\"max\":3,\"mean\":1.75,\"start\":1,\"end\":1,\"delta\":0,\"velocity\":0},"
@@ -144,11 +181,13 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.75,\"rising\":1,\"falling\":1,\"frequency_hz\":null}}}\n"},
       // 6.4999 µs rounds to 6: the range lies inside the jump.
       {{"--from", "0.000004", "--to", "0.0000064999"},
-       "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,"
+       "{\"records\":0,\"first_us\":null,\"last_us\":null,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,"
        "\"lanes\":{}}\n"},
       // One line: no velocity.
       {{"--to", "0"},
-       "{\"records\":1,\"first_us\":0,\"last_us\":0,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":0,\"lanes\":{"
+       "{\"records\":1,\"first_us\":0,\"last_us\":0,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,\"lanes\":{"
        "\"A/D 0\":{\"min\":0.5,\"max\":0.5,\"mean\":0.5,\"rms\":0.5,\"std\":0},"
        "\"A/D 1\":{\"min\":0.25,\"max\":0.25,\"mean\":0.25,\"rms\":0.25,\"std\":0},"
        "\"Quad\":{\"min\":0,\"max\":0,\"mean\":0,\"start\":0,\"end\":0,\"delta\":0,\"velocity\":null},"
@@ -158,7 +197,8 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"D3\":{\"min\":0,\"max\":0,\"mean\":0,\"rising\":0,\"falling\":0,\"frequency_hz\":null}}}\n"},
       // 6.5 µs rounds up to 7: from there to the end.
       {{"--from", "0.0000065"},
-       "{\"records\":3,\"first_us\":7,\"last_us\":9,\"gaps\":0,\"largest_gap_us\":0,\"simultaneous\":1,\"lanes\":{"
+       "{\"records\":3,\"first_us\":7,\"last_us\":9,\"gaps\":0,\"largest_gap_us\":0,"
+       "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":1,\"lanes\":{"
        "\"A/D 0\":{\"min\":0.5,\"max\":1,\"mean\":0.6666666666666666,\"rms\":0.7071067811865476,"
        "\"std\":0.23570226039551584},"
        "\"A/D 1\":{\"min\":0.125,\"max\":0.75,\"mean\":0.3333333333333333,\"rms\":0.44487826050130463,"
