@@ -4,6 +4,7 @@
 // what it gathered under a short lock; any thread takes snapshots meanwhile.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstddef>
@@ -17,6 +18,13 @@
 #include "logread/CompensatedSum.h"
 #include "logread/LogSummary.h"
 #include "logread/SnapshotChanges.h"
+
+// Volts as a bucket keeps them: beyond a float's range at its edge rather than as
+// infinities.
+inline float BucketVolts(double Volts) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(Volts, -Largest, Largest));
+}
 
 struct TEnvelopeBucket {
   std::uint32_t Records = 0;  // 0: an empty bucket, whose ranges mean nothing
