@@ -89,7 +89,9 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
   FormCreate();
   FBurstViewHost = std::make_unique<TBurstViewHost>(*this);
   CreateActions();
-  FBurst.SetLogFolder(Setting(SettingKeys::LogFolder).toString().toStdString());
+  const TSavedLogFolder Saved = SavedLogFolder();
+  FBurst.SetLogFolder(Saved.Folder);
+  if (!Saved.RefusedLine.empty()) AppendLine(Saved.RefusedLine);
 }
 
 // In the window's context menu and on shortcuts, so that no control moves.

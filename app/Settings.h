@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <filesystem>
+#include <string>
 
 namespace SettingKeys {
 inline constexpr char MainGeometry[] = "main/geometry";
@@ -28,3 +30,10 @@ void SetSetting(const char* Key, const QVariant& Value);
 QString LastFolder(const char* Purpose);
 // Remembers the folder of Path for Purpose.
 void RememberFolderOf(const char* Purpose, const QString& Path);
+
+// The folder for the logs from the settings, checked as any outside input.
+struct TSavedLogFolder {
+  std::filesystem::path Folder;  // empty, the working folder, when unset or refused
+  std::string RefusedLine;       // the memo's line when refused, else empty
+};
+TSavedLogFolder SavedLogFolder();

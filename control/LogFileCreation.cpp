@@ -17,7 +17,7 @@ std::string LogFileNameAttempt(const TLocalDateTime& T, int Attempt) {
 }
 
 TCreatedLog CreateLogWriter(const TLocalDateTime& T, const std::filesystem::path& Folder) {
-  for (int Attempt = 1;; ++Attempt) {
+  for (int Attempt = 1; Attempt <= MaxLogFileNameAttempts; ++Attempt) {
     std::string Name = LogFileNameAttempt(T, Attempt);
     try {
       // Create-new, so that two arms in one second can never clobber each other.
@@ -26,4 +26,7 @@ TCreatedLog CreateLogWriter(const TLocalDateTime& T, const std::filesystem::path
       if (!IsFileExistsError(E.OSErrorCode)) throw;
     }
   }
+  // Not a second's arms: something answers every name with "exists".
+  throw EFCreateError((Folder / LogFileNameAttempt(T, 1)).string(),
+                      "it and the next " + std::to_string(MaxLogFileNameAttempts - 1) + " numbered names exist");
 }

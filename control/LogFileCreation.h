@@ -18,6 +18,10 @@ struct TCreatedLog {
   std::string FileName;  // without the folder
 };
 
+// How many names CreateLogWriter tries before it gives up.
+inline constexpr int MaxLogFileNameAttempts = 1000;
+
 // Opens the first free name in Folder (empty: the working folder), never replacing
-// a file; raises EFCreateError for any refusal other than an existing file.
+// a file; raises EFCreateError for any refusal other than an existing file, and once
+// MaxLogFileNameAttempts names all exist.
 TCreatedLog CreateLogWriter(const TLocalDateTime& T, const std::filesystem::path& Folder = {});

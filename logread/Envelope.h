@@ -19,6 +19,13 @@
 #include "logread/LogSummary.h"
 #include "logread/SnapshotChanges.h"
 
+// Volts as a bucket keeps them: beyond a float's range at its edge rather than as
+// infinities.
+inline float BucketVolts(double Volts) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(Volts, -Largest, Largest));
+}
+
 struct TEnvelopeBucket {
   std::uint32_t Records = 0;  // 0: an empty bucket, whose ranges mean nothing
   std::uint32_t Simultaneous = 0;

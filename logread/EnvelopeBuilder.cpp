@@ -1,16 +1,5 @@
 #include "logread/EnvelopeBuilder.h"
 
-#include <algorithm>
-#include <limits>
-
-namespace {
-// Volts beyond a float's range are drawn at its edge rather than as infinities.
-float ToFloat(double Volts) {
-  constexpr double Largest = std::numeric_limits<float>::max();
-  return static_cast<float>(std::clamp(Volts, -Largest, Largest));
-}
-}  // namespace
-
 void TEnvelopeBuilder::Publish() {
   EndRun();
   FRun = TRun{};
@@ -46,8 +35,8 @@ void TEnvelopeBuilder::EndRun() {
   T.LastUs = FRun.LastUs;
   T.Simultaneous = FRun.Simultaneous;
   for (int Channel = 0; Channel < 2; ++Channel) {
-    B.VoltsMin[Channel] = ToFloat(FRun.VoltsMin[Channel]);
-    B.VoltsMax[Channel] = ToFloat(FRun.VoltsMax[Channel]);
+    B.VoltsMin[Channel] = BucketVolts(FRun.VoltsMin[Channel]);
+    B.VoltsMax[Channel] = BucketVolts(FRun.VoltsMax[Channel]);
     // The totals keep the doubles, which print as the log's own text.
     T.Min[Channel] = FRun.VoltsMin[Channel];
     T.Max[Channel] = FRun.VoltsMax[Channel];

@@ -9,6 +9,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "logread/SnapshotCheck.h"
+#include "platform/FileChangeTime.h"
+#include "platform/ReadOnlyFile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,14 +20,16 @@ namespace {
 constexpr std::size_t HashedBytes = 64 << 10;  // at each end
 constexpr char EntrySuffix[] = ".envelope";
 
-// The fixed part of an entry; the log's path and the buckets follow it. The cache
-// stays on this machine, so the layout is the compiler's own.
+// The fixed part of an entry; the log's path, the buckets and a checksum of all
+// before it follow. The cache stays on this machine, so the layout is the compiler's
+// own.
 struct TEntryHead {
-  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '2'};
+  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '3'};
   std::uint32_t BucketBytes = sizeof(TEnvelopeBucket);
   std::uint32_t SummaryBytes = sizeof(TLogSummary);
   std::uint64_t Size = 0;
   std::int64_t ModifiedTicks = 0;
+  std::int64_t ChangeTicks = 0;
   std::uint64_t Hash = 0;
   std::uint64_t PathBytes = 0;
   std::uint64_t BucketCount = 0;
@@ -32,10 +38,13 @@ struct TEntryHead {
   TLogSummary Summary;
 };
 static_assert(std::is_trivially_copyable_v<TEntryHead> && std::is_trivially_copyable_v<TEnvelopeBucket>);
+using TChecksum = std::uint64_t;
 
 // FNV-1a, 64 bits.
-std::uint64_t Fnv(const char* Bytes, std::size_t Count, std::uint64_t Hash = 0xCBF29CE484222325) {
-  for (std::size_t I = 0; I < Count; ++I) Hash = (Hash ^ static_cast<unsigned char>(Bytes[I])) * 0x100000001B3;
+constexpr std::uint64_t FnvBasis = 0xCBF29CE484222325;
+std::uint64_t Fnv(const void* Data, std::size_t Count, std::uint64_t Hash = FnvBasis) {
+  const auto* Bytes = static_cast<const unsigned char*>(Data);
+  for (std::size_t I = 0; I < Count; ++I) Hash = (Hash ^ Bytes[I]) * 0x100000001B3;
   return Hash;
 }
 
@@ -46,14 +55,69 @@ std::string Utf8(const fs::path& Path) {
   return {Text.begin(), Text.end()};
 }
 
-template <typename T>
-bool ReadInto(std::ifstream& In, T* Data, std::size_t Count) {
-  return static_cast<bool>(In.read(reinterpret_cast<char*>(Data), static_cast<std::streamsize>(Count * sizeof(T))));
+std::uint64_t EntryBytes(const TEntryHead& Head) {
+  return sizeof Head + Head.PathBytes + Head.BucketCount * sizeof(TEnvelopeBucket) + sizeof(TChecksum);
 }
 
-template <typename T>
-void WriteFrom(std::ofstream& Out, const T* Data, std::size_t Count) {
-  Out.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Count * sizeof(T)));
+bool IsEntryOf(const TEntryHead& Head, const TLogKey& Key) {
+  const TEntryHead Expected;
+  return std::memcmp(Head.Magic, Expected.Magic, sizeof Head.Magic) == 0 && Head.BucketBytes == Expected.BucketBytes &&
+         Head.SummaryBytes == Expected.SummaryBytes && Head.Size == Key.Size &&
+         Head.ModifiedTicks == Key.ModifiedTicks && Head.ChangeTicks == Key.ChangeTicks && Head.Hash == Key.Hash &&
+         Head.PathBytes == Key.Path.size() && Head.BucketCount <= TEnvelope::MaxBuckets;
+}
+
+// The entry's bytes, whole and as written, when it is a regular file that belongs to
+// Key. Opening never waits: a FIFO put in an entry's place is not a file to read.
+std::optional<std::vector<char>> ReadEntry(const fs::path& Entry, const TLogKey& Key) {
+  const TReadOnlyFile File(Utf8(Entry));
+  TEntryHead Head;
+  int Error = 0;
+  if (File.OpenError() != 0 || File.ReadAt(0, &Head, sizeof Head, Error) != static_cast<std::int64_t>(sizeof Head) ||
+      !IsEntryOf(Head, Key))
+    return std::nullopt;
+  // One byte more than the entry should hold tells an entry with more behind it.
+  std::vector<char> Bytes(static_cast<std::size_t>(EntryBytes(Head)) + 1);
+  if (File.ReadAt(0, Bytes.data(), Bytes.size(), Error) != static_cast<std::int64_t>(Bytes.size() - 1))
+    return std::nullopt;
+  Bytes.pop_back();
+  TChecksum Kept;
+  std::memcpy(&Kept, Bytes.data() + Bytes.size() - sizeof Kept, sizeof Kept);
+  if (Fnv(Bytes.data(), Bytes.size() - sizeof Kept) != Kept ||
+      std::memcmp(Bytes.data() + sizeof Head, Key.Path.data(), Key.Path.size()) != 0)
+    return std::nullopt;
+  return Bytes;
+}
+
+TEnvelopeSnapshot SnapshotOf(const std::vector<char>& Entry) {
+  TEntryHead Head;
+  std::memcpy(&Head, Entry.data(), sizeof Head);
+  TEnvelopeSnapshot Snapshot;
+  Snapshot.Shift = Head.Shift;
+  Snapshot.Summary = Head.Summary;
+  Snapshot.Buckets.resize(static_cast<std::size_t>(Head.BucketCount));
+  std::copy_n(Entry.data() + sizeof Head + Head.PathBytes, Snapshot.Buckets.size() * sizeof(TEnvelopeBucket),
+              reinterpret_cast<char*>(Snapshot.Buckets.data()));
+  return Snapshot;
+}
+
+// Writes Data and adds it to Checksum.
+void WriteFrom(std::ofstream& Out, const void* Data, std::size_t Bytes, TChecksum& Checksum) {
+  Out.write(static_cast<const char*>(Data), static_cast<std::streamsize>(Bytes));
+  Checksum = Fnv(Data, Bytes, Checksum);
+}
+
+// The ends of the log, as far as they could be read.
+std::optional<std::uint64_t> HashOfEnds(const TReadOnlyFile& File, std::uint64_t Size) {
+  std::vector<char> Bytes(2 * HashedBytes);
+  const std::uint64_t Head = std::min<std::uint64_t>(Size, HashedBytes);
+  const std::uint64_t TailStart = Size - std::min<std::uint64_t>(Size, HashedBytes);
+  const std::uint64_t Tail = Size - TailStart;
+  int Error = 0;
+  if (File.ReadAt(0, Bytes.data(), Head, Error) != static_cast<std::int64_t>(Head) ||
+      File.ReadAt(TailStart, Bytes.data() + Head, Tail, Error) != static_cast<std::int64_t>(Tail))
+    return std::nullopt;
+  return Fnv(Bytes.data(), static_cast<std::size_t>(Head + Tail));
 }
 
 }  // namespace
@@ -61,19 +125,16 @@ void WriteFrom(std::ofstream& Out, const T* Data, std::size_t Count) {
 std::optional<TLogKey> LogKeyOf(const std::string& Path) {
   std::error_code Error;
   const fs::path Log = fs::absolute(FromUtf8(Path), Error).lexically_normal();
-  const std::uintmax_t Size = fs::file_size(Log, Error);
   if (Error) return std::nullopt;
+  const std::string Name = Utf8(Log);
+  const TReadOnlyFile File(Name);
+  if (File.OpenError() != 0) return std::nullopt;
+  const std::uint64_t Size = File.Size();
   const fs::file_time_type Modified = fs::last_write_time(Log, Error);
-  if (Error) return std::nullopt;
-  std::ifstream In(Log, std::ios::binary);
-  std::vector<char> Bytes(2 * HashedBytes);
-  const std::uintmax_t Head = std::min<std::uintmax_t>(Size, HashedBytes);
-  const std::uintmax_t TailStart = Size - std::min<std::uintmax_t>(Size, HashedBytes);
-  if (!In.read(Bytes.data(), static_cast<std::streamsize>(Head)) ||
-      !In.seekg(static_cast<std::streamoff>(TailStart)).read(Bytes.data() + Head, static_cast<std::streamsize>(Size - TailStart)))
-    return std::nullopt;
-  return TLogKey{Utf8(Log), Size, static_cast<std::int64_t>(Modified.time_since_epoch().count()),
-                 Fnv(Bytes.data(), static_cast<std::size_t>(Head + Size - TailStart))};
+  const std::optional<std::uint64_t> Hash = HashOfEnds(File, Size);
+  if (Error || !Hash) return std::nullopt;
+  return TLogKey{Name, Size, static_cast<std::int64_t>(Modified.time_since_epoch().count()),
+                 FileChangeTicks(Name).value_or(0), *Hash};
 }
 
 TEnvelopeCache::TEnvelopeCache(fs::path Folder, std::uintmax_t CapBytes)
@@ -103,25 +164,10 @@ std::optional<TEnvelopeSnapshot> TEnvelopeCache::Load(const std::string& Path) c
   const std::optional<TLogKey> Key = LogKeyOf(Path);
   if (!Key || FFolder.empty()) return std::nullopt;
   const fs::path Entry = EntryPath(Key->Path);
-  std::ifstream In(Entry, std::ios::binary);
-  TEntryHead Head;
-  const TEntryHead Expected;
-  std::string EntryLog;
-  if (!ReadInto(In, &Head, 1) || std::memcmp(Head.Magic, Expected.Magic, sizeof Head.Magic) != 0 ||
-      Head.BucketBytes != Expected.BucketBytes || Head.SummaryBytes != Expected.SummaryBytes ||
-      Head.PathBytes != Key->Path.size() || Head.BucketCount > TEnvelope::MaxBuckets || Head.Shift >= 32)
-    return std::nullopt;
-  EntryLog.resize(Head.PathBytes);
-  if (!ReadInto(In, EntryLog.data(), EntryLog.size()) ||
-      !(TLogKey{EntryLog, Head.Size, Head.ModifiedTicks, Head.Hash} == *Key))
-    return std::nullopt;
-  TEnvelopeSnapshot Snapshot;
-  Snapshot.Shift = Head.Shift;
-  Snapshot.Summary = Head.Summary;
-  Snapshot.Buckets.resize(static_cast<std::size_t>(Head.BucketCount));
-  // A short entry, or one with more behind it, is not one this code wrote whole.
-  if (!ReadInto(In, Snapshot.Buckets.data(), Snapshot.Buckets.size()) || In.peek() != std::ifstream::traits_type::eof())
-    return std::nullopt;
+  const std::optional<std::vector<char>> Bytes = ReadEntry(Entry, *Key);
+  if (!Bytes) return std::nullopt;
+  TEnvelopeSnapshot Snapshot = SnapshotOf(*Bytes);
+  if (!IsConsistentSnapshot(Snapshot)) return std::nullopt;
   std::error_code Ignored;
   fs::last_write_time(Entry, fs::file_time_type::clock::now(), Ignored);  // recently used
   return Snapshot;
@@ -132,21 +178,25 @@ bool TEnvelopeCache::Save(const TLogKey& Key, const TEnvelopeSnapshot& Snapshot)
   std::error_code Error;
   fs::create_directories(FFolder, Error);
   const fs::path Entry = EntryPath(Key.Path);
-  // Written aside and renamed into place: a reader never meets half an entry.
+  // Written aside and renamed into place: a reader never meets half an entry, and
+  // whatever stood at the entry's name (a FIFO too) is replaced, never opened.
   const fs::path Part = fs::path(Entry).concat(".part" + std::to_string(std::random_device()()));
   {
     TEntryHead Head;
     Head.Size = Key.Size;
     Head.ModifiedTicks = Key.ModifiedTicks;
+    Head.ChangeTicks = Key.ChangeTicks;
     Head.Hash = Key.Hash;
     Head.PathBytes = Key.Path.size();
     Head.BucketCount = Snapshot.Buckets.size();
     Head.Shift = Snapshot.Shift;
     Head.Summary = Snapshot.Summary;
     std::ofstream Out(Part, std::ios::binary | std::ios::trunc);
-    WriteFrom(Out, &Head, 1);
-    WriteFrom(Out, Key.Path.data(), Key.Path.size());
-    WriteFrom(Out, Snapshot.Buckets.data(), Snapshot.Buckets.size());
+    TChecksum Checksum = FnvBasis;
+    WriteFrom(Out, &Head, sizeof Head, Checksum);
+    WriteFrom(Out, Key.Path.data(), Key.Path.size(), Checksum);
+    WriteFrom(Out, Snapshot.Buckets.data(), Snapshot.Buckets.size() * sizeof(TEnvelopeBucket), Checksum);
+    Out.write(reinterpret_cast<const char*>(&Checksum), sizeof Checksum);
     if (!Out.flush()) Error = std::make_error_code(std::errc::io_error);
   }
   if (!Error) fs::rename(Part, Entry, Error);

@@ -22,6 +22,8 @@
 #include "app/SummaryText.h"
 #include "support/WriteHook.h"
 #include "app/TimeText.h"
+#include "control/LogFolderCheck.h"
+#include "control/MemoLines.h"
 
 namespace {
 using namespace BurstStreams;
@@ -369,6 +371,40 @@ TEST_F(TBurstViewOfMainWindowTest, TheFolderForTheLogsStaysFromOneRunToTheNext) 
   const std::string Name = Form->LogFNButton->text().toStdString();
   EXPECT_EQ(ReadLog(Logs / Name).Summary.Records, 100001u);
   EXPECT_FALSE(std::filesystem::exists(Dir.Path() / Name));
+}
+
+// A folder named in any script takes the log; a setting that names no folder is said
+// once in the memo, and the log goes to the working folder.
+TEST_F(TBurstViewOfMainWindowTest, TheFolderFromTheSettingsIsCheckedBeforeItTakesALog) {
+  const TTempDir Logs;
+  const std::filesystem::path Named = Logs.Path() / PathFromUtf8("\u6E2C\u5B9A J\u00FCrgen");
+  std::filesystem::create_directory(Named);
+  const auto Text = [](const std::filesystem::path& P) { return QString::fromStdU16String(P.u16string()); };
+  struct TCase {
+    QString Setting;
+    std::filesystem::path Folder;
+    std::vector<QString> Memo;  // before the burst's own lines
+  };
+  const TCase Cases[] = {
+      {Text(Named), Named, {}},
+      {Text(Logs.Path()) + QChar(0) + "x", Dir.Path(),
+       {QString::fromStdString(LogFolderRefusedLine("holds a NUL character"))}},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Folder.string());
+    Form.reset();
+    SetSetting(SettingKeys::LogFolder, Case.Setting);
+    ArmWithStream(MakeStream(100000 + 5000));
+    EXPECT_EQ(FinalStatus(), "Records: 100,001");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+    const std::string Name = Form->LogFNButton->text().toStdString();
+    EXPECT_EQ(ReadLog(Case.Folder / Name).Summary.Records, 100001u);
+    std::vector<QString> Expected = Case.Memo;
+    Expected.push_back(StartingLine);
+    const std::vector<QString> Memo = MemoLines();
+    ASSERT_GE(Memo.size(), Expected.size());
+    EXPECT_EQ(std::vector<QString>(Memo.begin(), Memo.begin() + Expected.size()), Expected);
+  }
 }
 
 // The offscreen platform has no application for any file.

@@ -49,4 +49,21 @@ TEST(LogFileCreation, AFolderHoldsTheLogsUnderTheSameRule) {
                                ": " + SystemErrorText(E.OSErrorCode));
   }
 }
+
+// Every name of the second taken gives up with the reason, after the last of the
+// numbered names was still tried.
+TEST(LogFileCreation, TheNamesTriedAreBounded) {
+  TTempWorkingDir Dir;
+  for (int Attempt = 1; Attempt <= MaxLogFileNameAttempts; ++Attempt)
+    WriteFile(LogFileNameAttempt(Moment, Attempt), "");
+  try {
+    CreateLogWriter(Moment);
+    FAIL() << "created a file with every name taken";
+  } catch (const EFCreateError& E) {
+    EXPECT_EQ(E.Message(), "Cannot create file Log 20260304_050607.csv: it and the next 999 numbered names exist");
+  }
+  EXPECT_EQ(Dir.FileNames().size(), std::size_t(MaxLogFileNameAttempts));
+  std::filesystem::remove(LogFileNameAttempt(Moment, MaxLogFileNameAttempts));
+  EXPECT_EQ(CreateLogWriter(Moment).FileName, "Log 20260304_050607_1000.csv");
+}
 }  // namespace

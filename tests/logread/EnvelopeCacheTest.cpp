@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogOverview.h"
@@ -23,10 +32,20 @@ void ExpectSameSnapshot(const TEnvelopeSnapshot& A, const TEnvelopeSnapshot& B) 
   EXPECT_EQ(A.Summary.Records, B.Summary.Records);
   EXPECT_EQ(A.Summary.LastUs, B.Summary.LastUs);
   EXPECT_EQ(A.Summary.Gaps, B.Summary.Gaps);
-  EXPECT_EQ(A.Summary.Lanes[0].Mean, B.Summary.Lanes[0].Mean);
+  const double MeanA = A.Summary.Lanes[0].Mean, MeanB = B.Summary.Lanes[0].Mean;  // NaN: a live envelope's
+  EXPECT_TRUE(MeanA == MeanB || (std::isnan(MeanA) && std::isnan(MeanB))) << MeanA << " against " << MeanB;
   EXPECT_EQ(A.Shift, B.Shift);
   ASSERT_EQ(A.Buckets.size(), B.Buckets.size());
   for (std::size_t I = 0; I < A.Buckets.size(); ++I) ExpectSameBucket(A.Buckets[I], B.Buckets[I], I);
+}
+
+// The log's envelope as a first open reads it.
+TEnvelopeSnapshot ReadAnew(const std::string& Log) {
+  TEnvelope Fresh;
+  TReadLogOptions Options;
+  Options.Envelope = &Fresh;
+  ReadLog(Log, Options);
+  return Fresh.Snapshot();
 }
 
 // Every entry in Folder made Seconds older, so that the order of saves is plain
@@ -114,11 +133,7 @@ TEST_F(EnvelopeCache, AChangedLogFindsNoEntry) {
     EXPECT_FALSE(Cache.Load(Log));
     const TLogOverview After = Open(Log);
     EXPECT_FALSE(After.Cached);
-    TEnvelope Fresh;
-    TReadLogOptions Options;
-    Options.Envelope = &Fresh;
-    ReadLog(Log, Options);
-    ExpectSameSnapshot(Fresh.Snapshot(), After.Snapshot);
+    ExpectSameSnapshot(ReadAnew(Log), After.Snapshot);
     EXPECT_TRUE(Open(Log).Cached);
   }
 }
@@ -146,6 +161,156 @@ TEST_F(EnvelopeCache, AnEntryCutShortOrForeignIsAMiss) {
     WriteFile(Entry.string(), Damaged);
     EXPECT_FALSE(Cache.Load(Log)) << Damaged.size() << " bytes";
   }
+}
+
+// Runs Job on a thread of its own. Should it still wait after a generous time (in
+// an open of the FIFO at Fifo), the FIFO is opened for writing to release it, so that
+// a regression fails the test instead of hanging it: false then.
+bool RunsWithoutWaiting(const fs::path& Fifo, const std::function<void()>& Job) {
+  std::promise<void> Done;
+  std::future<void> Finished = Done.get_future();
+  std::thread Worker([&] {
+    Job();
+    Done.set_value();
+  });
+  const bool InTime = Finished.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  while (Finished.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    const int Writer = open(Fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (Writer >= 0) close(Writer);
+  }
+  Worker.join();
+  return InTime;
+}
+
+// Whatever stands in an entry's place (damaged, forged with a valid checksum, or no
+// regular file) is a miss: the log is read anew as on a first open, and the entry
+// written again where that can be done.
+TEST_F(EnvelopeCache, AnEntryNotWholeAndConsistentIsReadAnew) {
+  const std::string Log = MakeLog("log.csv");
+  const std::optional<TLogKey> Key = LogKeyOf(Log);
+  ASSERT_TRUE(Key);
+  const TEnvelopeSnapshot Good = ReadAnew(Log);
+  ASSERT_EQ(Good.Shift, 0u);  // 1 µs buckets: the gaps leave empty ones
+  const std::size_t Full = 5, Empty = 18;
+  ASSERT_FALSE(Good.Buckets[Full].Empty());
+  ASSERT_TRUE(Good.Buckets[Empty].Empty());
+  using TDamage = std::function<void(const fs::path& Entry)>;
+  auto Bytes = [](std::function<void(std::string&)> Change) {
+    return [Change](const fs::path& Entry) {
+      std::string Text = ReadFile(Entry);
+      Change(Text);
+      WriteFile(Entry.string(), Text);
+    };
+  };
+  // Saved as this code saves any snapshot: the checksum fits what is wrong.
+  auto Forged = [&](std::function<void(TEnvelopeSnapshot&)> Change) {
+    return [&, Change](const fs::path&) {
+      TEnvelopeSnapshot Snapshot = Good;
+      Change(Snapshot);
+      ASSERT_TRUE(Cache.Save(*Key, Snapshot));
+    };
+  };
+  const float NaN = std::numeric_limits<float>::quiet_NaN(), Inf = std::numeric_limits<float>::infinity();
+  struct TCase {
+    const char* Name;
+    TDamage Apply;
+    bool Rewritten = true;
+  };
+  const TCase Cases[] = {
+      {"cut short", Bytes([](std::string& B) { B.pop_back(); })},
+      {"a bucket's byte changed", Bytes([](std::string& B) { B[B.size() / 2] ^= 0x10; })},
+      {"the checksum changed", Bytes([](std::string& B) { B.back() ^= 1; })},
+      {"a bucket more than counted", Bytes([](std::string& B) { B.insert(B.size() - 8, sizeof(TEnvelopeBucket), 0); })},
+      {"NaN volts", Forged([&](TEnvelopeSnapshot& S) { S.Buckets[Full].VoltsMin[0] = NaN; })},
+      {"infinite volts", Forged([&](TEnvelopeSnapshot& S) { S.Buckets[Full].VoltsMax[1] = Inf; })},
+      {"no bucket", Forged([](TEnvelopeSnapshot& S) { S.Buckets.clear(); })},
+      {"a bucket's count changed", Forged([&](TEnvelopeSnapshot& S) { ++S.Buckets[Full].Records; })},
+      {"an empty bucket with ranges", Forged([&](TEnvelopeSnapshot& S) { S.Buckets[Empty].VoltsMin[0] = 0.5f; })},
+      {"a bucket's time outside it", Forged([&](TEnvelopeSnapshot& S) { S.Buckets[Full].LastUs += 1; })},
+      {"bits beyond the lanes", Forged([&](TEnvelopeSnapshot& S) { S.Buckets[Full].BitsOr = 0x1F; })},
+      {"the summary's records", Forged([](TEnvelopeSnapshot& S) { S.Summary.Records = UINT64_MAX; })},
+      {"the summary's A/D range",
+       Forged([](TEnvelopeSnapshot& S) { S.Summary.Lanes[static_cast<int>(TLane::ADC0)].Max = 79456; })},
+      {"the summary's count range",
+       Forged([](TEnvelopeSnapshot& S) { S.Summary.Lanes[static_cast<int>(TLane::Quad)].Min -= 1; })},
+      {"a mean outside its range",
+       Forged([](TEnvelopeSnapshot& S) { S.Summary.Lanes[1].Mean = S.Summary.Lanes[1].Max + 1; })},
+      {"the summary's last time", Forged([](TEnvelopeSnapshot& S) { S.Summary.LastUs += 100; })},
+      {"a FIFO",
+       [](const fs::path& Entry) {
+         fs::remove(Entry);
+         ASSERT_EQ(mkfifo(Entry.c_str(), 0600), 0);
+       }},
+      {"a symbolic link to /dev/zero",
+       [](const fs::path& Entry) {
+         fs::remove(Entry);
+         fs::create_symlink("/dev/zero", Entry);
+       }},
+      {"a folder",
+       [](const fs::path& Entry) {
+         fs::remove(Entry);
+         fs::create_directory(Entry);
+       },
+       false},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(Case.Name);
+    fs::remove_all(Dir.Path() / "cache");
+    ASSERT_FALSE(Open(Log).Cached);
+    const fs::path Saved = fs::directory_iterator(Dir.Path() / "cache")->path();
+    ASSERT_TRUE(Open(Log).Cached);
+    Case.Apply(Saved);
+    const auto ReadAnewAndSaved = [&] {
+      EXPECT_FALSE(Cache.Load(Log));
+      const TLogOverview Again = Open(Log);
+      EXPECT_FALSE(Again.Cached);
+      ExpectSameSnapshot(Good, Again.Snapshot);
+      EXPECT_EQ(Open(Log).Cached, Case.Rewritten);
+    };
+    EXPECT_TRUE(RunsWithoutWaiting(Saved, ReadAnewAndSaved)) << "waited on the entry";
+  }
+}
+
+// What the live view keeps of a burst it recorded is found again, time steps back
+// and gaps included: the checks hold for both producers of an envelope.
+TEST_F(EnvelopeCache, ALiveOverviewIsKeptAndFoundAgain) {
+  const std::string Log = Dir / "live.csv";
+  TEnvelope Live;
+  ReplayLog(Log, RandomStream(5000, 1000, 11, {{17, 9}, {2000, 0x7FFFFFF - 5}, {4000, 300}}), &Live);
+  const std::optional<TLogKey> Key = LogKeyOf(Log);
+  ASSERT_TRUE(Key);
+  const TEnvelopeSnapshot Snapshot = Live.Snapshot();
+  ASSERT_EQ(Snapshot.Summary.Records, 5000u);
+  ASSERT_TRUE(Cache.Save(*Key, Snapshot));
+  const std::optional<TEnvelopeSnapshot> Kept = Cache.Load(Log);
+  ASSERT_TRUE(Kept);
+  ExpectSameSnapshot(Snapshot, *Kept);
+  const TLogOverview Read = Open(Log);
+  EXPECT_TRUE(Read.Cached);
+  // And so does what the reader makes of the same log.
+  fs::remove_all(Dir.Path() / "cache");
+  ASSERT_FALSE(Open(Log).Cached);
+  EXPECT_TRUE(Open(Log).Cached);
+}
+
+// A value changed in the log's middle, beyond the hashed ends, with its size and
+// modification time as they were: the change time, which no one can set back, tells.
+TEST_F(EnvelopeCache, AChangeInTheMiddleWithTheTimeSetBackIsSeen) {
+  const std::string Log = Dir / "long.csv";
+  ReplayLog(Log, RandomStream(20000, 1000, 4, {}));
+  std::string Text = ReadFile(Log);
+  ASSERT_GT(Text.size(), 4 * (64u << 10));
+  ASSERT_FALSE(Open(Log).Cached);
+  ASSERT_TRUE(Open(Log).Cached);
+  const fs::file_time_type Modified = fs::last_write_time(Log);
+  const std::size_t At = Text.find(",0.", Text.size() / 2) + 3;
+  Text[At] = Text[At] == '5' ? '6' : '5';
+  WriteFile(Log, Text);
+  fs::last_write_time(Log, Modified);
+  EXPECT_FALSE(Cache.Load(Log));
+  const TLogOverview After = Open(Log);
+  EXPECT_FALSE(After.Cached);
+  ExpectSameSnapshot(ReadAnew(Log), After.Snapshot);
 }
 
 // Three entries where two fit: the least recently used goes.
