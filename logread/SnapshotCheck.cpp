@@ -56,9 +56,10 @@ bool IsConsistentSnapshot(const TEnvelopeSnapshot& Snapshot) {
   const TLogSummary& S = Snapshot.Summary;
   const TBucketTotals Totals = Merged(Snapshot);
   if (!Totals.Consistent || S.Records != Totals.Records || S.Simultaneous != Totals.Simultaneous ||
-      S.Gaps > S.Records || S.LargestGapUs < 0)
+      S.Gaps + S.StepsBack > S.Records || S.LargestGapUs < 0 || S.LargestStepBackUs < 0 ||
+      (S.StepsBack == 0) != (S.LargestStepBackUs == 0))
     return false;
-  if (S.Records == 0) return S.FirstUs == 0 && S.LastUs == 0 && S.LargestGapUs == 0;
+  if (S.Records == 0) return S.FirstUs == 0 && S.LastUs == 0 && S.LargestGapUs == 0 && S.StepsBack == 0;
   if (!HoldsTime(Snapshot, S.FirstUs) || !HoldsTime(Snapshot, S.LastUs)) return false;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
     if (!IsConsistentLane(S.Lanes[Lane], static_cast<TLane>(Lane), Totals.All)) return false;

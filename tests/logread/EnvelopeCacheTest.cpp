@@ -236,6 +236,10 @@ TEST_F(EnvelopeCache, AnEntryNotWholeAndConsistentIsReadAnew) {
       {"a mean outside its range",
        Forged([](TEnvelopeSnapshot& S) { S.Summary.Lanes[1].Mean = S.Summary.Lanes[1].Max + 1; })},
       {"the summary's last time", Forged([](TEnvelopeSnapshot& S) { S.Summary.LastUs += 100; })},
+      {"more gaps and steps back than records",
+       Forged([](TEnvelopeSnapshot& S) { S.Summary.StepsBack = S.Summary.Records; })},
+      {"a step back of no time", Forged([](TEnvelopeSnapshot& S) { S.Summary.StepsBack = 1; })},
+      {"a negative step back", Forged([](TEnvelopeSnapshot& S) { S.Summary.LargestStepBackUs = -5; })},
       {"a FIFO",
        [](const fs::path& Entry) {
          fs::remove(Entry);
