@@ -208,10 +208,11 @@ struct TLineState {
 // Readers need whole values only, and may see them one block old.
 class TBatchParser {
  public:
-  // Envelope, when not null, is fed with every logged record.
-  TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope);
+  // Envelope, when not null, is fed with every logged record. Lead: where the text
+  // will start within a block of the file.
+  TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope, std::size_t Lead);
   // The text of the block's logged records, empty when none was logged.
-  TBatchText Run();
+  TAlignedText Run();
 
  private:
   std::uint32_t BitsAt(std::uint32_t K) const { return DigitalBits(LoadLE32(RecordAt(K) + 4)); }
@@ -237,11 +238,13 @@ class TBatchParser {
   const std::uint32_t FDuration;
   const std::uint8_t FRangeCodes[2];
   const TVoltSlot* FSlots[2] = {};
-  TBatchText FText;
+  const std::size_t FLead;
+  TAlignedText FText;
   TEnvelopeFeed* const FEnvelope;
 };
 
-TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope)
+TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope,
+                           std::size_t Lead)
     : FRecords(Records),
       FCount(Count),
       FState(ReadAcqState()),
@@ -252,9 +255,10 @@ TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvel
       FDuration(DurationMicros.load(std::memory_order_relaxed)),
       FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed),
                   RangeCodes[1].load(std::memory_order_relaxed)},
+      FLead(Lead),
       FEnvelope(Envelope) {}
 
-TBatchText TBatchParser::Run() {
+TAlignedText TBatchParser::Run() {
   if (FState == asLogging) StartLogging();
   while (FIndex < FCount) {
     if (FState == asWaiting) {
@@ -289,7 +293,7 @@ void TBatchParser::Wait() {
 }
 
 void TBatchParser::StartLogging() {
-  FText = TBatchText(std::size_t{FCount - FIndex} * MaxLineBytes);
+  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * MaxLineBytes);
   for (int Channel = 0; Channel < 2; ++Channel) FSlots[Channel] = VoltTable(FRangeCodes[Channel]).data();
 }
 
@@ -481,7 +485,8 @@ void TParseThread::ParseBatch(const std::byte* Records, std::size_t Count) {
 }
 
 void TParseThread::ParseSlice(const std::byte* Records, std::uint32_t Count) {
-  TBatchText Text = TBatchParser(Records, Count, EnvelopeFeed()).Run();
+  const std::size_t Lead = FLogThread->QueuedEnd() % DirectWriteAlignment;
+  TAlignedText Text = TBatchParser(Records, Count, EnvelopeFeed(), Lead).Run();
   if (Text.size() == 0) return;
   FLogThread->Enqueue(std::move(Text));
   PostToMainWindow(WM_REFRESHSTATUS);

@@ -1,52 +1,63 @@
 // What the writer pays to put a burst's text into a file on the disk (not tmpfs),
-// in CPU time of the process, with the pages dropped behind as the writer does:
-// writes alone, beside writes synced as often as the writer syncs a full-rate burst
-// (once for every second of its text, and at the end), in the same run.
+// in CPU time of the process: through the system's cache, past it with the text
+// copied into the stage, and past it from the parse worker's aligned texts, in the
+// same run.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
-#include "logging/DropBehind.h"
-#include "logging/TextWriter.h"
+#include "logging/WriteStage.h"
 
 namespace {
 
-constexpr std::size_t TextBytes = std::size_t{8} << 20;
+// 8 MiB of lines and half a block, so that the texts' leads take two values.
+constexpr std::size_t TextBytes = (std::size_t{8} << 20) + DirectWriteAlignment / 2;
 constexpr int Texts = 32;
-// A second of a full-rate burst: a million lines of about 57 bytes.
-constexpr std::uint64_t SecondBytes = 57'000'000;
 
 std::string MakeLines() {
   std::string Text;
   for (std::size_t N = 0; Text.size() < TextBytes; ++N) Text += std::to_string(N) + ",0.123,-1.5,42,0,1,0,1\r\n";
+  Text.resize(TextBytes);
   return Text;
 }
 
+enum TMode { Cached, DirectCopied, DirectAligned };
+
 void BM_WriteLog(benchmark::State& State) {
-  const bool Synced = State.range(0) != 0;
+  const auto Mode = static_cast<TMode>(State.range(0));
   const std::string Lines = MakeLines();
+  std::vector<TAlignedText> Aligned;
+  for (std::size_t Lead : {std::size_t{0}, TextBytes % DirectWriteAlignment}) {
+    TAlignedText& Text = Aligned.emplace_back(Lead, TextBytes);
+    std::memcpy(Text.data(), Lines.data(), TextBytes);
+    Text.SetSize(TextBytes);
+  }
   const std::string Name =
-      (std::filesystem::temp_directory_path() / ("vantrel-bench-write-" + std::to_string(Synced))).string();
+      (std::filesystem::temp_directory_path() / ("vantrel-bench-write-" + std::to_string(Mode))).string();
   for (auto _ : State) {
     TLogStream Stream(Name, fmLogFile);
-    TTextWriter Writer(Stream, 0, 0);
-    TDropBehind DropBehind(0);
-    std::uint64_t NextSync = SecondBytes;
+    TWriteStage Stage(Stream, 0, Mode != Cached, 0);
     for (int K = 0; K < Texts; ++K) {
-      Writer.Write(Lines.data(), Lines.size());
-      if (const auto Range = DropBehind.Written(Writer.InFile())) Stream.DropCached(*Range);
-      if (Synced && Writer.InFile() >= NextSync) {
-        Stream.Sync();
-        NextSync += SecondBytes;
-      }
+      if (Mode == DirectAligned)
+        Stage.Append(Aligned[K % 2]);
+      else
+        Stage.Append(Lines.data(), Lines.size());
+      Stage.Flush();  // the queue runs dry after every text
     }
-    if (Synced) Stream.Sync();
   }
   std::filesystem::remove(Name);
-  State.SetBytesProcessed(State.iterations() * Texts * static_cast<std::int64_t>(Lines.size()));
+  State.SetBytesProcessed(State.iterations() * Texts * static_cast<std::int64_t>(TextBytes));
 }
 
 }  // namespace
 
-BENCHMARK(BM_WriteLog)->ArgName("synced")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_WriteLog)
+    ->ArgName("mode")
+    ->Arg(Cached)
+    ->Arg(DirectCopied)
+    ->Arg(DirectAligned)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();

@@ -70,6 +70,10 @@ void TLogStream::SetSize(std::uint64_t NewSize) {
   if (const int Error = FileSetSize(FHandle, NewSize)) throw EOSError(std::system_category().message(Error));
 }
 
+void TLogStream::WriteOut(const TByteRange& Range) {
+  if (const int Error = FileWriteOut(FHandle, Range.Begin, Range.End - Range.Begin)) throw EWriteError(FName, Error);
+}
+
 void TLogStream::Sync() {
   if (const int Error = FileSync(FHandle)) throw EWriteError(FName, Error);
 }

@@ -33,6 +33,13 @@ class TLogStream {
   void WriteBuffer(const void* Buffer, std::size_t Count);
   // A hint that the system may drop these bytes from its cache once on the disk.
   void DropCached(const TByteRange& Range) { FileDropCached(FHandle, Range.Begin, Range.End - Range.Begin); }
+  // One write call, as the system made it.
+  TWriteResult WriteSome(const void* Buffer, std::size_t Count) { return FileWrite(FHandle, Buffer, Count); }
+  // Whether writes now bypass (or go through) the system's cache; see FileSetDirect.
+  bool SetDirect(bool Direct) { return FileSetDirect(FHandle, Direct); }
+  // Waits until these bytes, written through the cache, are on the disk; raises
+  // EWriteError.
+  void WriteOut(const TByteRange& Range);
   // Puts what was written on stable storage, then closes the file; both raise
   // EWriteError, naming the file and the system's reason. After Close only the
   // destructor may be called.

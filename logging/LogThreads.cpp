@@ -22,12 +22,12 @@ std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
     : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Seek(0, 1)),
-      FWriter(FStream, FStart, Content == TLogContent::Records ? RawRecordBytes : 0),
+      FStage(FStream, FStart, true, Content == TLogContent::Records ? RawRecordBytes : 0),
       FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
     : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Seek(0, 1)),
-      FWriter(FStream, FStart, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
+      FStage(FStream, FStart, false, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
       FThread([this] { Execute(); }) {}
 
 bool TLogThread::Finish() {
@@ -48,7 +48,7 @@ void TLogThread::Enqueue(TBlock Block) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
 }
 
-void TLogThread::Enqueue(TBatchText Text) {
+void TLogThread::Enqueue(TAlignedText Text) {
   if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), TBlock(), std::move(Text)));
 }
 
@@ -62,6 +62,7 @@ void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
     (FTail ? FTail->Next : FHead) = Node;
     FTail = Node;
     FBacklog.fetch_add(Bytes, std::memory_order_relaxed);
+    FQueued.fetch_add(Bytes, std::memory_order_relaxed);
   }
   FSemaphore.Release();
 }
@@ -108,13 +109,19 @@ void TLogThread::WriteQueue() {
     }
     FWriting.reset(Pop());
     if (!FWriting) return;  // the wake of Finish
-    FWriter.Write(FWriting->Text.data(), FWriting->Text.size());
-    FWriter.Write(FWriting->Block.Data.get(), FWriting->Block.Bytes);
-    FWriter.Write(FWriting->Batch.data(), FWriting->Batch.size());
+    FStage.Append(FWriting->Text.data(), FWriting->Text.size());
+    FStage.Append(FWriting->Block.Data.get(), FWriting->Block.Bytes);
+    FStage.Append(FWriting->Aligned);
     FWriting.reset();
+    if (QueueEmpty()) FStage.Flush();
     CountWritten();
     if (FPace.Due(TSyncPace::TClock::now())) Sync();
   }
+}
+
+bool TLogThread::QueueEmpty() {
+  std::lock_guard Lock(FMutex);
+  return !FHead;
 }
 
 bool TLogThread::Wake() {
@@ -126,18 +133,18 @@ bool TLogThread::Wake() {
   return FSemaphore.AcquireFor(*Limit);
 }
 
-// A disk that fails its writes tells so only here: the writes went to the cache.
+// A disk that fails its writes behind the cache tells so only here.
 void TLogThread::Sync() {
   FStream.Sync();
   FPace.Synced(TSyncPace::TClock::now());
 }
 
 void TLogThread::CountWritten() {
-  const std::uint64_t InFile = FWriter.InFile();
+  const std::uint64_t InFile = FStage.InFile();
   const auto Bytes = static_cast<std::size_t>(InFile - FInFile);
   FInFile = InFile;
   if (Bytes) FPace.Written();
-  if (FDropBehind)
+  if (FDropBehind && !FStage.Direct())
     if (const auto Range = FDropBehind->Written(FStart + InFile)) FStream.DropCached(*Range);
   FBacklog.fetch_sub(Bytes, std::memory_order_release);
   WakeWaiters(FBacklog);
@@ -152,7 +159,7 @@ void TLogThread::EndOnFailure(TStopCause Cause) {
   });
   if (FStart != NoFilePosition) {
     try {
-      FStream.SetSize(FWriter.WholeEnd(FStream.Seek(0, 1)));
+      FStream.SetSize(FStage.WholeEnd(FStream.Seek(0, 1)));
       FStream.Sync();
     } catch (const Exception&) {
       // The failure is reported already; a file that cannot even be cut keeps the

@@ -10,30 +10,33 @@
 #include <string>
 #include <thread>
 
-#include "logging/BatchText.h"
+#include "logging/AlignedText.h"
 #include "logging/BlockPool.h"
 #include "logging/DropBehind.h"
 #include "logging/LogStream.h"
 #include "logging/StopCause.h"
 #include "logging/SyncPace.h"
-#include "logging/TextWriter.h"
+#include "logging/WriteStage.h"
 #include "platform/Semaphore.h"
 
 
-// Text, a worker's batch of lines, or a block of raw bytes (the raw stream's):
+// Text, a worker's aligned text, or a block of raw bytes (the raw stream's):
 // whichever is not empty.
 struct TStrLink {
   TStrLink* Next = nullptr;
   std::string Text;
   TBlock Block;
-  TBatchText Batch;
+  TAlignedText Aligned;
 
-  std::size_t Bytes() const { return Text.size() + Block.Bytes + Batch.size(); }
+  std::size_t Bytes() const { return Text.size() + Block.Bytes + Aligned.size(); }
 };
 
 // What a writer's file holds, which says where a failed write leaves it ending and
 // which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
-// raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed).
+// raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed). A file
+// the writer creates is written past the system's cache where it can be; a handle
+// it takes over (standard output) is not, since the flag would stay with whoever
+// shares the handle.
 enum class TLogContent : std::uint8_t { Lines, Records };
 inline constexpr std::size_t RawRecordBytes = 8;
 
@@ -57,7 +60,9 @@ class TLogThread {
   // Queues Text; once the writer has failed, frees it at once instead.
   void Enqueue(std::string Text);
   void Enqueue(TBlock Block);
-  void Enqueue(TBatchText Text);
+  void Enqueue(TAlignedText Text);
+  // Where the next text queued will start in the file, for an aligned text's lead.
+  std::uint64_t QueuedEnd() const { return FStart + FQueued.load(std::memory_order_relaxed); }
 
   // The bytes of text queued and not yet written; 0 once the writer has failed.
   std::size_t BacklogBytes() const;
@@ -78,6 +83,7 @@ class TLogThread {
   // The loop, then the last sync and the close.
   void Run();
   void WriteQueue();
+  bool QueueEmpty();
   // Waits for the next node's count; false when a sync fell due first.
   bool Wake();
   void Sync();
@@ -93,6 +99,7 @@ class TLogThread {
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FFailed{false};
   std::string FFailureReason;  // written before FFailed
+  std::atomic<std::uint64_t> FQueued{0};  // the bytes of every text queued
   TLogStream FStream;
   const TLogContent FContent;
   const bool FCreated;  // by name: its folder is synced too
@@ -100,7 +107,7 @@ class TLogThread {
   const std::uint64_t FStart;
   // The writer thread's alone: the texts on their way, and how much of them is in
   // the file.
-  TTextWriter FWriter;
+  TWriteStage FStage;
   std::unique_ptr<TStrLink> FWriting;  // alive until a failure's cut-back
   std::uint64_t FInFile = 0;
   TSyncPace FPace;

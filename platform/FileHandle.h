@@ -76,9 +76,20 @@ void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Coun
 // or the system's error code. A handle of anything but a regular file (a pipe, a
 // FIFO, a terminal) holds nothing to keep, and gives 0.
 int SystemSync(TFileHandle Handle);
-// Starts writing [Offset, Offset + Count) of the file to the disk without waiting,
-// so that a later sync finds little left to do; a hint (POSIX only).
-void FileStartWriteback(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+// Writes [Offset, Offset + Count) of the file from the system's cache to the disk and
+// waits until it is there, without the file's metadata: 0, or the system's error code.
+int SystemWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+
+// Writes that bypass the system's cache must start in the file, lie in memory and
+// run for multiples of this, which covers the blocks of common disks.
+inline constexpr std::size_t DirectWriteAlignment = 4096;
+// Turns writes past the cache on or off for the handle of a regular file; false where
+// the file or its file system refuses, and on Windows, where a handle chooses when it
+// is opened.
+bool FileSetDirect(TFileHandle Handle, bool Direct);
+// Whether a write's error code says that this file refuses writes past the cache
+// (its file system, or a write that does not lie as it must), not that it failed.
+bool IsDirectRefusal(int OSErrorCode);
 // Puts the entries of the folder that holds FileName (a file just created or renamed
 // there) on stable storage: 0, or the system's error code. Windows keeps names with
 // the file's own metadata, and a file system that cannot sync a folder (EINVAL)
@@ -92,9 +103,12 @@ TWriteResult SystemWrite(TFileHandle Handle, const void* Buffer, std::size_t Cou
 // short, fail, be interrupted or stall.
 void SetWriteFunction(TWriteFunction Function);
 TWriteResult FileWrite(TFileHandle Handle, const void* Buffer, std::size_t Count);
-// The same for syncs and closes (FileSync, FileCloseChecked): tests make them fail.
+// The same for syncs, closes and write-outs: tests watch them or make them fail.
 using THandleFunction = int (*)(TFileHandle Handle);
 void SetSyncFunction(THandleFunction Function);
 void SetCloseFunction(THandleFunction Function);
 int FileSync(TFileHandle Handle);
 int FileCloseChecked(TFileHandle Handle);
+using TWriteOutFunction = int (*)(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+void SetWriteOutFunction(TWriteOutFunction Function);
+int FileWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);

@@ -6,6 +6,7 @@ namespace {
 std::atomic<TWriteFunction> WriteFunction{SystemWrite};
 std::atomic<THandleFunction> SyncFunction{SystemSync};
 std::atomic<THandleFunction> CloseFunction{FileClose};
+std::atomic<TWriteOutFunction> WriteOutFunction{SystemWriteOut};
 }  // namespace
 
 void SetWriteFunction(TWriteFunction Function) {
@@ -27,3 +28,11 @@ void SetCloseFunction(THandleFunction Function) {
 int FileSync(TFileHandle Handle) { return SyncFunction.load(std::memory_order_acquire)(Handle); }
 
 int FileCloseChecked(TFileHandle Handle) { return CloseFunction.load(std::memory_order_acquire)(Handle); }
+
+void SetWriteOutFunction(TWriteOutFunction Function) {
+  WriteOutFunction.store(Function ? Function : SystemWriteOut, std::memory_order_release);
+}
+
+int FileWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  return WriteOutFunction.load(std::memory_order_acquire)(Handle, Offset, Count);
+}

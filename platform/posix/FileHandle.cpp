@@ -84,9 +84,22 @@ int SystemSync(TFileHandle Handle) {
   return 0;
 }
 
-void FileStartWriteback(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
-  sync_file_range(Fd(Handle), static_cast<off64_t>(Offset), static_cast<off64_t>(Count), SYNC_FILE_RANGE_WRITE);
+int SystemWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  constexpr unsigned Wait = SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER;
+  while (sync_file_range(Fd(Handle), static_cast<off64_t>(Offset), static_cast<off64_t>(Count), Wait) != 0)
+    if (errno != EINTR) return errno;
+  return 0;
 }
+
+bool FileSetDirect(TFileHandle Handle, bool Direct) {
+  struct stat Status {};
+  // On a pipe the flag would make every write a packet of its own.
+  if (fstat(Fd(Handle), &Status) != 0 || !S_ISREG(Status.st_mode)) return false;
+  const int Flags = fcntl(Fd(Handle), F_GETFL);
+  return Flags >= 0 && fcntl(Fd(Handle), F_SETFL, Direct ? Flags | O_DIRECT : Flags & ~O_DIRECT) == 0;
+}
+
+bool IsDirectRefusal(int OSErrorCode) { return OSErrorCode == EINVAL || OSErrorCode == EOPNOTSUPP; }
 
 int FolderSync(const std::string& FileName) {
   const std::string Folder = std::filesystem::path(FileName).parent_path().string();

@@ -97,7 +97,11 @@ int SystemSync(TFileHandle Handle) {
   return FlushFileBuffers(Native(Handle)) ? 0 : static_cast<int>(GetLastError());
 }
 
-void FileStartWriteback(TFileHandle, std::uint64_t, std::uint64_t) {}
+int SystemWriteOut(TFileHandle Handle, std::uint64_t, std::uint64_t) { return SystemSync(Handle); }
+
+bool FileSetDirect(TFileHandle, bool) { return false; }
+
+bool IsDirectRefusal(int) { return true; }
 
 int FolderSync(const std::string&) { return 0; }
 

@@ -266,14 +266,14 @@ TEST(LogThread, BacklogCountsTheBytesWaitingForTheDisk) {
   EXPECT_FALSE(Writer.Failed());
 }
 
-TEST(LogThread, ABatchThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
+TEST(LogThread, AnAlignedTextThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
   TTempDir Dir;
   TRecordingPort Port;
   const std::string Name = Dir / "Log.csv";
   const std::string Header = "header\r\n";
   std::string Lines;
-  for (int N = 0; Lines.size() < 12000; ++N) Lines += std::to_string(N) + ",1.5\r\n";
-  const std::size_t Limit = 8300;  // the disk is full once the file is this long
+  for (int N = 0; Lines.size() < 3 * DirectWriteAlignment; ++N) Lines += std::to_string(N) + ",1.5\r\n";
+  const std::size_t Limit = 2 * DirectWriteAlignment + 100;  // the disk is full once the file is this long
   TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
     const std::uint64_t At = FileSeek(Handle, 0, TSeekOrigin::Current);
     if (At >= Limit) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
@@ -282,7 +282,8 @@ TEST(LogThread, ABatchThatFillsTheDiskEndsTheFileOnItsLastWholeLine) {
   {
     TLogThread Writer(Name);
     Writer.Enqueue(Header);
-    TBatchText Text(2 * Lines.size());  // room for longer lines, as the parse worker asks
+    Writer.WaitForBacklog(0);
+    TAlignedText Text(Writer.QueuedEnd() % DirectWriteAlignment, Lines.size());
     std::copy(Lines.begin(), Lines.end(), Text.data());
     Text.SetSize(Lines.size());
     Writer.Enqueue(std::move(Text));

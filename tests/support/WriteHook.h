@@ -11,58 +11,39 @@
 #include "platform/AtomicWait.h"
 #include "platform/FileHandle.h"
 
-class TWriteHook {
+template <class TSignature, auto Install>
+class TFileHook;
+
+template <class TResult, class... TArgs, auto Install>
+class TFileHook<TResult(TArgs...), Install> {
  public:
-  using TFunction = std::function<TWriteResult(TFileHandle Handle, const void* Buffer, std::size_t Count)>;
+  using TFunction = std::function<TResult(TArgs...)>;
 
-  explicit TWriteHook(TFunction Function) {
-    Current() = std::move(Function);
-    SetWriteFunction(&Call);
-  }
-  ~TWriteHook() {
-    SetWriteFunction(nullptr);
-    Current() = nullptr;
-  }
-  TWriteHook(const TWriteHook&) = delete;
-  TWriteHook& operator=(const TWriteHook&) = delete;
-
- private:
-  static TFunction& Current() {
-    static TFunction Function;
-    return Function;
-  }
-  static TWriteResult Call(TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    return Current()(Handle, Buffer, Count);
-  }
-};
-
-// The same for syncs (SetSyncFunction) or closes (SetCloseFunction): while it lives,
-// each goes to its function, which returns 0 or the error to report.
-template <void (*Install)(THandleFunction)>
-class THandleHook {
- public:
-  using TFunction = std::function<int(TFileHandle Handle)>;
-
-  explicit THandleHook(TFunction Function) {
+  explicit TFileHook(TFunction Function) {
     Current() = std::move(Function);
     Install(&Call);
   }
-  ~THandleHook() {
+  ~TFileHook() {
     Install(nullptr);
     Current() = nullptr;
   }
-  THandleHook(const THandleHook&) = delete;
-  THandleHook& operator=(const THandleHook&) = delete;
+  TFileHook(const TFileHook&) = delete;
+  TFileHook& operator=(const TFileHook&) = delete;
 
  private:
   static TFunction& Current() {
     static TFunction Function;
     return Function;
   }
-  static int Call(TFileHandle Handle) { return Current()(Handle); }
+  static TResult Call(TArgs... Args) { return Current()(Args...); }
 };
-using TSyncHook = THandleHook<SetSyncFunction>;
-using TCloseHook = THandleHook<SetCloseFunction>;
+
+using TWriteHook = TFileHook<TWriteResult(TFileHandle, const void*, std::size_t), SetWriteFunction>;
+// The same for syncs and closes, whose functions return 0 or the error to report,
+// and for write-outs.
+using TSyncHook = TFileHook<int(TFileHandle), SetSyncFunction>;
+using TCloseHook = TFileHook<int(TFileHandle), SetCloseFunction>;
+using TWriteOutHook = TFileHook<int(TFileHandle, std::uint64_t, std::uint64_t), SetWriteOutFunction>;
 
 // A disk that takes nothing until it is opened: every write stalls until Open().
 // Open it before the writer is destroyed.
