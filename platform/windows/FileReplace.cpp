@@ -54,8 +54,8 @@ std::string FileLinkTarget(const std::string& Name) {
 int FileTakeMode(TFileHandle, const std::string&) { return 0; }
 
 int FileReplace(const std::string& From, const std::string& To) {
-  const bool Done = MoveFileExW(Wide(From).c_str(), Wide(To).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  return Done ? 0 : static_cast<int>(GetLastError());
+  const DWORD Flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+  return MoveFileExW(Wide(From).c_str(), Wide(To).c_str(), Flags) ? 0 : static_cast<int>(GetLastError());
 }
 
 int FileRemove(const std::string& Name) {
