@@ -8,6 +8,7 @@
 #include "logging/LogThreads.h"
 #include "logread/LogFile.h"
 #include "logread/RecordScan.h"
+#include "logread/ReplacingFile.h"
 #include "logread/TimeSearch.h"
 
 namespace {
@@ -49,19 +50,13 @@ TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint3
                          const std::string& OutPath, const std::atomic<bool>* Cancel) {
   RefuseExportTarget(File.Path(), OutPath);
   const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
+  // A slice that ends mid-line would read as a shorter log.
+  TReplacingFile Out(OutPath);
   TSliceExport Result;
-  try {
-    TLogStream Out(OutPath, fmLogFile);
-    Result = Copy(File, Begin, End, Out, Cancel);
-  } catch (...) {
-    // A slice that ends mid-line would read as a shorter log.
-    std::error_code Ignored;
-    std::filesystem::remove(OutPath, Ignored);
-    throw;
+  {
+    TLogStream Stream(Out.Open(), OutPath);
+    Result = Copy(File, Begin, End, Stream, Cancel);
   }
-  if (Result.Cancelled) {
-    std::error_code Ignored;
-    std::filesystem::remove(OutPath, Ignored);
-  }
+  if (!Result.Cancelled) Out.Commit();
   return Result;
 }

@@ -19,8 +19,9 @@ struct TSliceExport {
 void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
 
 // Writes the lines whose time lies in [FirstUs, LastUs] to OutPath, a regular file
-// (replaced) or a new one, and returns the number of lines. Raises EFCreateError
-// (for anything but a regular file too) or EWriteError. A failed or cancelled
-// export leaves no file behind. Cancel, when given, stops it soon after it is set.
+// (replaced whole, through a symbolic link too) or a new one, and returns the number
+// of lines. Raises EFCreateError (for anything but a regular file too) or
+// EWriteError. A failed or cancelled export leaves what was there as it was, and no
+// file of its own. Cancel, when given, stops it soon after it is set.
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
                          const std::string& OutPath, const std::atomic<bool>* Cancel = nullptr);

@@ -185,8 +185,8 @@ TEST_F(SearchLog, ASliceGoesOnlyToARegularOrNewFile) {
 }
 
 // A slice cut short would read as a shorter log: a failed or cancelled export
-// leaves no file, also where one was before.
-TEST_F(SearchLog, ASliceThatFailsOrIsCancelledIsRemoved) {
+// leaves the file that was there as it was, and nothing of its own.
+TEST_F(SearchLog, ASliceThatFailsOrIsCancelledLeavesTheOldFile) {
   TLogFile File(Path());
   const std::string Out = *Dir / "slice.csv";
   WriteFile(Out, "an earlier slice");
@@ -205,11 +205,13 @@ TEST_F(SearchLog, ASliceThatFailsOrIsCancelledIsRemoved) {
       EXPECT_EQ(std::string(E.what()), "Cannot write '" + Out + "': No space left on device");
     }
   }
-  EXPECT_FALSE(std::filesystem::exists(Out));
+  EXPECT_EQ(ReadFile(Out), "an earlier slice");
   const std::atomic<bool> Cancel{true};
   const TSliceExport Cancelled = ExportSlice(File, 0, 0xFFFFFFFF, Out, &Cancel);
   EXPECT_TRUE(Cancelled.Cancelled);
-  EXPECT_FALSE(std::filesystem::exists(Out));
+  EXPECT_EQ(ReadFile(Out), "an earlier slice");
+  for (const auto& Entry : std::filesystem::directory_iterator(Dir->Path()))
+    EXPECT_FALSE(Entry.path().string().ends_with(".part")) << Entry.path();
 }
 
 TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
