@@ -5,21 +5,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <new>
 
 #include "platform/FileHandle.h"
 
 class TAlignedText {
  public:
-  static constexpr std::align_val_t Alignment{DirectWriteAlignment};
+  static constexpr std::size_t Alignment = DirectWriteAlignment;
 
   TAlignedText() = default;
   // Room for Capacity bytes after Lead, left unfilled. Raises std::bad_alloc.
+  //
+  // The room is aligned within a plain allocation rather than asked of the heap
+  // aligned: the heap serves an aligned request from a larger free block and keeps
+  // only what it asked for, so the block freed is too small for the next request of
+  // the same size, and while a slow disk keeps texts waiting the heap grew without
+  // bound (560 MB for a 20 s burst at 20 MB/s).
   TAlignedText(std::size_t Lead, std::size_t Capacity)
-      : FBuffer(static_cast<std::byte*>(::operator new(Lead + Capacity, Alignment))), FLead(Lead) {}
+      : FBuffer(std::make_unique_for_overwrite<std::byte[]>(Alignment + Lead + Capacity)),
+        FData(reinterpret_cast<char*>(AlignUp(FBuffer.get())) + Lead),
+        FLead(Lead) {}
 
-  char* data() const { return reinterpret_cast<char*>(FBuffer.get() + FLead); }
+  char* data() const { return FData; }
   std::size_t size() const { return FSize; }
   // Size: the bytes written at data(), within the room.
   void SetSize(std::size_t Size) { FSize = Size; }
@@ -27,10 +35,13 @@ class TAlignedText {
   std::size_t Lead() const { return FLead; }
 
  private:
-  struct TFree {
-    void operator()(std::byte* P) const { ::operator delete(P, Alignment); }
-  };
-  std::unique_ptr<std::byte, TFree> FBuffer;
+  static std::byte* AlignUp(std::byte* P) {
+    const auto Address = reinterpret_cast<std::uintptr_t>(P);
+    return P + (Alignment - Address % Alignment) % Alignment;
+  }
+
+  std::unique_ptr<std::byte[]> FBuffer;
+  char* FData = nullptr;
   std::size_t FLead = 0;
   std::size_t FSize = 0;
 };
