@@ -372,13 +372,7 @@ TEST_F(TBurstTest, TheSessionsEndReturnsOnlyOnceTheLogIsComplete) {
 
 TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
   // Room for the header and part of the first block's text: then the disk is full.
-  std::atomic<std::size_t> Room = 0;
-  TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
-    const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
-    Room -= Result.Bytes;
-    return Result;
-  });
+  TFullDisk Disk(0);
   const struct {
     const char* Name;
     std::size_t Room;
@@ -393,7 +387,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
        "The disk is too slow for the data: stopped at 0.000499 s."},
   };
   for (const auto& C : Cases) {
-    Room = C.Room;
+    Disk.SetRoom(C.Room);
     Boxes.clear();
     const std::string Stream = MakeStream(500);
     OpenWithStream(Stream);

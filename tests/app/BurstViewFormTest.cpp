@@ -168,13 +168,7 @@ TEST_F(TBurstViewOfMainWindowTest, TheSummaryIsSelectableAndTheLiveFiguresAreNot
 // A failed write leaves the log with fewer records than the envelope saw: the
 // summary is the log's.
 TEST_F(TBurstViewOfMainWindowTest, AfterAFailedWriteTheSummaryIsTheLogs) {
-  std::atomic<std::size_t> Room = std::strlen(CsvHeader) + 100000;
-  TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
-    const TWriteResult Result = SystemWrite(Handle, Buffer, std::min<std::size_t>(Count, Room));
-    Room -= Result.Bytes;
-    return Result;
-  });
+  TFullDisk Disk(std::strlen(CsvHeader) + 100000);
   ArmWithStream(MakeStream(100000 + 5000));
   const std::string Final = FinalStatus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));

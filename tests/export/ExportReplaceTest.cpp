@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -82,46 +83,42 @@ class ExportReplace : public ::testing::Test {
     TKind Kind;
   } Kinds[] = {{"a new file", TKind::NewFile}, {"a file", TKind::File}, {"a link", TKind::Link}};
 
+  // Runs Export, which fails, for each format over each kind of target; what was
+  // there must stay.
+  static void ForEachTargetLeftAsItWas(const std::function<void(const std::string& Target)>& Export) {
+    for (const std::string& Extension : Extensions())
+      for (const auto& Kind : Kinds) {
+        SCOPED_TRACE(Extension + " over " + Kind.Name);
+        TTempDir Folder;
+        const std::string Target = Folder / ("out" + Extension);
+        const std::string File = MakeTarget(Folder, Target, Kind.Kind);
+        Export(Target);
+        ExpectAsItWas(Folder, Target, File, Kind.Kind);
+      }
+  }
+
   static TTempDir* Dir;
 };
 
 TTempDir* ExportReplace::Dir = nullptr;
 
 TEST_F(ExportReplace, AFullDiskLeavesWhatWasThere) {
-  for (const std::string& Extension : Extensions())
-    for (const auto& Kind : Kinds) {
-      SCOPED_TRACE(Extension + " over " + Kind.Name);
-      TTempDir Folder;
-      const std::string Target = Folder / ("out" + Extension);
-      const std::string File = MakeTarget(Folder, Target, Kind.Kind);
-      std::size_t Room = 100000;  // well within either export, then the disk is full
-      TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-        if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
-        const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
-        Room -= Result.Bytes;
-        return Result;
-      });
-      try {
-        ExportLog(Log(), Target, {});
-        ADD_FAILURE() << "the export went through";
-      } catch (const EStreamError& E) {
-        EXPECT_EQ(std::string(E.what()), WriteFailure(Target, "No space left on device"));
-      }
-      ExpectAsItWas(Folder, Target, File, Kind.Kind);
+  ForEachTargetLeftAsItWas([&](const std::string& Target) {
+    TFullDisk Disk(100000);  // well within either export, then the disk is full
+    try {
+      ExportLog(Log(), Target, {});
+      ADD_FAILURE() << "the export went through";
+    } catch (const EStreamError& E) {
+      EXPECT_EQ(std::string(E.what()), WriteFailure(Target, "No space left on device"));
     }
+  });
 }
 
 TEST_F(ExportReplace, ACancelLeavesWhatWasThere) {
   const std::atomic<bool> Cancel{true};
-  for (const std::string& Extension : Extensions())
-    for (const auto& Kind : Kinds) {
-      SCOPED_TRACE(Extension + " over " + Kind.Name);
-      TTempDir Folder;
-      const std::string Target = Folder / ("out" + Extension);
-      const std::string File = MakeTarget(Folder, Target, Kind.Kind);
-      EXPECT_EQ(ExportLog(Log(), Target, {{}, false, &Cancel}), 0u);
-      ExpectAsItWas(Folder, Target, File, Kind.Kind);
-    }
+  ForEachTargetLeftAsItWas([&](const std::string& Target) {
+    EXPECT_EQ(ExportLog(Log(), Target, {{}, false, &Cancel}), 0u);
+  });
 }
 
 TEST_F(ExportReplace, ALinkStaysAndTheFileItLeadsToIsReplaced) {
@@ -180,19 +177,13 @@ TChildResult RunWithFileSizeLimit(const std::vector<std::string_view>& Arguments
 }
 
 TEST_F(ExportReplace, ACommandThatMayWriteNoMoreFailsAndEndsCleanly) {
-  for (const std::string& Extension : Extensions())
-    for (const auto& Kind : Kinds) {
-      SCOPED_TRACE(Extension + " over " + Kind.Name);
-      TTempDir Folder;
-      const std::string Target = Folder / ("out" + Extension);
-      const std::string File = MakeTarget(Folder, Target, Kind.Kind);
-      const std::string L = Log();
-      const TChildResult Result = RunWithFileSizeLimit({L, Target}, 200000);
-      EXPECT_TRUE(Result.Exited) << "ended by signal " << Result.Status;
-      EXPECT_EQ(Result.Status, 1);
-      EXPECT_EQ(Result.Err, WriteFailure(Target, std::strerror(EFBIG)) + "\n");
-      ExpectAsItWas(Folder, Target, File, Kind.Kind);
-    }
+  ForEachTargetLeftAsItWas([&](const std::string& Target) {
+    const std::string L = Log();
+    const TChildResult Result = RunWithFileSizeLimit({L, Target}, 200000);
+    EXPECT_TRUE(Result.Exited) << "ended by signal " << Result.Status;
+    EXPECT_EQ(Result.Status, 1);
+    EXPECT_EQ(Result.Err, WriteFailure(Target, std::strerror(EFBIG)) + "\n");
+  });
 }
 
 }  // namespace

@@ -183,14 +183,8 @@ TEST(LogThread, FullDiskEndsTheBurstAndTheFileOnTheLastWholeLineOrRecord) {
     TRecordingPort Port;
     const std::string Name = Dir / "Log.csv";
     WriteFile(Name, C.Before);
-    std::size_t Room = C.Room;
     // Short writes while room lasts, as a disk filling up gives them; then ENOSPC.
-    TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-      if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
-      const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
-      Room -= Result.Bytes;
-      return Result;
-    });
+    TFullDisk Disk(C.Room);
     const bool Raw = C.Content == TLogContent::Records;
     {
       std::optional<TLogThread> Writer;

@@ -40,11 +40,8 @@ TRead Read(const std::string& Path, unsigned Threads, const TTimeRange& Range = 
   return R;
 }
 
-// Everything alike but the last bits of the means.
-void ExpectSameRead(const TRead& Single, const TRead& Parts) {
-  EXPECT_EQ(Single.Result.Bytes, Parts.Result.Bytes);
-  EXPECT_EQ(Single.Result.Cancelled, Parts.Result.Cancelled);
-  const TLogSummary &A = Single.Result.Summary, &B = Parts.Result.Summary;
+// The counts, times and each lane's range (of a summary with records).
+void ExpectSameCounts(const TLogSummary& A, const TLogSummary& B) {
   EXPECT_EQ(A.Records, B.Records);
   EXPECT_EQ(A.FirstUs, B.FirstUs);
   EXPECT_EQ(A.LastUs, B.LastUs);
@@ -53,9 +50,19 @@ void ExpectSameRead(const TRead& Single, const TRead& Parts) {
   EXPECT_EQ(A.StepsBack, B.StepsBack);
   EXPECT_EQ(A.LargestStepBackUs, B.LargestStepBackUs);
   EXPECT_EQ(A.Simultaneous, B.Simultaneous);
-  for (std::size_t L = 0; L < LaneCount; ++L) {
+  for (std::size_t L = 0; L < LaneCount && A.Records > 0; ++L) {
     EXPECT_EQ(A.Lanes[L].Min, B.Lanes[L].Min) << LaneNames[L];
     EXPECT_EQ(A.Lanes[L].Max, B.Lanes[L].Max) << LaneNames[L];
+  }
+}
+
+// Everything alike but the last bits of the means.
+void ExpectSameRead(const TRead& Single, const TRead& Parts) {
+  EXPECT_EQ(Single.Result.Bytes, Parts.Result.Bytes);
+  EXPECT_EQ(Single.Result.Cancelled, Parts.Result.Cancelled);
+  const TLogSummary &A = Single.Result.Summary, &B = Parts.Result.Summary;
+  ExpectSameCounts(A, B);
+  for (std::size_t L = 0; L < LaneCount; ++L) {
     EXPECT_NEAR(A.Lanes[L].Mean, B.Lanes[L].Mean, 1e-12 * std::abs(A.Lanes[L].Mean)) << LaneNames[L];
   }
   EXPECT_EQ(Single.Snapshot.Shift, Parts.Snapshot.Shift);
@@ -213,18 +220,7 @@ TEST(ParallelReadRanges, WhereTheTimeStepsBackARangeIsEveryLineInIt) {
     SCOPED_TRACE(C.Name);
     const TRead Single = Read(Path, 1, C.Range);
     const TLogSummary Plain = PlainSummary(All, C.Range), &S = Single.Result.Summary;
-    EXPECT_EQ(S.Records, Plain.Records);
-    EXPECT_EQ(S.FirstUs, Plain.FirstUs);
-    EXPECT_EQ(S.LastUs, Plain.LastUs);
-    EXPECT_EQ(S.Gaps, Plain.Gaps);
-    EXPECT_EQ(S.LargestGapUs, Plain.LargestGapUs);
-    EXPECT_EQ(S.StepsBack, Plain.StepsBack);
-    EXPECT_EQ(S.LargestStepBackUs, Plain.LargestStepBackUs);
-    EXPECT_EQ(S.Simultaneous, Plain.Simultaneous);
-    for (std::size_t L = 0; L < LaneCount && S.Records > 0; ++L) {
-      EXPECT_EQ(S.Lanes[L].Min, Plain.Lanes[L].Min) << LaneNames[L];
-      EXPECT_EQ(S.Lanes[L].Max, Plain.Lanes[L].Max) << LaneNames[L];
-    }
+    ExpectSameCounts(S, Plain);
     EXPECT_EQ(Single.Measurements.Records, Plain.Records);
     for (unsigned Threads : {2u, 3u, 8u, 61u}) {
       SCOPED_TRACE(std::to_string(Threads) + " parts");

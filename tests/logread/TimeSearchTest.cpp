@@ -191,13 +191,7 @@ TEST_F(SearchLog, ASliceThatFailsOrIsCancelledLeavesTheOldFile) {
   const std::string Out = *Dir / "slice.csv";
   WriteFile(Out, "an earlier slice");
   {
-    std::size_t Room = 100000;  // well within the slice, then the disk is full
-    TWriteHook Hook([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-      if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
-      const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
-      Room -= Result.Bytes;
-      return Result;
-    });
+    TFullDisk Disk(100000);  // well within the slice, then the disk is full
     try {
       ExportSlice(File, 0, 0xFFFFFFFF, Out);
       ADD_FAILURE() << "the export went through";

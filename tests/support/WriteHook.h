@@ -3,7 +3,9 @@
 // writer and let it outlive the writer.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -44,6 +46,24 @@ using TWriteHook = TFileHook<TWriteResult(TFileHandle, const void*, std::size_t)
 using TSyncHook = TFileHook<int(TFileHandle), SetSyncFunction>;
 using TCloseHook = TFileHook<int(TFileHandle), SetCloseFunction>;
 using TWriteOutHook = TFileHook<int(TFileHandle, std::uint64_t, std::uint64_t), SetWriteOutFunction>;
+
+// A disk with room for so many more bytes: short writes while the room lasts, as a
+// disk filling up gives them, then ENOSPC. The room may be set while writes go on.
+class TFullDisk {
+ public:
+  explicit TFullDisk(std::size_t Room) : FRoom(Room) {}
+  void SetRoom(std::size_t Room) { FRoom.store(Room); }
+
+ private:
+  std::atomic<std::size_t> FRoom;
+  TWriteHook FHook{[this](TFileHandle Handle, const void* Buffer, std::size_t Count) {
+    const std::size_t Room = FRoom.load();
+    if (Room == 0) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+    const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
+    FRoom.fetch_sub(Result.Bytes);
+    return Result;
+  }};
+};
 
 // A disk that takes nothing until it is opened: every write stalls until Open().
 // Open it before the writer is destroyed.
