@@ -47,6 +47,7 @@
 #include "logread/LogFile.h"
 #include "logread/LogOverview.h"
 #include "logread/LogReader.h"
+#include "logread/TimeOrder.h"
 
 namespace {
 constexpr int FollowIntervalMs = 200;
@@ -580,13 +581,14 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
 void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFormat& Format) {
   if (FLogPath.empty() || Busy()) return;
   const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
+  const TTimeOrder Order = TimeOrderOf(Plot->Snapshot().Summary);
   auto Job = std::make_shared<TJob>();
   StartJob(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
-  FJobs.Post([this, Job, Write = Format.Write, Log = FLogPath, Out = OutPath.toStdString(), FirstUs, LastUs] {
+  FJobs.Post([this, Job, Write = Format.Write, Log = FLogPath, Out = OutPath.toStdString(), FirstUs, LastUs, Order] {
     std::string Error;
     std::uint64_t Lines = 0;
     try {
-      Lines = Write(Log, FirstUs, LastUs, Out, &Job->Cancel);
+      Lines = Write(Log, FirstUs, LastUs, Order, Out, &Job->Cancel);
     } catch (const std::exception& E) {
       Error = E.what();
     }

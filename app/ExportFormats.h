@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "logread/TimeOrder.h"
+
 struct TExportFormat {
   QString Name;    // shown in the file dialog's filter: "CSV log"
   QString Suffix;  // of the file names, without the dot: "csv"
-  // Writes the lines of [FirstUs, LastUs] of the log at LogPath to OutPath;
-  // returns the records written. Cancel set: stops soon, leaving no file.
+  // Writes the lines of [FirstUs, LastUs] of the log at LogPath to OutPath, Order
+  // telling whether its time steps back; returns the records written. Cancel set:
+  // stops soon, leaving no file.
   std::function<std::uint64_t(const std::string& LogPath, std::uint32_t FirstUs, std::uint32_t LastUs,
-                              const std::string& OutPath, const std::atomic<bool>* Cancel)>
+                              TTimeOrder Order, const std::string& OutPath, const std::atomic<bool>* Cancel)>
       Write;
 };
 

@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "format/CsvFormat.h"
 #include "app/TimeText.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
-#include "logread/RecordScan.h"
-#include "logread/TimeSearch.h"
+#include "logread/RangeLines.h"
+#include "logread/TimeOrder.h"
 
 namespace {
 // Counted in well under a second even from a cold disk.
@@ -34,12 +33,25 @@ std::uint64_t EstimatedRecords(const TEnvelopeSnapshot& Snapshot, std::uint32_t 
 
 TExportPlan PlanExport(const TLogFile& File, const TEnvelopeSnapshot& Snapshot, std::uint32_t FirstUs,
                        std::uint32_t LastUs, bool Growing) {
-  const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
-  TExportPlan Plan{FirstUs, LastUs, 0, End - Begin <= CountableBytes, File.DataOffset() + (End - Begin), Growing};
-  // Without a cancel, the count always comes.
-  Plan.Lines = Plan.LinesExact ? *CountLines(File, Begin, End) : EstimatedRecords(Snapshot, FirstUs, LastUs);
+  const TRangeLines Range = FindRangeLines(File, {FirstUs, LastUs}, TimeOrderOf(Snapshot.Summary));
+  TExportPlan Plan{FirstUs, LastUs, 0, Range.End - Range.Begin <= CountableBytes, File.DataOffset(), Growing};
+  if (Plan.LinesExact) {
+    // Without a cancel, the count always comes.
+    const TLineCount Count = *CountRangeLines(File, Range);
+    Plan.Lines = Count.Lines;
+    Plan.Bytes += Count.Bytes;
+    return Plan;
+  }
+  Plan.Lines = EstimatedRecords(Snapshot, FirstUs, LastUs);
+  std::uint64_t Bytes = Range.End - Range.Begin;
+  if (Range.Keep) {
+    // The lines are kept from all over the log: taken as long as its lines are on the mean.
+    Plan.BytesExact = false;
+    const double LineBytes =
+        static_cast<double>(Bytes) / static_cast<double>(std::max<std::uint64_t>(Snapshot.Summary.Records, 1));
+    Bytes = static_cast<std::uint64_t>(std::llround(LineBytes * static_cast<double>(Plan.Lines)));
+  }
+  Plan.Bytes += Bytes;
   return Plan;
 }
 
@@ -47,7 +59,7 @@ std::vector<std::string> ExportPlanLines(const TExportPlan& Plan) {
   std::vector<std::string> Lines = {
       "Range: " + SecondsText(Plan.FirstUs, MicrosDecimals) + " s to " + SecondsText(Plan.LastUs, MicrosDecimals) + " s",
       std::string("Lines: ") + (Plan.LinesExact ? "" : "about ") + CountText(Plan.Lines) + " after the header",
-      "Size: " + CountText(Plan.Bytes) + " bytes"};
+      std::string("Size: ") + (Plan.BytesExact ? "" : "about ") + CountText(Plan.Bytes) + " bytes"};
   if (Plan.Lines + HeaderLines() > SpreadsheetRows)
     Lines.push_back("More than " + CountText(SpreadsheetRows) +
                     " lines: spreadsheets keep only that many rows and drop the rest without a word.");

@@ -18,10 +18,13 @@ struct TExportPlan {
   bool LinesExact = true;                 // else estimated from the envelope
   std::uint64_t Bytes = 0;                // of the file to be written
   bool Growing = false;                   // the log is still being written
+  bool BytesExact = true;                 // else estimated from the lines' mean length
 };
 
-// Counts the lines when the slice is small enough to read at once; a larger
-// one's lines are estimated from Snapshot.
+// Counts the lines when what is to be read is small enough to read at once; a larger
+// range's lines are estimated from Snapshot. Where Snapshot's summary shows the time
+// step back, the lines are those of the whole log whose time lies in the range, and
+// all of it is read (the size too is then estimated where the lines are).
 TExportPlan PlanExport(const TLogFile& File, const TEnvelopeSnapshot& Snapshot, std::uint32_t FirstUs,
                        std::uint32_t LastUs, bool Growing);
 

@@ -8,7 +8,8 @@ namespace {
 class TCsvExporter final : public TLogExporter {
  public:
   std::uint64_t Write(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) const override {
-    return ExportSlice(File, Options.Range.FirstUs, Options.Range.LastUs, OutPath, Options.Cancel).Lines;
+    const TTimeRange& Range = Options.Range;
+    return ExportSlice(File, Range.FirstUs, Range.LastUs, OutPath, Options.Cancel, Options.Order).Lines;
   }
 };
 

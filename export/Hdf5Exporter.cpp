@@ -14,10 +14,9 @@
 #include "export/Hdf5FileDriver.h"
 #include "export/LogExport.h"
 #include "logread/LogFile.h"
-#include "logread/RecordScan.h"
+#include "logread/RangeLines.h"
 #include "logread/ReplacingFile.h"
 #include "logread/SliceExport.h"
-#include "logread/TimeSearch.h"
 
 namespace {
 
@@ -229,12 +228,12 @@ class THdf5Log {
 // The number of records written, or none when cancelled.
 std::optional<std::uint64_t> WriteHdf5(const TLogFile& File, const TExportOptions& Options,
                                        const std::string& Temporary, const std::string& Target) {
-  const auto [Begin, End] = FindLines(File, Options.Range.FirstUs, Options.Range.LastUs);
-  const std::optional<std::uint64_t> Lines = CountLines(File, Begin, End, Options.Cancel);
+  const TRangeLines Range = FindRangeLines(File, Options.Range, Options.Order);
+  const std::optional<TLineCount> Lines = CountRangeLines(File, Range, Options.Cancel);
   if (!Lines) return std::nullopt;
-  THdf5Log Out(Temporary, Target, *Lines, Options.Compress);
+  THdf5Log Out(Temporary, Target, Lines->Lines, Options.Compress);
   try {
-    ScanRecords(File, Begin, End, [&](std::span<const TLogRecord> Records) {
+    ScanRangeRecords(File, Range, [&](std::span<const TLogRecord> Records) {
       if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) throw TCancelled{};
       Out.Append(Records);
     });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "logging/Exceptions.h"
+#include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 
 class TLogFile;
@@ -21,6 +22,9 @@ struct TExportOptions {
   bool Compress = false;  // shuffle + deflate, where the format has it (HDF5)
   // Stops the export soon after it is set: no file is left, and it returns 0.
   const std::atomic<bool>* Cancel = nullptr;
+  // What the caller knows of the log's time (from its overview). Where it steps back,
+  // a range is the lines of the whole log whose time lies in it, in its order.
+  TTimeOrder Order = TTimeOrder::Unknown;
 };
 
 class TLogExporter {

@@ -257,9 +257,10 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   return true;
 }
 
-// The times of the whole log looked at in parts, on threads of their own as the
-// reading's, and joined in order.
-TTimeOrder TimeOrderOfLog(const TLogFile& File, const TReadLogOptions& Options) {
+}  // namespace
+
+TTimeOrder LogTimeOrder(const TLogFile& File, const TReadLogOptions& Options) {
+  if (Options.Order != TTimeOrder::Unknown) return Options.Order;
   const std::vector<std::uint64_t> Starts =
       SplitAtLines(File, File.DataOffset(), File.End(), PartsFor(File.End() - File.DataOffset(), Options));
   std::vector<TTimeLook> Looks(Starts.size() - 1);
@@ -282,13 +283,6 @@ TTimeOrder TimeOrderOfLog(const TLogFile& File, const TReadLogOptions& Options) 
   return Looks[0].Order();
 }
 
-bool Monotonic(const TLogFile& File, const TReadLogOptions& Options) {
-  const TTimeOrder Order = Options.Order == TTimeOrder::Unknown ? TimeOrderOfLog(File, Options) : Options.Order;
-  return Order == TTimeOrder::Monotonic;
-}
-
-}  // namespace
-
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) {
   TLogFile File(Path);
   File.ExpectSequentialReading();
@@ -299,7 +293,7 @@ TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options) 
     Last = std::min(*Last, Options.Range.LastUs);
     Envelope.ExpectLastTime(*Last, BucketsFor(Options));
   }
-  const bool Search = !Options.Range.Whole() && Monotonic(File, Options);
+  const bool Search = !Options.Range.Whole() && LogTimeOrder(File, Options) == TTimeOrder::Monotonic;
   // Where the time steps back, the range's lines are picked out of all of them.
   const TTimeRange* Keep = Options.Range.Whole() || Search ? nullptr : &Options.Range;
   const auto [Begin, End] =

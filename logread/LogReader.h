@@ -12,6 +12,7 @@
 #include "logread/TimeRange.h"
 
 class TEnvelope;
+class TLogFile;
 class TMeasureBuilder;
 
 struct TReadLogOptions {
@@ -48,3 +49,7 @@ struct TReadLogResult {
 // means, RMS and deviations, whose sums are added up in another order. A cancelled
 // read's measurements are those of the lines read without a hole from the start.
 TReadLogResult ReadLog(const std::string& Path, const TReadLogOptions& Options = {});
+
+// Options.Order where the caller knows it; else the times of the whole log looked at
+// in parts, on threads of their own as ReadLog would read them, and joined in order.
+TTimeOrder LogTimeOrder(const TLogFile& File, const TReadLogOptions& Options);

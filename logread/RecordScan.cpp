@@ -48,17 +48,3 @@ void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
   }
 }
 
-std::optional<std::uint64_t> CountLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
-                                        const std::atomic<bool>* Cancel) {
-  std::vector<char> Buffer(ChunkBytes);
-  std::uint64_t Lines = 0;
-  while (Begin < End) {
-    if (Cancel && Cancel->load(std::memory_order_relaxed)) return std::nullopt;
-    const std::size_t Count =
-        File.ReadAt(Begin, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Begin)));
-    if (Count == 0) break;
-    Lines += LineEnds(Buffer.data(), Count);
-    Begin += Count;
-  }
-  return Lines;
-}

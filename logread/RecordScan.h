@@ -2,10 +2,8 @@
 // at a time, for writers that want them in bulk.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <span>
 
 #include "logread/LogRecord.h"
@@ -21,7 +19,3 @@ void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
 // The line ends ('\n') among Count bytes of Text.
 std::uint64_t LineEnds(const char* Text, std::size_t Count);
 
-// The lines in [Begin, End), as above, counted without being parsed; none once Cancel
-// is set.
-std::optional<std::uint64_t> CountLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
-                                        const std::atomic<bool>* Cancel = nullptr);

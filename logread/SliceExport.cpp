@@ -1,37 +1,27 @@
 #include "logread/SliceExport.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "logging/LogThreads.h"
 #include "logread/LogFile.h"
+#include "logread/RangeLines.h"
 #include "logread/RecordScan.h"
 #include "logread/ReplacingFile.h"
-#include "logread/TimeSearch.h"
 
 namespace {
 
-constexpr std::size_t CopyBytes = 1 << 20;
-
-bool Cancelled(const std::atomic<bool>* Cancel) { return Cancel && Cancel->load(std::memory_order_relaxed); }
-
-TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TLogStream& Out,
-                  const std::atomic<bool>* Cancel) {
-  std::vector<char> Buffer(std::max<std::size_t>(CopyBytes, File.DataOffset()));
-  File.ReadAt(0, Buffer.data(), File.DataOffset());  // the header, checked when the file was opened
-  Out.WriteBuffer(Buffer.data(), File.DataOffset());
+TSliceExport Copy(const TLogFile& File, const TRangeLines& Lines, TLogStream& Out, const std::atomic<bool>* Cancel) {
+  std::vector<char> Header(File.DataOffset());
+  File.ReadAt(0, Header.data(), Header.size());  // checked when the file was opened
+  Out.WriteBuffer(Header.data(), Header.size());
   TSliceExport Result;
-  for (std::uint64_t Offset = Begin; Offset < End;) {
-    if (Cancelled(Cancel)) return {0, true};
-    const std::size_t Count =
-        File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
-    if (Count == 0) break;  // the file shrank
-    Out.WriteBuffer(Buffer.data(), Count);
-    Result.Lines += LineEnds(Buffer.data(), Count);
-    Offset += Count;
-  }
+  Result.Cancelled = !VisitRangeText(File, Lines, Cancel, [&](const char* Text, std::size_t Bytes) {
+    Out.WriteBuffer(Text, Bytes);
+    Result.Lines += LineEnds(Text, Bytes);
+  });
+  if (Result.Cancelled) Result.Lines = 0;
   return Result;
 }
 
@@ -47,15 +37,15 @@ void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) 
 }
 
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                         const std::string& OutPath, const std::atomic<bool>* Cancel) {
+                         const std::string& OutPath, const std::atomic<bool>* Cancel, TTimeOrder Order) {
   RefuseExportTarget(File.Path(), OutPath);
-  const auto [Begin, End] = FindLines(File, FirstUs, LastUs);
+  const TRangeLines Lines = FindRangeLines(File, {FirstUs, LastUs}, Order);
   // A slice that ends mid-line would read as a shorter log.
   TReplacingFile Out(OutPath);
   TSliceExport Result;
   {
     TLogStream Stream(Out.Open(), OutPath);
-    Result = Copy(File, Begin, End, Stream, Cancel);
+    Result = Copy(File, Lines, Stream, Cancel);
   }
   if (!Result.Cancelled) Out.Commit();
   return Result;

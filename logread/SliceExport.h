@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "logread/TimeOrder.h"
+
 class TLogFile;
 
 struct TSliceExport {
@@ -22,6 +24,9 @@ void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
 // (replaced whole, through a symbolic link too) or a new one, and returns the number
 // of lines. Raises EFCreateError (for anything but a regular file too) or
 // EWriteError. A failed or cancelled export leaves what was there as it was, and no
-// file of its own. Cancel, when given, stops it soon after it is set.
+// file of its own. Cancel, when given, stops it soon after it is set. Order: what the
+// caller knows of the log's time; where it steps back, the lines are those of the
+// whole log whose time lies in the range, in its order.
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                         const std::string& OutPath, const std::atomic<bool>* Cancel = nullptr);
+                         const std::string& OutPath, const std::atomic<bool>* Cancel = nullptr,
+                         TTimeOrder Order = TTimeOrder::Unknown);

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -88,6 +89,25 @@ TEST_F(TBurstViewOpenTest, ExportsTheRecordsItShows) {
   std::size_t End = Header;
   for (double T = 0; T < R.End(); ++T) End = Log.find('\n', End) + 1;
   EXPECT_EQ(ReadFile(Dir / "slice.csv"), Log.substr(0, End));
+  EXPECT_TRUE(Boxes.empty());
+}
+
+// The overview tells the export that the log's time steps back: the visible range's
+// lines are taken from all over the log.
+TEST_F(TBurstViewOpenTest, ExportsEveryLineOfTheRangeWhereTheTimeStepsBack) {
+  WriteFile(Dir / "steps.csv", KnownStream::MakeSteppingLog());
+  OpenAndWait(Dir / "steps.csv");
+  View.Plot->ZoomToColumns(100, 200);
+  // The microseconds the view shows, whole.
+  const TViewRange& R = View.Plot->Range();
+  const auto FirstUs = static_cast<std::uint32_t>(std::floor(R.Begin()));
+  const auto LastUs = static_cast<std::uint32_t>(std::ceil(R.End()) - 1);
+  // Within the times that come more than once.
+  ASSERT_GT(FirstUs, 500u);
+  ASSERT_LT(LastUs, 1999u);
+  View.ExportVisibleRange(QString::fromStdString(Dir / "slice.csv"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  EXPECT_EQ(ReadFile(Dir / "slice.csv"), KnownStream::SteppingSlice(FirstUs, LastUs));
   EXPECT_TRUE(Boxes.empty());
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "KnownStream.h"
 #include "app/ExportPlan.h"
 #include "logread/LogFile.h"
@@ -38,6 +41,28 @@ TEST(ExportPlan, CountsTheLinesAndTheBytesOfTheRange) {
   EXPECT_NEAR(static_cast<double>(EstimatedRecords(*Snapshot, 1000, 1999)), 1000, Snapshot->BucketWidthUs());
 }
 
+// A range of a log whose time steps back: counted and sized, its lines are those of
+// the whole log whose time lies in it.
+TEST(ExportPlan, WhereTheTimeStepsBackCountsEveryLineInTheRange) {
+  TTempDir Dir;
+  WriteFile(Dir / "steps.csv", MakeSteppingLog());
+  const TLogFile File(Dir / "steps.csv");
+  const auto Snapshot = ReadSnapshot(Dir / "steps.csv");
+  ASSERT_EQ(Snapshot->Summary.StepsBack, 2u);
+  const struct {
+    std::uint32_t First, Last;
+  } Cases[] = {{0, Records - 1}, {600, 700}, {1400, 1600}, {1800, 1800}, {1500, 2000}, {0, 499}, {5000, 6000}};
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(std::to_string(C.First) + ".." + std::to_string(C.Last));
+    const std::string Slice = SteppingSlice(C.First, C.Last);
+    const TExportPlan Plan = PlanExport(File, *Snapshot, C.First, C.Last, false);
+    EXPECT_TRUE(Plan.LinesExact);
+    EXPECT_TRUE(Plan.BytesExact);
+    EXPECT_EQ(Plan.Lines, static_cast<std::uint64_t>(std::count(Slice.begin(), Slice.end(), '\n')) - 1);
+    EXPECT_EQ(Plan.Bytes, Slice.size());
+  }
+}
+
 TEST(ExportPlan, SaysWhatWillBeWrittenAndWarnsWhereItMatters) {
   const std::string Spreadsheet =
       "More than 1,048,576 lines: spreadsheets keep only that many rows and drop the rest without a word.";
@@ -54,6 +79,9 @@ TEST(ExportPlan, SaysWhatWillBeWrittenAndWarnsWhereItMatters) {
       {{0, 1048575, 1048576, true, 59768889, true},
        {"Range: 0.000000 s to 1.048575 s", "Lines: 1,048,576 after the header", "Size: 59,768,889 bytes",
         Spreadsheet, DuringBurst}},
+      // Lines kept from all over a log whose time steps back.
+      {{2000000, 2100000, 150000, false, 8550057, false, false},
+       {"Range: 2.000000 s to 2.100000 s", "Lines: about 150,000 after the header", "Size: about 8,550,057 bytes"}},
   };
   for (const auto& C : Cases) EXPECT_EQ(ExportPlanLines(C.Plan), C.Lines);
 }

@@ -25,6 +25,32 @@ inline std::string MakeLog() {
   return Log;
 }
 
+// The same lines but for their time, which steps back 1.5 ms after 2 ms and 0.5 ms
+// after another 1.5 ms: 1500 to 1999 µs come three times, 500 to 1499 twice.
+inline std::uint32_t SteppingTime(std::uint32_t Line) {
+  return Line < 2000 ? Line : Line < 3500 ? Line - 1500 : Line - 2000;
+}
+
+// Line K of the stepping log, CR LF included.
+inline std::string SteppingLine(std::uint32_t K) {
+  return std::to_string(SteppingTime(K)) + "," + FormatGeneral(K * RampStep) + ",0.5,0,0,0,1," +
+         (D3At(K) ? "1" : "0") + "\r\n";
+}
+
+inline std::string MakeSteppingLog() {
+  std::string Log = CsvHeader;
+  for (std::uint32_t K = 0; K < Records; ++K) Log += SteppingLine(K);
+  return Log;
+}
+
+// The header and the stepping log's lines whose time lies in [FirstUs, LastUs], in order.
+inline std::string SteppingSlice(std::uint32_t FirstUs, std::uint32_t LastUs) {
+  std::string Slice = CsvHeader;
+  for (std::uint32_t K = 0; K < Records; ++K)
+    if (SteppingTime(K) >= FirstUs && SteppingTime(K) <= LastUs) Slice += SteppingLine(K);
+  return Slice;
+}
+
 // The envelope of a log, as the viewer builds it.
 inline std::shared_ptr<const TEnvelopeSnapshot> ReadSnapshot(const std::string& LogPath) {
   TEnvelope Envelope;

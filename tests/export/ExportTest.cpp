@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"
+#include "logread/TimeOrder.h"
 #include "support/ExitStatus.h"
 
 namespace {
@@ -21,6 +23,34 @@ namespace {
 constexpr std::uint32_t Records = 140000;
 // The device's 27-bit counter wraps 3000 records in.
 constexpr std::uint32_t StartUs = (1u << 27) - 3000;
+
+// The header and the lines of LogText whose time lies in Range, byte for byte.
+std::string ExpectedSlice(const std::string& LogText, const TTimeRange& Range) {
+  std::string Slice(LogHeader());
+  for (const TCsvLine& L : CsvLines(LogText))
+    if (L.TimeUs >= Range.FirstUs && L.TimeUs <= Range.LastUs) Slice += L.Text;
+  return Slice;
+}
+
+// Exports Options.Range of the log at Log (whose text is LogText) as CSV and as HDF5
+// beside it, named Name, and checks both; returns the records.
+std::uint64_t CheckExports(const std::string& Log, const std::string& LogText, const TExportOptions& Options,
+                           const std::string& Name) {
+  const std::filesystem::path Dir = std::filesystem::path(Log).parent_path();
+  const std::string Csv = Dir / (Name + ".csv"), H5 = Dir / (Name + ".h5");
+  TExportOptions Plain = Options;
+  Plain.Compress = false;
+  const std::uint64_t Lines = ExportLog(Log, Csv, Plain);
+  EXPECT_EQ(ReadFile(Csv), ExpectedSlice(LogText, Options.Range));
+  if (VANTREL_WITH_HDF5) {
+    EXPECT_EQ(ExportLog(Log, H5, Options), Lines);
+    const std::string Command = std::string(VANTREL_PYTHON) + " " + VANTREL_CHECK_H5 + " '" + H5 + "' '" + Csv +
+                                "' " + std::filesystem::path(Log).filename().string() + " " +
+                                (Options.Compress ? "compressed" : "plain");
+    EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 0) << Command;
+  }
+  return Lines;
+}
 
 class ExportTest : public ::testing::Test {
  protected:
@@ -36,26 +66,11 @@ class ExportTest : public ::testing::Test {
 
   static std::string Log() { return *Dir / "log.csv"; }
 
-  // The header and the log's lines whose time lies in Range, byte for byte.
-  static std::string ExpectedSlice(const TTimeRange& Range) {
-    std::string Slice(LogHeader());
-    for (const TCsvLine& L : CsvLines(*LogText))
-      if (L.TimeUs >= Range.FirstUs && L.TimeUs <= Range.LastUs) Slice += L.Text;
-    return Slice;
-  }
+  static std::string ExpectedSlice(const TTimeRange& Range) { return ::ExpectedSlice(*LogText, Range); }
 
   // Exports Range as CSV and as HDF5 and checks both; returns the records.
   static std::uint64_t CheckExports(const TTimeRange& Range, bool Compress, const std::string& Name) {
-    const std::string Csv = *Dir / (Name + ".csv"), H5 = *Dir / (Name + ".h5");
-    const std::uint64_t Lines = ExportLog(Log(), Csv, {Range, false});
-    EXPECT_EQ(ReadFile(Csv), ExpectedSlice(Range));
-    if (VANTREL_WITH_HDF5) {
-      EXPECT_EQ(ExportLog(Log(), H5, {Range, Compress}), Lines);
-      const std::string Command = std::string(VANTREL_PYTHON) + " " + VANTREL_CHECK_H5 + " '" + H5 + "' '" + Csv +
-                                  "' log.csv " + (Compress ? "compressed" : "plain");
-      EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 0) << Command;
-    }
-    return Lines;
+    return ::CheckExports(Log(), *LogText, {Range, Compress}, Name);
   }
 
   static TTempDir* Dir;
@@ -146,6 +161,39 @@ TEST_F(ExportTest, CommandLine) {
     EXPECT_EQ(Err.str().empty(), C.Status == 0) << Err.str();
   }
   EXPECT_EQ(ReadFile(Out), ExpectedSlice({1, 2999}));  // the first case's, which is the only one written
+}
+
+// A device whose timestamps step back 60 ms, and later 0.1 ms, over more than two of
+// the HDF5 writer's chunks: a range's lines lie in stretches all over the log, and both
+// exports take every one of them, in the log's order.
+TEST(ExportStepsBack, ARangeIsEveryLineWhoseTimeLiesInIt) {
+  TTempDir Dir;
+  const std::string Log = Dir / "steps.csv";
+  const std::string Text =
+      ReplayLog(Log, RandomStream(Records, 1000, 5, {{90000, 0u - 60000}, {120000, 300}, {120001, 0u - 100}}));
+  const std::vector<TCsvLine> Lines = CsvLines(Text);
+  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+  const struct {
+    const char* Name;
+    TTimeRange Range;
+  } Cases[] = {
+      {"met twice", {40000, 50000}},
+      {"across the step back", {80000, 95000}},
+      {"around the second step", {Lines[119990].TimeUs, Lines[120010].TimeUs}},
+      {"all but the first line", {1, End}},
+      {"none", {Lines.back().TimeUs + 1, End}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    const std::uint64_t Expected = CsvLines(ExpectedSlice(Text, C.Range)).size();
+    for (const TTimeOrder Order : {TTimeOrder::Unknown, TTimeOrder::StepsBack}) {
+      const std::string Name = std::string(C.Name) + (Order == TTimeOrder::Unknown ? ", unknown" : ", steps back");
+      EXPECT_EQ(CheckExports(Log, Text, {C.Range, false, nullptr, Order}, Name), Expected);
+    }
+  }
+  const TTimeRange Twice{40000, 50000};
+  EXPECT_EQ(CheckExports(Log, Text, {Twice, true, nullptr, TTimeOrder::Unknown}, "compressed"),
+            CsvLines(ExpectedSlice(Text, Twice)).size());
 }
 
 }  // namespace

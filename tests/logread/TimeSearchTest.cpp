@@ -8,12 +8,14 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"
 #include "logread/SliceExport.h"
+#include "logread/TimeOrder.h"
 #include "support/WriteHook.h"
 
 namespace {
@@ -139,6 +141,10 @@ TEST_F(SearchLog, ExportsASliceByteForByte) {
       }
     EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, *Dir / "slice.csv").Lines);
     EXPECT_EQ(Expected, ReadFile(*Dir / "slice.csv"));
+    // Told the time steps back, it picks the same lines out of the whole log.
+    const std::string Picked = *Dir / "picked.csv";
+    EXPECT_EQ(Count, ExportSlice(File, Case.First, Case.Last, Picked, nullptr, TTimeOrder::StepsBack).Lines);
+    EXPECT_EQ(Expected, ReadFile(Picked));
   }
 }
 
@@ -206,6 +212,85 @@ TEST_F(SearchLog, ASliceThatFailsOrIsCancelledLeavesTheOldFile) {
   EXPECT_EQ(ReadFile(Out), "an earlier slice");
   for (const auto& Entry : std::filesystem::directory_iterator(Dir->Path()))
     EXPECT_FALSE(Entry.path().string().ends_with(".part")) << Entry.path();
+}
+
+// A device whose timestamps step back 8 ms, and later 0.1 ms, over a log of several of
+// the reading's chunks: a range's lines lie in stretches anywhere in it.
+class SliceStepsBack : public testing::Test {
+ protected:
+  void SetUp() override {
+    Text = ReplayLog(Path(), RandomStream(40000, 1000, 3, {{15000, 0u - 8000}, {30000, 300}, {30001, 0u - 100}}));
+    Lines = CsvLines(Text);
+  }
+  std::string Path() const { return Dir / "log.csv"; }
+
+  // The header and the log's lines whose time lies in [First, Last], in its order.
+  std::string Filtered(std::uint32_t First, std::uint32_t Last) const {
+    std::string Slice = Text.substr(0, Text.find('\n') + 1);
+    for (const TCsvLine& L : Lines)
+      if (L.TimeUs >= First && L.TimeUs <= Last) Slice += L.Text;
+    return Slice;
+  }
+
+  TTempDir Dir;
+  std::string Text;
+  std::vector<TCsvLine> Lines;
+};
+
+TEST_F(SliceStepsBack, TakesEveryLineWhoseTimeLiesInTheRange) {
+  // The stretches of lines in [First, Last], to show the cases need more than one.
+  const auto Stretches = [&](std::uint32_t First, std::uint32_t Last) {
+    std::size_t Count = 0;
+    for (std::size_t I = 0; I < Lines.size(); ++I)
+      Count += Lines[I].TimeUs >= First && Lines[I].TimeUs <= Last &&
+               (I == 0 || Lines[I - 1].TimeUs < First || Lines[I - 1].TimeUs > Last);
+    return Count;
+  };
+  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max(), Last = Lines.back().TimeUs;
+  const struct {
+    const char* Name;
+    std::uint32_t First, Last;
+    std::size_t Stretches;
+  } Cases[] = {
+      {"met twice", 8000, 12000, 2},
+      {"met where the time came back", 7000, 7000, 2},
+      {"only before the steps", 0, 6998, 1},
+      {"across the second step", Lines[29990].TimeUs, Lines[30010].TimeUs, 2},
+      {"one time, after the gap and after the step", Lines[30000].TimeUs, Lines[30000].TimeUs, 2},
+      {"all but the first line", 1, End, 1},
+      {"from the start", 0, 9000, 2},
+      {"none", Last + 1000, End, 0},
+  };
+  TLogFile File(Path());
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Name);
+    EXPECT_EQ(Stretches(C.First, C.Last), C.Stretches);
+    const std::string Expected = Filtered(C.First, C.Last);
+    for (const TTimeOrder Order : {TTimeOrder::Unknown, TTimeOrder::StepsBack}) {
+      const TSliceExport Slice = ExportSlice(File, C.First, C.Last, Dir / "slice.csv", nullptr, Order);
+      EXPECT_EQ(Slice.Lines, CsvLines(Expected).size());
+      EXPECT_EQ(ReadFile(Dir / "slice.csv"), Expected);
+    }
+  }
+}
+
+TEST_F(SliceStepsBack, ACancelledOrFailedPickLeavesTheOldFile) {
+  const std::string Out = Dir / "slice.csv";
+  WriteFile(Out, "an earlier slice");
+  const std::atomic<bool> Cancel{true};
+  EXPECT_TRUE(ExportSlice(TLogFile(Path()), 8000, 12000, Out, &Cancel, TTimeOrder::StepsBack).Cancelled);
+  EXPECT_EQ(ReadFile(Out), "an earlier slice");
+  // A line without a time, far from the range, cannot be told to lie outside it.
+  std::string Broken = Text;
+  Broken.insert(Lines[35000].Offset, "x");
+  WriteFile(Path(), Broken);
+  try {
+    ExportSlice(TLogFile(Path()), 8000, 12000, Out, nullptr, TTimeOrder::StepsBack);
+    ADD_FAILURE() << "the export went through";
+  } catch (const ELogFormatError& E) {
+    EXPECT_NE(std::string(E.what()).find("expected the time"), std::string::npos) << E.what();
+  }
+  EXPECT_EQ(ReadFile(Out), "an earlier slice");
 }
 
 TEST(TimeSearch, AHeaderOnlyLogHasNothingToFind) {
