@@ -412,7 +412,7 @@ TEST_F(TBurstViewOfMainWindowTest, TheFolderFromTheSettingsIsCheckedBeforeItTake
     EXPECT_EQ(FinalStatus(), "Records: 100,001");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
     const std::string Name = Form->LogFNButton->text().toStdString();
-    EXPECT_EQ(ReadLog(Case.Folder / Name).Summary.Records, 100001u);
+    EXPECT_EQ(ReadLog((Case.Folder / Name).string()).Summary.Records, 100001u);
     std::vector<QString> Expected = Case.Memo;
     Expected.push_back(StartingLine);
     const std::vector<QString> Memo = MemoLines();
