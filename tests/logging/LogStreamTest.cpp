@@ -294,6 +294,12 @@ TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
 }
 
 // What a full disk keeps: every byte that fits, however the file system refuses.
+// The system's own code for a full disk, which the stream must recognise.
+#ifdef _WIN32
+constexpr int DiskFull = 112;  // ERROR_DISK_FULL
+#else
+constexpr int DiskFull = ENOSPC;
+#endif
 TEST(LogStream, AFullDiskIsFullOnlyOnceNothingMoreFits) {
   constexpr std::size_t Text = 1'000'000;
   struct Case {
@@ -314,7 +320,7 @@ TEST(LogStream, AFullDiskIsFullOnlyOnceNothingMoreFits) {
     const std::string Name = Dir / "Log.csv";
     std::size_t Room = C.Room, Reserved = C.Reserved;
     TWriteHook Writes([&](TFileHandle Handle, const void* Buffer, std::size_t Count) {
-      if (Room == 0 || (C.Whole && Count > Room)) return TWriteResult{TWriteStatus::Failed, 0, ENOSPC};
+      if (Room == 0 || (C.Whole && Count > Room)) return TWriteResult{TWriteStatus::Failed, 0, DiskFull};
       const TWriteResult Result = SystemWrite(Handle, Buffer, std::min(Count, Room));
       Room -= Result.Bytes;
       return Result;
