@@ -293,13 +293,14 @@ TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
   }
 }
 
-// What a full disk keeps: every byte that fits, however the file system refuses.
 // The system's own code for a full disk, which the stream must recognise.
 #ifdef _WIN32
 constexpr int DiskFull = 112;  // ERROR_DISK_FULL
 #else
 constexpr int DiskFull = ENOSPC;
 #endif
+
+// What a full disk keeps: every byte that fits, however the file system refuses.
 TEST(LogStream, AFullDiskIsFullOnlyOnceNothingMoreFits) {
   constexpr std::size_t Text = 1'000'000;
   struct Case {
