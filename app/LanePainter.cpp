@@ -207,10 +207,15 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
 
+// Whether a record's time falls within the visible range.
+bool Visible(const TViewRange& Range, const TLogRecord& R) {
+  return R.TimeUs >= Range.Begin() && R.TimeUs < Range.End();
+}
+
 // One lane's records as steps, with points when they are far enough apart; a NaN
 // value (none) breaks the steps, and so does time that steps back, which is drawn as
-// a gap is: the steps on either side are not joined. A reference's are muted and
-// have no points.
+// a gap is: the steps on either side are not joined. A record at the level of the
+// one before adds nothing to the steps. A reference's are muted and have no points.
 template <typename TValueAt>
 void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
                      const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
@@ -233,14 +238,17 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
       Flush(Records[I].TimeUs);
       continue;
     }
+    const double Row = Rows.Row(Value);
+    if (!Steps.isEmpty() && Steps.back().y() == Row) continue;
     if (!Steps.isEmpty()) Steps << QPointF(X(Records[I].TimeUs), Steps.back().y());
-    Steps << QPointF(X(Records[I].TimeUs), Rows.Row(Value));
+    Steps << QPointF(X(Records[I].TimeUs), Row);
   }
   Flush(Records.back().TimeUs + 1.0);
   if (!Points) return;
   P.setBrush(Colour);
   for (std::size_t I = 0; I < Records.size(); ++I)
-    if (!std::isnan(ValueAt(I))) P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
+    if (!std::isnan(ValueAt(I)) && Visible(S.Range, Records[I]))
+      P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
   P.setBrush(Qt::NoBrush);
 }
 
@@ -260,7 +268,8 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const std
   const TLaneRows QuadRows(L.Lanes[QuadLane], QuadLane, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
-    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
+    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty() && Visible(S.Range, R))
+      P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
   P.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace
