@@ -28,6 +28,7 @@ struct TDetailRequest {
 
 struct TDrawing {
   const TPlotColumns* Columns = nullptr;
+  // The range's records and, on either side, the one that carries the steps to the edge.
   const std::vector<TLogRecord>* Records = nullptr;
   // The velocity lane: with Columns, one span a column; with Records, the
   // velocity at each record (NaN where not defined).

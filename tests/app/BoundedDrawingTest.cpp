@@ -11,6 +11,7 @@
 #include <map>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "app/LanePainter.h"
 #include "app/ViewContent.h"
