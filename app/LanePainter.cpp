@@ -145,6 +145,39 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
   P.setBrush(Qt::NoBrush);
 }
 
+// Columns side by side whose lines would have no length, at one row: one
+// horizontal line with flat caps over just their pixels. A line of no length is
+// lost in a PDF (drawn there only with round caps), and a flat stretch with it.
+class TFlatRuns {
+ public:
+  void Add(int X, int Row) {
+    if (FOpen && Row == FRow && X == FTo + 1) {
+      FTo = X;
+      return;
+    }
+    Close();
+    FOpen = true;
+    FFrom = FTo = X;
+    FRow = Row;
+  }
+  void Draw(QPainter& P, const QColor& Colour) {
+    Close();
+    QPen Pen(Colour);
+    Pen.setCapStyle(Qt::FlatCap);
+    P.setPen(Pen);
+    P.drawLines(FLines.data(), static_cast<int>(FLines.size()));
+  }
+
+ private:
+  void Close() {
+    if (std::exchange(FOpen, false)) FLines.emplace_back(FFrom - 0.5, FRow, FTo + 0.5, FRow);
+  }
+
+  bool FOpen = false;
+  int FFrom = 0, FTo = 0, FRow = 0;
+  std::vector<QLineF> FLines;
+};
+
 // One vertical line per column, stretched to meet its neighbour so a steep edge
 // stays one stroke: a column's line depends on it and the one before, no more.
 // SpanAt(Column) gives the column's lowest and highest value, or none.
@@ -153,7 +186,7 @@ void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotS
                int FirstColumn, int Columns, TSpanAt SpanAt) {
   const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
   std::vector<QLine> Lines;
-  Lines.reserve(static_cast<std::size_t>(std::max(0, Columns)));
+  TFlatRuns Flats;
   bool HavePrevious = false;
   int PreviousTop = 0, PreviousBottom = 0;
   for (int Column = std::max(0, FirstColumn - 1); Column < Columns; ++Column) {
@@ -165,15 +198,21 @@ void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotS
     const int Top = Rows.IntRow(Span->second);
     const int Bottom = Rows.IntRow(Span->first);
     const int X = L.Plot.left() + Column;
-    if (Column >= FirstColumn)
-      Lines.emplace_back(X, HavePrevious ? std::min(Top, PreviousBottom) : Top, X,
-                         HavePrevious ? std::max(Bottom, PreviousTop) : Bottom);
+    const int From = HavePrevious ? std::min(Top, PreviousBottom) : Top;
+    const int To = HavePrevious ? std::max(Bottom, PreviousTop) : Bottom;
+    if (Column >= FirstColumn) {
+      if (From < To)
+        Lines.emplace_back(X, From, X, To);
+      else
+        Flats.Add(X, From);
+    }
     HavePrevious = true;
     PreviousTop = Top;
     PreviousBottom = Bottom;
   }
   P.setPen(Colour);
   P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
+  Flats.Draw(P, Colour);
 }
 
 // A reference's columns are drawn muted, without the velocity lane or the marks of
@@ -207,10 +246,15 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
 
+// Whether a record's time falls within the visible range.
+bool Visible(const TViewRange& Range, const TLogRecord& R) {
+  return R.TimeUs >= Range.Begin() && R.TimeUs < Range.End();
+}
+
 // One lane's records as steps, with points when they are far enough apart; a NaN
 // value (none) breaks the steps, and so does time that steps back, which is drawn as
-// a gap is: the steps on either side are not joined. A reference's are muted and
-// have no points.
+// a gap is: the steps on either side are not joined. A record at the level of the
+// one before adds nothing to the steps. A reference's are muted and have no points.
 template <typename TValueAt>
 void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
                      const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
@@ -233,14 +277,17 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
       Flush(Records[I].TimeUs);
       continue;
     }
+    const double Row = Rows.Row(Value);
+    if (!Steps.isEmpty() && Steps.back().y() == Row) continue;
     if (!Steps.isEmpty()) Steps << QPointF(X(Records[I].TimeUs), Steps.back().y());
-    Steps << QPointF(X(Records[I].TimeUs), Rows.Row(Value));
+    Steps << QPointF(X(Records[I].TimeUs), Row);
   }
   Flush(Records.back().TimeUs + 1.0);
   if (!Points) return;
   P.setBrush(Colour);
   for (std::size_t I = 0; I < Records.size(); ++I)
-    if (!std::isnan(ValueAt(I))) P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
+    if (!std::isnan(ValueAt(I)) && Visible(S.Range, Records[I]))
+      P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
   P.setBrush(Qt::NoBrush);
 }
 
@@ -260,7 +307,8 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const std
   const TLaneRows QuadRows(L.Lanes[QuadLane], QuadLane, S.Scales[QuadLane]);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
-    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty()) P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
+    if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty() && Visible(S.Range, R))
+      P.drawEllipse(QPointF(X(R.TimeUs), QuadRows.Row(R.Quad)), 5, 5);
   P.setRenderHint(QPainter::Antialiasing, false);
 }
 }  // namespace

@@ -66,7 +66,7 @@ TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& 
   return Scales;
 }
 
-TPlotColumns ColumnsOfRecords(const std::vector<TLogRecord>& Records, double FromUs, double ToUs,
+TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs,
                               std::size_t Count) {
   TPlotColumns Columns(Count);
   const double ColumnsPerUs = static_cast<double>(Count) / (ToUs - FromUs);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -64,5 +65,5 @@ TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& 
 
 
 // Records of [FromUs, ToUs) merged into Count even columns.
-TPlotColumns ColumnsOfRecords(const std::vector<TLogRecord>& Records, double FromUs, double ToUs,
+TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs,
                               std::size_t Count);

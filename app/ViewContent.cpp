@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "format/CsvFormat.h"
 #include "app/LaneValueText.h"
@@ -108,15 +109,14 @@ TDrawing TViewContent::Prepare(const TViewRange& Range) {
   const auto Columns = static_cast<std::size_t>(Range.Columns());
   TDrawing Drawing{&FColumns, nullptr, &FVelocity, nullptr, {}};
   if (NeedsDetail(Range) && DetailCovers(Range)) {
+    // The stretch read may hold far more than the range: only the range's records are looked at.
     const auto [First, End] = DetailIn(Range.Begin(), Range.End());
-    if ((End - First) * 2 <= Columns) {
-      FDrawingRecords = true;
-      TVelocitySpan Reached;
-      for (std::size_t I = First; I < End; ++I) Reached.Add(FDetailVelocity[I]);
-      return {nullptr, &FDetail, nullptr, &FDetailVelocity, Reached};
-    }
-    FColumns = ColumnsOfRecords(FDetail, Range.Begin(), Range.End(), Columns);
-    FVelocity = VelocityColumnsOfRecords(FDetail, FDetailVelocity, Range.Begin(), Range.End(), Columns);
+    // With a record more on either side, at most two lines a record: fewer than the columns.
+    if ((End - First + 2) * 2 <= Columns) return ShowRecords(First, End);
+    const std::span<const TLogRecord> Records(FDetail.data() + First, End - First);
+    const std::span<const double> Velocities(FDetailVelocity.data() + First, End - First);
+    FColumns = ColumnsOfRecords(Records, Range.Begin(), Range.End(), Columns);
+    FVelocity = VelocityColumnsOfRecords(Records, Velocities, Range.Begin(), Range.End(), Columns);
   } else {
     FDrawingEnvelope = true;
     Drawing.Columns = &FEnvelopeColumns.Update(*FSnapshot, Range.Begin(), Range.End(), Columns);
@@ -125,6 +125,18 @@ TDrawing TViewContent::Prepare(const TViewRange& Range) {
   }
   for (const TVelocitySpan& Span : *Drawing.Velocity) Drawing.VelocityReached.Merge(Span);
   return Drawing;
+}
+
+TDrawing TViewContent::ShowRecords(std::size_t First, std::size_t End) {
+  FDrawingRecords = true;
+  // One record more on either side carries the steps out to the edges.
+  const auto From = static_cast<std::ptrdiff_t>(First == 0 ? 0 : First - 1);
+  const auto To = static_cast<std::ptrdiff_t>(std::min(End + 1, FDetail.size()));
+  FShownRecords.assign(FDetail.begin() + From, FDetail.begin() + To);
+  FShownVelocity.assign(FDetailVelocity.begin() + From, FDetailVelocity.begin() + To);
+  TVelocitySpan Reached;
+  for (std::size_t I = First; I < End; ++I) Reached.Add(FDetailVelocity[I]);
+  return {nullptr, &FShownRecords, nullptr, &FShownVelocity, Reached};
 }
 
 std::string TViewContent::VelocityText(const TVelocitySpan& Span) const {

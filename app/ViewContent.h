@@ -28,6 +28,7 @@ struct TDetailRequest {
 
 struct TDrawing {
   const TPlotColumns* Columns = nullptr;
+  // The range's records and, on either side, the one that carries the steps to the edge.
   const std::vector<TLogRecord>* Records = nullptr;
   // The velocity lane: with Columns, one span a column; with Records, the
   // velocity at each record (NaN where not defined).
@@ -73,6 +74,8 @@ class TViewContent {
   bool DetailCovers(const TViewRange& Range) const;
   // The records of FDetail in [Begin, End), [first, end).
   std::pair<std::size_t, std::size_t> DetailIn(double Begin, double End) const;
+  // Draws the records of FDetail in [First, End) one by one.
+  TDrawing ShowRecords(std::size_t First, std::size_t End);
   std::string VelocityText(const TVelocitySpan& Span) const;
   // What the last Prepare drew as columns.
   const TPlotColumns& ShownColumns() const { return FDrawingEnvelope ? FEnvelopeColumns.Columns() : FColumns; }
@@ -89,6 +92,9 @@ class TViewContent {
   double FDetailEndUs = 0;
   std::vector<TLogRecord> FDetail;
   std::vector<double> FDetailVelocity;  // at each record of FDetail
+  // What the last Prepare drew one by one: the visible part of FDetail.
+  std::vector<TLogRecord> FShownRecords;
+  std::vector<double> FShownVelocity;
   TPlotColumns FColumns;  // of FDetail
   TVelocityColumns FVelocity;
   // A live burst's frame brings a few buckets: the envelope's columns follow them.

@@ -13,22 +13,15 @@
 #include "app/PlotData.h"
 #include "app/PlotPicture.h"
 #include "app/ViewRange.h"
+#include "bench/BenchGui.h"
 #include "logread/Envelope.h"
 
 namespace {
+using Bench::NeedGuiApplication;
+
 constexpr std::uint32_t BurstRecords = 134217728;  // one record a microsecond for 134 s
 constexpr std::uint32_t Shift = 9;                 // the envelope's own width for a burst this long
 constexpr QSize ImageSize(1920, 1080);
-
-// Text needs a font database, and so an application object.
-void NeedGuiApplication() {
-  static int Argc = 1;
-  static char Name[] = "vantrel-bench";
-  static char* Argv[] = {Name, nullptr};
-  if (QGuiApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QGuiApplication Application(Argc, Argv);
-}
 
 // A full envelope: a sine on A/D 0, a triangle on A/D 1, a swinging count, toggling bits.
 const TEnvelopeSnapshot& Overview() {

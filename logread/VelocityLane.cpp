@@ -74,9 +74,8 @@ std::vector<double> RecordVelocities(const std::vector<TLogRecord>& Records, std
   return Out;
 }
 
-TVelocityColumns VelocityColumnsOfRecords(const std::vector<TLogRecord>& Records,
-                                          const std::vector<double>& Velocities, double FromUs, double ToUs,
-                                          std::size_t Count) {
+TVelocityColumns VelocityColumnsOfRecords(std::span<const TLogRecord> Records, std::span<const double> Velocities,
+                                          double FromUs, double ToUs, std::size_t Count) {
   TVelocityColumns Columns(Count);
   const double ColumnsPerUs = static_cast<double>(Count) / (ToUs - FromUs);
   for (std::size_t I = 0; I < Records.size(); ++I) {

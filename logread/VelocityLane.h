@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "logread/Envelope.h"
@@ -45,6 +46,5 @@ std::vector<double> BucketVelocities(const TEnvelopeSnapshot& Snapshot, std::uin
 std::vector<double> RecordVelocities(const std::vector<TLogRecord>& Records, std::uint32_t WindowUs);
 
 // Velocities (one per record) of the records of [FromUs, ToUs) in Count even columns.
-TVelocityColumns VelocityColumnsOfRecords(const std::vector<TLogRecord>& Records,
-                                          const std::vector<double>& Velocities, double FromUs, double ToUs,
-                                          std::size_t Count);
+TVelocityColumns VelocityColumnsOfRecords(std::span<const TLogRecord> Records, std::span<const double> Velocities,
+                                          double FromUs, double ToUs, std::size_t Count);

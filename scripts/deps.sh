@@ -20,8 +20,9 @@ vantrel_need() {
 
 # python3-pandas: a test runs README's pandas line. libkissfft-dev: the spectrum.
 # libhdf5-dev: the HDF5 export; python3-h5py and hdf5-tools read the exports back in tests.
+# poppler-utils: a test renders the burst view's PDF with pdftoppm.
 VANTREL_BUILD_PACKAGES=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3-pandas
-  libkissfft-dev libhdf5-dev python3-h5py hdf5-tools)
+  libkissfft-dev libhdf5-dev python3-h5py hdf5-tools poppler-utils)
 # scripts/package: dpkg-shlibdeps, the validators, make-stream for its test.
 VANTREL_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream python3)
 

@@ -76,6 +76,23 @@ TEST(ViewContent, BelowTheEnvelopesResolutionTheLogsRecordsAreRead) {
   }
 }
 
+// Whatever was read around the range, the records drawn are those in it and,
+// on either side, the one that carries the steps out to the edge.
+TEST(ViewContent, ZoomedInOnlyTheRangesRecordsAreDrawn) {
+  TViewContent C;
+  C.SetSnapshot(Snapshot(), false);
+  const TDetailRequest Whole{0, Records - 1};
+  C.SetDetail(Whole, RecordsOf(Whole), true);
+  const TViewRange R = Range(400.5, 440.5);
+  const TDrawing D = C.Prepare(R);
+  ASSERT_NE(D.Records, nullptr);
+  ASSERT_EQ(D.Records->size(), 42u);
+  EXPECT_EQ(D.Records->front().TimeUs, 400u);
+  EXPECT_EQ(D.Records->back().TimeUs, 441u);
+  ASSERT_NE(D.RecordVelocity, nullptr);
+  EXPECT_EQ(D.RecordVelocity->size(), D.Records->size());
+}
+
 TEST(ViewContent, AGrowingLogIsReadAgainWhereItHadNoRecordsYet) {
   TViewContent C;
   C.SetSnapshot(Snapshot(1000), true);
