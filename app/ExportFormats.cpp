@@ -16,7 +16,8 @@ const std::vector<TExportFormat>& ExportFormats() {
   static const std::vector<TExportFormat> Formats = {
       {"CSV log", "csv",
        [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, const std::string& Out,
-          const std::atomic<bool>* Cancel) { return ExportSlice(TLogFile(Log), FirstUs, LastUs, Out, Cancel).Lines; }},
+          const std::atomic<bool>* Cancel) { return ExportSlice(TLogFile(Log), FirstUs, LastUs, Out, Cancel).Lines; },
+       true},
       {"HDF5", "h5",
        [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, const std::string& Out,
           const std::atomic<bool>* Cancel) {
