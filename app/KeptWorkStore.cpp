@@ -81,7 +81,7 @@ TKeptWorkStore::TLoaded TKeptWorkStore::Load(const TLogKey& Key) const {
                                 ? "it was saved for a log of other content"
                                 : "";
     if (!Why.empty()) {
-      if (Loaded.Ignored.empty()) Loaded.Ignored = FileNameOf(Place) + ": " + Why;
+      if (Loaded.Ignored.empty()) Loaded = {std::nullopt, FileNameOf(Place), Why};
       continue;
     }
     const fs::file_time_type At = Modified(Place);
@@ -89,7 +89,7 @@ TKeptWorkStore::TLoaded TKeptWorkStore::Load(const TLogKey& Key) const {
     Loaded.Work = File->Work;
     LoadedAt = At;
   }
-  if (Loaded.Work) Loaded.Ignored.clear();
+  if (Loaded.Work) Loaded.Ignored = Loaded.Why = "";
   return Loaded;
 }
 

@@ -22,7 +22,9 @@ class TKeptWorkStore {
 
   struct TLoaded {
     std::optional<TKeptWork> Work;  // none when no file of this log's content was found
-    std::string Ignored;  // why a file found was left aside: it is named, and the reason given
+    // A file found and left aside: its name and why ("it was saved for a log of
+    // other content"); empty when none was, or another was taken.
+    std::string Ignored, Why;
   };
   // The work kept for the log that Key identifies, from whichever place holds it
   // (both: the later one). A file that is not such a file, or that was written for

@@ -192,11 +192,12 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   using TSpan = std::optional<std::pair<double, double>>;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     if (L.Lanes[Lane].isEmpty()) continue;
-    DrawSpans(P, L, Lane, S, Colours.Of(Lane, Reference), FirstColumn, Columns, [&C, Lane, Reference](std::size_t Column) {
+    const auto SpanAt = [&C, Lane, Reference](std::size_t Column) {
       const TEnvelopeBucket& B = C[Column];
       if (B.Empty() || (Reference && InDashGap(static_cast<int>(Column)))) return TSpan();
       return TSpan({B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane))});
-    });
+    };
+    DrawSpans(P, L, Lane, S, Colours.Of(Lane, Reference), FirstColumn, Columns, SpanAt);
   }
   if (!Reference && S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
     const TVelocityColumns& V = *S.Velocity;
@@ -231,7 +232,11 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
     if (Steps.isEmpty()) return;
     Steps << QPointF(X(EndUs), Steps.back().y());
     QPen Pen(Colour, StepWidth);
-    if (Reference) Pen.setDashPattern({DashPixels / StepWidth, DashGapPixels / StepWidth});
+    if (Reference) {
+      // Square caps would grow every dash into its gap.
+      Pen.setCapStyle(Qt::FlatCap);
+      Pen.setDashPattern({DashPixels / StepWidth, DashGapPixels / StepWidth});
+    }
     P.setPen(Pen);
     P.drawPolyline(Steps);
     Steps.clear();

@@ -25,9 +25,8 @@ int TitleHeight(const QWidget& Lanes) { return Lanes.fontMetrics().lineSpacing()
 
 QImage TitledImage(QWidget& Lanes, const QString& Title) {
   const qreal Ratio = Lanes.devicePixelRatioF();
-  const QSize Logical(Lanes.width(), Lanes.height() + TitleHeight(Lanes));
-  QImage Image(static_cast<int>(std::ceil(Logical.width() * Ratio)), static_cast<int>(std::ceil(Logical.height() * Ratio)),
-               QImage::Format_ARGB32_Premultiplied);
+  const auto Pixels = [Ratio](int Logical) { return static_cast<int>(std::ceil(Logical * Ratio)); };
+  QImage Image(Pixels(Lanes.width()), Pixels(Lanes.height() + TitleHeight(Lanes)), QImage::Format_ARGB32_Premultiplied);
   Image.setDevicePixelRatio(Ratio);
   QPainter Painter(&Image);
   PaintTitled(Painter, Lanes, Title);

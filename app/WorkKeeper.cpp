@@ -37,8 +37,8 @@ void TWorkKeeper::Open(const std::string& LogPath) {
   if (!FKey) return;
   const TKeptWorkStore::TLoaded Loaded = FStore.Load(*FKey);
   if (!Loaded.Ignored.empty())
-    emit Message(QString("The markers and cursors kept in %1 were not restored.")
-                     .arg(QString::fromStdString(Loaded.Ignored)));
+    emit Message(QString("%1 was left aside: %2.")
+                     .arg(QString::fromStdString(Loaded.Ignored), QString::fromStdString(Loaded.Why)));
   if (!Loaded.Work) return;
   FSaved = *Loaded.Work;
   FPlot->Restore(*Loaded.Work);
@@ -76,6 +76,7 @@ void TWorkKeeper::Save(const TLogKey& Key, const TKeptWork& Work) {
   try {
     FStore.Save(Key, Work);
   } catch (const std::exception& E) {
-    emit Message(QString("The markers of %1 cannot be kept: %2").arg(NameOf(Key.Path), QString::fromStdString(E.what())));
+    emit Message(
+        QString("The markers of %1 cannot be kept: %2").arg(NameOf(Key.Path), QString::fromStdString(E.what())));
   }
 }

@@ -159,7 +159,8 @@ TEST_F(TKeptWorkStoreTest, ALogThatChangedOrAMalformedFileIsLeftAsideAndSaysWhy)
   std::ofstream(LogPath(), std::ios::binary | std::ios::app) << "4000,0,0,0,0,0,0,0\r\n";
   const TKeptWorkStore::TLoaded Changed = Store.Load(KeyOf(LogPath()));
   EXPECT_FALSE(Changed.Work);
-  EXPECT_EQ(Changed.Ignored, "Log 20270104_135630.csv.vantrel.json: it was saved for a log of other content");
+  EXPECT_EQ(Changed.Ignored, "Log 20270104_135630.csv.vantrel.json");
+  EXPECT_EQ(Changed.Why, "it was saved for a log of other content");
   // The same size, another content: the hash tells.
   std::string Log = KnownStream::MakeLog();
   Log[Log.size() - 3] = Log[Log.size() - 3] == '1' ? '0' : '1';
@@ -169,7 +170,8 @@ TEST_F(TKeptWorkStoreTest, ALogThatChangedOrAMalformedFileIsLeftAsideAndSaysWhy)
   WriteFile(LogPath() + ".vantrel.json", "{\"format\": \"vantrel burst view work\", \"version\": 1, \"markers\": [");
   const TKeptWorkStore::TLoaded Malformed = Store.Load(KeyOf(LogPath()));
   EXPECT_FALSE(Malformed.Work);
-  EXPECT_EQ(Malformed.Ignored, "Log 20270104_135630.csv.vantrel.json: it is not a file of kept work this program reads");
+  EXPECT_EQ(Malformed.Ignored, "Log 20270104_135630.csv.vantrel.json");
+  EXPECT_EQ(Malformed.Why, "it is not a file of kept work this program reads");
   // No file at all is nothing to say.
   fs::remove(LogPath() + ".vantrel.json");
   EXPECT_EQ(Store.Load(KeyOf(LogPath())).Ignored, "");
