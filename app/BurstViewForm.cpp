@@ -530,7 +530,7 @@ void TBurstViewForm::FinishOpeningReference(const std::string& Path,
   if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
   Plot->SetReference(Path, Snapshot);
   Readout->SetReference(Path, Snapshot);
-  ShowMessage("Reference: " + Name + ", drawn muted under the burst, aligned at its trigger.");
+  ShowMessage("Reference: " + Name + ", drawn dashed and muted under the burst, aligned at its trigger.");
 }
 
 void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,

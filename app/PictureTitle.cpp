@@ -6,7 +6,6 @@
 #include "app/TimeText.h"
 
 namespace {
-constexpr char Separator[] = " \u2014 ";
 constexpr int MicrosDecimals = 6;
 }  // namespace
 
@@ -22,7 +21,7 @@ std::string PictureTitle(const std::string& LogPath, const TCursors& Cursors) {
   const std::u8string Name = std::filesystem::path(std::u8string(LogPath.begin(), LogPath.end())).filename().u8string();
   std::string Title(Name.begin(), Name.end());
   const auto Add = [&Title](const std::string& Part) {
-    if (!Title.empty()) Title += Separator;
+    if (!Title.empty()) Title += PictureTitleSeparator;
     Title += Part;
   };
   if (const std::optional<std::string> Time = BurstTimeOfName(Title)) Add("burst " + *Time);

@@ -8,6 +8,9 @@
 
 #include "app/Cursors.h"
 
+// Between the title's parts, where a title too long for its line breaks.
+inline constexpr char PictureTitleSeparator[] = " \u2014 ";
+
 // "Log 20270104_135630.csv — burst 2027-01-04 13:56:30 — Δt (B − A) 0.250000 s"; the
 // parts there is nothing for are left out.
 std::string PictureTitle(const std::string& LogPath, const TCursors& Cursors);

@@ -10,5 +10,6 @@ class QWidget;
 QImage TitledImage(QWidget& Lanes, const QString& Title);
 // One page of vectors and text, one point a pixel; false when it cannot be written.
 bool SaveTitledPdf(QWidget& Lanes, const QString& Title, const QString& Path);
-// The title line's height above the lanes, in the lanes' pixels.
-int TitleHeight(const QWidget& Lanes);
+// The title's height above the lanes, in the lanes' pixels: one line, or more where
+// the lanes are too narrow for it.
+int TitleHeight(const QWidget& Lanes, const QString& Title);

@@ -13,6 +13,7 @@
 #include "KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/LanePlot.h"
+#include "app/PictureTitle.h"
 #include "app/SavedPicture.h"
 #include "support/TempDir.h"
 
@@ -43,7 +44,10 @@ class TBurstViewPictureTest : public testing::Test {
 
   QSize PlotPixels() const { return View.Plot->size() * View.Plot->devicePixelRatio(); }
   // The title line's pixel rows above the lanes.
-  int TitleRows() const { return TitleHeight(*View.Plot) * View.Plot->devicePixelRatio(); }
+  int TitleRows() const {
+    const QString Title = QString::fromStdString(PictureTitle(Dir / "known.csv", View.Plot->Cursors()));
+    return TitleHeight(*View.Plot, Title) * View.Plot->devicePixelRatio();
+  }
   // A saved or copied picture is the title line, then the lanes as they show.
   void ExpectTitledLanes(const QImage& Picture) const {
     ASSERT_EQ(Picture.size(), PlotPixels() + QSize(0, TitleRows()));

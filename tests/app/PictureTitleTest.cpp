@@ -68,6 +68,17 @@ QString PdfTitle(const std::string& Pdf) {
   return Text;
 }
 
+// Lanes too narrow for the title take it on more lines, cut nowhere.
+TEST(PictureTitle, WrapsWhereTheLanesAreNarrow) {
+  QWidget Lanes;
+  Lanes.resize(800, 300);
+  const QString Title = "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30 \u2014 \u0394t (B \u2212 A) 0.250000 s";
+  const int OneLine = TitleHeight(Lanes, Title);
+  EXPECT_EQ(OneLine, TitleHeight(Lanes, "x"));
+  Lanes.resize(Lanes.fontMetrics().horizontalAdvance(Title) / 2, 300);
+  EXPECT_GE(TitleHeight(Lanes, Title), OneLine + Lanes.fontMetrics().lineSpacing());
+}
+
 class TPictureTitleTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -79,8 +90,9 @@ class TPictureTitleTest : public testing::Test {
   }
   std::string Log() const { return Dir / "Log 20270104_135630.csv"; }
   QImage TitleRow() const {
-    const QImage Picture = TitledImage(*View.Plot, QString::fromStdString(PictureTitle(Log(), View.Plot->Cursors())));
-    return Picture.copy(0, 0, Picture.width(), TitleHeight(*View.Plot) * View.Plot->devicePixelRatio());
+    const QString Title = QString::fromStdString(PictureTitle(Log(), View.Plot->Cursors()));
+    const QImage Picture = TitledImage(*View.Plot, Title);
+    return Picture.copy(0, 0, Picture.width(), TitleHeight(*View.Plot, Title) * View.Plot->devicePixelRatio());
   }
 
   TTempDir Dir;
@@ -99,8 +111,8 @@ TEST_F(TPictureTitleTest, TheTitleLineTakesInTheCursorsAndThePdfCarriesIt) {
   std::smatch Box;
   ASSERT_TRUE(std::regex_search(Pdf, Box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
   EXPECT_EQ(std::stod(Box.str(1)), View.Plot->width());
-  EXPECT_EQ(std::stod(Box.str(2)), View.Plot->height() + TitleHeight(*View.Plot));
   const QString Title = QString::fromStdString(PictureTitle(Log(), View.Plot->Cursors()));
+  EXPECT_EQ(std::stod(Box.str(2)), View.Plot->height() + TitleHeight(*View.Plot, Title));
   ASSERT_TRUE(Title.contains("\u0394t"));
   EXPECT_EQ(PdfTitle(Pdf), Title);
 }
