@@ -72,7 +72,7 @@ QString PdfTitle(const std::string& Pdf) {
 TEST(PictureTitle, WrapsWhereTheLanesAreNarrow) {
   QWidget Lanes;
   Lanes.resize(800, 300);
-  const QString Title = "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30 \u2014 \u0394t (B \u2212 A) 0.250000 s";
+  const QString Title = QString::fromStdString(PictureTitle("Log 20270104_135630.csv", TCursors()));
   const int OneLine = TitleHeight(Lanes, Title);
   EXPECT_EQ(OneLine, TitleHeight(Lanes, "x"));
   Lanes.resize(Lanes.fontMetrics().horizontalAdvance(Title) / 2, 300);
