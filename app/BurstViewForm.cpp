@@ -13,8 +13,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -38,9 +36,12 @@
 #include "app/LaneScalingDialog.h"
 #include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
+#include "app/PictureTitle.h"
+#include "app/SavedPicture.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
 #include "app/TimeText.h"
+#include "app/WorkKeeper.h"
 #include "control/Burst.h"
 #include "logread/Envelope.h"
 #include "logread/EnvelopeCache.h"
@@ -127,6 +128,8 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
   setWindowTitle(BurstViewTitle);
   setAcceptDrops(true);
   CreateControls();
+  FKeeper = new TWorkKeeper(Plot, TKeptWorkStore(TKeptWorkStore::DefaultFolder()), this);
+  connect(FKeeper, &TWorkKeeper::Message, this, &TBurstViewForm::ShowMessage);
   CreateMenu();
   resize(960, 640);
   RestoreSettings();
@@ -139,6 +142,7 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
 TBurstViewForm::~TBurstViewForm() {
   // The job ends soon, and its result finds no window to post to.
   CancelJob();
+  FKeeper->Flush();
   if (isVisible()) SaveSettings();
 }
 
@@ -348,6 +352,7 @@ void TBurstViewForm::showEvent(QShowEvent* E) {
 void TBurstViewForm::closeEvent(QCloseEvent* E) {
   // A job left running would keep the thread, and the program, from ending.
   CancelJob();
+  FKeeper->Flush();
   SaveSettings();
   QMainWindow::closeEvent(E);
 }
@@ -371,8 +376,10 @@ void TBurstViewForm::FollowBurst(const TBurst& Burst) {
       Burst, Burst.Envelope(),
       std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName()).string(),
       QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
+  FKeeper->Leave();
   FLogPath = FFollowed->LogPath;
   Plot->SetLog(FLogPath);
+  FKeeper->Follow(FLogPath);
   ProgressBar->hide();
   ShowMessage({});
   ShowStatus({WaitingText, ArmedText(FFollowed->ArmedAt.toStdString())});
@@ -400,6 +407,7 @@ void TBurstViewForm::PollBurst() {
   if (!Growing) {
     FFollowTimer.stop();
     ProgressBar->hide();
+    FKeeper->Ended();
     // A failed write cut the log short of what the envelope saw: show what it holds.
     if (F.Burst.LogFailed()) {
       OpenLog(Utf8(F.LogPath));
@@ -523,7 +531,7 @@ void TBurstViewForm::FinishOpeningReference(const std::string& Path,
   if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
   Plot->SetReference(Path, Snapshot);
   Readout->SetReference(Path, Snapshot);
-  ShowMessage("Reference: " + Name + ", drawn muted under the burst, aligned at its trigger.");
+  ShowMessage("Reference: " + Name + ", drawn dashed and muted under the burst, aligned at its trigger.");
 }
 
 void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
@@ -533,12 +541,14 @@ void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_pt
   if (Cancelled) return ShowMessage("Opening " + QFileInfo(Utf8(Path)).fileName() + " was cancelled.");
   FFollowTimer.stop();
   FFollowed.reset();
+  FKeeper->Leave();
   FLogPath = Path;
   Plot->SetLog(FLogPath);
   Plot->SetSnapshot(Snapshot, false);
   ProgressBar->hide();
   ShowMessage({});
   ShowSummary(Snapshot->Summary, false);
+  FKeeper->Open(FLogPath);
 }
 
 QString TBurstViewForm::AskForLog(const QString& Title) {
@@ -584,7 +594,8 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
   const TTimeOrder Order = TimeOrderOf(Plot->Snapshot().Summary);
   auto Job = std::make_shared<TJob>();
   StartJob(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
-  FJobs.Post([this, Job, Write = Format.Write, Log = FLogPath, Out = OutPath.toStdString(), FirstUs, LastUs, Order] {
+  FJobs.Post([this, Job, Write = Format.Write, IsLog = Format.Log, Log = FLogPath, Out = OutPath.toStdString(),
+               FirstUs, LastUs, Order] {
     std::string Error;
     std::uint64_t Lines = 0;
     try {
@@ -594,8 +605,10 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
     }
     QMetaObject::invokeMethod(
         this,
-        [this, Job, Error, Lines, Out] {
-          if (Job == FJob) FinishExport(Error, Lines, Out, Job->Cancel);
+        [this, Job, Error, Lines, Out, IsLog, FirstUs, LastUs] {
+          if (Job != FJob) return;
+          FinishExport(Error, Lines, Out, Job->Cancel);
+          if (IsLog && Error.empty() && !Job->Cancel) FKeeper->CarryTo(Out, FirstUs, LastUs);
         },
         Qt::QueuedConnection);
   });
@@ -611,18 +624,11 @@ void TBurstViewForm::FinishExport(const std::string& Error, std::uint64_t Lines,
 }
 
 bool TBurstViewForm::SaveImage(const QString& Path) {
-  if (QFileInfo(Path).suffix().compare("pdf", Qt::CaseInsensitive) != 0) return Plot->grab().save(Path);
-  // One point a pixel: the page is the lanes' size, drawn as vectors.
-  QPdfWriter Writer(Path);
-  Writer.setResolution(72);
-  Writer.setPageSize(QPageSize(QSizeF(Plot->size()), QPageSize::Point));
-  Writer.setPageMargins(QMarginsF());
-  Writer.setCreator("Vantrel");
-  QPainter Painter;
-  if (!Painter.begin(&Writer)) return false;
-  Plot->render(&Painter);
-  return Painter.end();
+  if (QFileInfo(Path).suffix().compare("pdf", Qt::CaseInsensitive) == 0) return SaveTitledPdf(*Plot, PlotTitle(), Path);
+  return TitledImage(*Plot, PlotTitle()).save(Path);
 }
+
+QString TBurstViewForm::PlotTitle() const { return Utf8(PictureTitle(FLogPath, Plot->Cursors())); }
 
 void TBurstViewForm::SaveImageClicked() {
   const QString Suggested = QDir(LastFolder(SettingKeys::ImageFolder))
@@ -638,7 +644,7 @@ void TBurstViewForm::SaveImageClicked() {
 }
 
 void TBurstViewForm::CopyImage() {
-  QApplication::clipboard()->setImage(Plot->grab().toImage());
+  QApplication::clipboard()->setImage(TitledImage(*Plot, PlotTitle()));
   ShowMessage("Copied the picture.");
 }
 

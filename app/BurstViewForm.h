@@ -31,6 +31,7 @@ class QVBoxLayout;
 class TBurst;
 class TCursorReadout;
 class TMarkerPanel;
+class TWorkKeeper;
 class TEnvelope;
 struct TEnvelopeSnapshot;
 class TLanePlot;
@@ -62,7 +63,8 @@ class TBurstViewForm : public QMainWindow {
   // own (or in another of the export formats), with progress and Cancel.
   void ExportVisibleRange(const QString& OutPath);
   void ExportVisibleRange(const QString& OutPath, const TExportFormat& Format);
-  // The lanes as a picture: PNG, or a vector PDF when Path ends in ".pdf".
+  // The lanes as a picture with a title line: PNG, or a vector PDF when Path ends
+  // in ".pdf".
   bool SaveImage(const QString& Path);
   void CopyImage();
   // A log is being read or exported.
@@ -129,6 +131,7 @@ class TBurstViewForm : public QMainWindow {
   void OpenClicked();
   void ExportClicked();
   void SaveImageClicked();
+  QString PlotTitle() const;
   void StartJob(std::shared_ptr<TJob> Job, const QString& Text);
   void EndJob();
   void ReportError(const std::string& Error);
@@ -137,6 +140,7 @@ class TBurstViewForm : public QMainWindow {
   std::unique_ptr<TFollowed> FFollowed;
   QTimer FFollowTimer;
   std::string FLogPath;  // what is shown; empty before the first log
+  TWorkKeeper* FKeeper;  // its markers, cursors and range
   std::shared_ptr<TJob> FJob;
   QProgressDialog* FBusyDialog = nullptr;
   QTimer FProgressTimer;

@@ -40,6 +40,7 @@ class TCursorTool {
   const TCursors& Cursors() const { return FCursors; }
   // The active cursor, A when none is placed, to TimeUs.
   void PlaceActive(double TimeUs) { FCursors.Place(FCursors.Active(), TimeUs); }
+  void Place(TCursorId Id, double TimeUs) { FCursors.Place(Id, TimeUs); }
   TMarkers& Markers() { return FMarkers; }
   const TMarkers& Markers() const { return FMarkers; }
   void Clear() {

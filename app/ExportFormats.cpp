@@ -18,7 +18,8 @@ const std::vector<TExportFormat>& ExportFormats() {
        [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order,
           const std::string& Out, const std::atomic<bool>* Cancel) {
          return ExportSlice(TLogFile(Log), FirstUs, LastUs, Out, Cancel, Order).Lines;
-       }},
+       },
+       true},
       {"HDF5", "h5",
        [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order,
           const std::string& Out, const std::atomic<bool>* Cancel) {

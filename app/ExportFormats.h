@@ -20,6 +20,8 @@ struct TExportFormat {
   std::function<std::uint64_t(const std::string& LogPath, std::uint32_t FirstUs, std::uint32_t LastUs,
                               TTimeOrder Order, const std::string& OutPath, const std::atomic<bool>* Cancel)>
       Write;
+  // A log of its own, which the view opens: the markers inside it go with it.
+  bool Log = false;
 };
 
 const std::vector<TExportFormat>& ExportFormats();

@@ -30,6 +30,13 @@ const QColor LaneColours[ViewLaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
 constexpr double MutedPart = 0.4;
+// A reference is dashed too, so that it tells from the burst where they overlap:
+// this many pixels drawn, then this many left out, along the time axis.
+constexpr int DashPixels = 6;
+constexpr int DashGapPixels = 3;
+constexpr double StepWidth = 1.5;
+
+bool InDashGap(int Column) { return Column % (DashPixels + DashGapPixels) >= DashPixels; }
 
 // Part of the way from one colour to another.
 QColor Blend(const QColor& From, const QColor& To, double Part) {
@@ -215,8 +222,8 @@ void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotS
   Flats.Draw(P, Colour);
 }
 
-// A reference's columns are drawn muted, without the velocity lane or the marks of
-// simultaneous changes.
+// A reference's columns are drawn muted and dashed, without the velocity lane or the
+// marks of simultaneous changes.
 void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const TPlotColumns& C, bool Reference,
                  int FirstColumn, int EndColumn) {
   const TPlotColours Colours(S.Palette);
@@ -224,10 +231,12 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   using TSpan = std::optional<std::pair<double, double>>;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
     if (L.Lanes[Lane].isEmpty()) continue;
-    DrawSpans(P, L, Lane, S, Colours.Of(Lane, Reference), FirstColumn, Columns, [&C, Lane](std::size_t Column) {
+    const auto SpanAt = [&C, Lane, Reference](std::size_t Column) {
       const TEnvelopeBucket& B = C[Column];
-      return B.Empty() ? TSpan() : TSpan({B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane))});
-    });
+      if (B.Empty() || (Reference && InDashGap(static_cast<int>(Column)))) return TSpan();
+      return TSpan({B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane))});
+    };
+    DrawSpans(P, L, Lane, S, Colours.Of(Lane, Reference), FirstColumn, Columns, SpanAt);
   }
   if (!Reference && S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
     const TVelocityColumns& V = *S.Velocity;
@@ -254,7 +263,8 @@ bool Visible(const TViewRange& Range, const TLogRecord& R) {
 // One lane's records as steps, with points when they are far enough apart; a NaN
 // value (none) breaks the steps, and so does time that steps back, which is drawn as
 // a gap is: the steps on either side are not joined. A record at the level of the
-// one before adds nothing to the steps. A reference's are muted and have no points.
+// one before adds nothing to the steps. A reference's are muted and dashed, and have
+// no points.
 template <typename TValueAt>
 void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
                      const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
@@ -266,7 +276,13 @@ void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const 
   const auto Flush = [&](double EndUs) {
     if (Steps.isEmpty()) return;
     Steps << QPointF(X(EndUs), Steps.back().y());
-    P.setPen(QPen(Colour, 1.5));
+    QPen Pen(Colour, StepWidth);
+    if (Reference) {
+      // Square caps would grow every dash into its gap.
+      Pen.setCapStyle(Qt::FlatCap);
+      Pen.setDashPattern({DashPixels / StepWidth, DashGapPixels / StepWidth});
+    }
+    P.setPen(Pen);
     P.drawPolyline(Steps);
     Steps.clear();
   };

@@ -178,6 +178,26 @@ void TLanePlot::RemoveMarker(std::size_t Index) {
   emit MarkersChanged();
 }
 
+void TLanePlot::Restore(const TKeptWork& Work) {
+  FCursorTool.Clear();
+  for (const TMarker& M : Work.Markers) FCursorTool.Markers().Add(M.Name, M.TimeUs);
+  // B first: A, where placed, is the active one.
+  if (Work.CursorB) FCursorTool.Place(TCursorId::B, *Work.CursorB);
+  if (Work.CursorA) FCursorTool.Place(TCursorId::A, *Work.CursorA);
+  if (Work.RangeUs)
+    FRange.ShowRange(Work.RangeUs->first, Work.RangeUs->second);
+  else
+    FRange.Fit();
+  Changed();
+  emit MarkersChanged();
+}
+
+TKeptWork TLanePlot::Work() const {
+  TKeptWork Work{Markers().All(), Cursors().At(TCursorId::A), Cursors().At(TCursorId::B), std::nullopt};
+  if (!FRange.Fitted()) Work.RangeUs = {FRange.Begin(), FRange.End()};
+  return Work;
+}
+
 TCursorTool::TView TLanePlot::CursorView() {
   return {FRange, Layout().Plot, FContent.Prepare(FRange).Records, FHoverX};
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/CursorTool.h"
+#include "app/KeptWork.h"
 #include "app/JobThread.h"
 #include "app/PlotData.h"
 #include "app/PlotPicture.h"
@@ -67,6 +68,11 @@ class TLanePlot : public QWidget {
   // its index. An empty Name takes TMarkers::NextName().
   std::size_t AddMarker(const std::string& Name);
   void RemoveMarker(std::size_t Index);
+  // The markers, cursors and range of Work in place of those there are: work kept
+  // from an earlier look at the log. What the markers, the cursors and the range are
+  // now, as Work has them.
+  void Restore(const TKeptWork& Work);
+  TKeptWork Work() const;
   const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
 
   using TScaleModes = std::array<TScaleMode, ViewLaneCount>;

@@ -1,10 +1,21 @@
 #include "app/Markers.h"
 
 #include <algorithm>
+#include <charconv>
+
+namespace {
+// n of a name Mn, 0 for any other.
+std::size_t NumberOf(const std::string& Name) {
+  std::size_t Number = 0;
+  if (Name.size() < 2 || Name[0] != 'M') return 0;
+  const auto [End, Error] = std::from_chars(Name.data() + 1, Name.data() + Name.size(), Number);
+  return Error == std::errc() && End == Name.data() + Name.size() ? Number : 0;
+}
+}  // namespace
 
 std::size_t TMarkers::Add(std::string Name, double TimeUs) {
   if (Name.empty()) Name = NextName();
-  ++FNumber;
+  FNumber = std::max(FNumber + 1, NumberOf(Name));
   // After those at the same time: markers keep the order they were added in.
   const auto At = std::upper_bound(FMarkers.begin(), FMarkers.end(), TimeUs,
                                    [](double T, const TMarker& M) { return T < M.TimeUs; });

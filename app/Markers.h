@@ -9,11 +9,13 @@
 struct TMarker {
   std::string Name;
   double TimeUs = 0;
+  bool operator==(const TMarker&) const = default;
 };
 
 class TMarkers {
  public:
-  // Returns the new marker's index. An empty Name takes NextName().
+  // Returns the new marker's index. An empty Name takes NextName(); a name Mn
+  // given, one read back say, counts as the nth, so that no later one takes it.
   std::size_t Add(std::string Name, double TimeUs);
   void Remove(std::size_t Index);
   void Clear() { *this = TMarkers(); }

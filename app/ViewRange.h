@@ -21,6 +21,8 @@ class TViewRange {
   // A range dragged across the columns becomes the whole width.
   void ZoomToColumns(double From, double To);
   void PanColumns(double Columns);
+  // [Begin, End) as far as it lies inside the extent: a range shown before.
+  void ShowRange(double Begin, double End) { Show(Begin, End - Begin); }
 
   double Begin() const { return FBegin; }
   double End() const { return FBegin + FSpan; }

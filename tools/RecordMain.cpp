@@ -74,7 +74,8 @@ constexpr char Help[] =
     "  --timeout SECONDS    give up when D2 has not changed by then (exit status 3)\n"
     "  --quiet              no progress line\n"
     "  --help, --version    this text, the version\n"
-    "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 130 interrupted.\n";
+    "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 127 no device library,\n"
+    "130 interrupted.\n";
 
 int main(int Argc, char** Argv) {
   KeepBlockTextsInTheHeap();

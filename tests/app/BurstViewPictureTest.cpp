@@ -13,11 +13,21 @@
 #include "KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/LanePlot.h"
+#include "app/PictureTitle.h"
+#include "app/SavedPicture.h"
 #include "support/TempDir.h"
 
 namespace {
 constexpr std::size_t ADC1 = static_cast<std::size_t>(TLane::ADC1);
 constexpr std::size_t D2 = static_cast<std::size_t>(TLane::D2);
+
+// Colours in a picture, so that a blank one shows.
+std::size_t ColoursOf(const QImage& Image) {
+  std::set<QRgb> Colours;
+  for (int Y = 0; Y < Image.height(); Y += 3)
+    for (int X = 0; X < Image.width(); X += 3) Colours.insert(Image.pixel(X, Y));
+  return Colours.size();
+}
 
 // A shown view of the known log.
 class TBurstViewPictureTest : public testing::Test {
@@ -33,18 +43,23 @@ class TBurstViewPictureTest : public testing::Test {
   QString PathOf(const char* Name) const { return QString::fromStdString(Dir / Name); }
 
   QSize PlotPixels() const { return View.Plot->size() * View.Plot->devicePixelRatio(); }
+  // The title line's pixel rows above the lanes.
+  int TitleRows() const {
+    const QString Title = QString::fromStdString(PictureTitle(Dir / "known.csv", View.Plot->Cursors()));
+    return TitleHeight(*View.Plot, Title) * View.Plot->devicePixelRatio();
+  }
+  // A saved or copied picture is the title line, then the lanes as they show.
+  void ExpectTitledLanes(const QImage& Picture) const {
+    ASSERT_EQ(Picture.size(), PlotPixels() + QSize(0, TitleRows()));
+    EXPECT_GE(ColoursOf(Picture.copy(0, 0, Picture.width(), TitleRows())), 2u);  // the ground and the text
+    const QImage Lanes = Picture.copy(0, TitleRows(), PlotPixels().width(), PlotPixels().height());
+    EXPECT_EQ(Lanes.convertToFormat(QImage::Format_RGB32),
+              View.Plot->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
 
   TTempDir Dir;
   TBurstViewForm View;
 };
-
-// Colours in a picture, so that a blank one shows.
-std::size_t ColoursOf(const QImage& Image) {
-  std::set<QRgb> Colours;
-  for (int Y = 0; Y < Image.height(); Y += 3)
-    for (int X = 0; X < Image.width(); X += 3) Colours.insert(Image.pixel(X, Y));
-  return Colours.size();
-}
 
 // The first page's contents, inflated when compressed.
 std::string PageContents(const std::string& Pdf) {
@@ -59,14 +74,12 @@ std::string PageContents(const std::string& Pdf) {
   return qUncompress(Sized).toStdString();
 }
 
-TEST_F(TBurstViewPictureTest, SavedAsPngItIsTheLanesPicture) {
+TEST_F(TBurstViewPictureTest, SavedAsPngItIsTheTitleLineAndTheLanesPicture) {
   ASSERT_TRUE(View.SaveImage(PathOf("lanes.png")));
   const QImage Saved(PathOf("lanes.png"), "PNG");
   ASSERT_FALSE(Saved.isNull());
-  EXPECT_EQ(Saved.size(), PlotPixels());
   EXPECT_GE(ColoursOf(Saved), 6u);  // the ground, frames, texts and every lane's colour
-  EXPECT_EQ(Saved.convertToFormat(QImage::Format_RGB32),
-            View.Plot->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  ExpectTitledLanes(Saved);
 }
 
 // Vectors and text, not a picture inside a PDF.
@@ -83,15 +96,15 @@ TEST_F(TBurstViewPictureTest, SavedAsPdfItIsDrawnAsVectors) {
   EXPECT_GE(Strokes, KnownStream::Records / 40) << Page.substr(0, 400);
 }
 
-TEST_F(TBurstViewPictureTest, CtrlCCopiesTheLanesPicture) {
+TEST_F(TBurstViewPictureTest, CtrlCCopiesTheTitledLanesPicture) {
   QApplication::clipboard()->clear();
   View.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&View));
   QTest::keyClick(&View, Qt::Key_C, Qt::ControlModifier);
   const QImage Copied = QApplication::clipboard()->image();
   ASSERT_FALSE(Copied.isNull());
-  EXPECT_EQ(Copied.size(), PlotPixels());
   EXPECT_GE(ColoursOf(Copied), 6u);
+  ExpectTitledLanes(Copied);
   EXPECT_EQ(View.StatusLine->text(), "Copied the picture.");
 }
 
