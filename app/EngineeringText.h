@@ -1,0 +1,20 @@
+// Numbers as a scope shows them, free of widgets: six significant digits with
+// an SI prefix (p n µ m k M G) on the units that take one, trailing zeros
+// dropped: "866.684 mV", "4.93316 kHz", "500 ms".
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What does not exist: a value never measured, a NaN.
+inline constexpr char MissingText[] = "\u2014";
+
+// Value in Unit ("V", "s", "Hz", "counts", "counts/s"); "%", "dBV" and units
+// of the user's own ("bar", "rev/min") take no prefix. MissingText when the
+// value is not finite.
+std::string EngineeringText(double Value, std::string_view Unit);
+std::string EngineeringText(const std::optional<double>& Value, std::string_view Unit);
+
+// Microseconds as seconds: "1.7496 s", "250 µs".
+std::string EngineeringSeconds(double Us);
