@@ -24,7 +24,7 @@ TEST(EngineeringText, SixDigitsWithAPrefix) {
       {2.5e-11, "s", "25 ps"},
       {3.2e-9, "s", "3.2 ns"},
       {1e6, "counts/s", "1 Mcounts/s"},
-      {-1234567, "counts", "-1.23457 Mcounts"},
+      {-1234567, "counts/s", "-1.23457 Mcounts/s"},
       {7.5e9, "Hz", "7.5 GHz"},
       // Past the last prefixes: more digits before or after the point.
       {1.5e15, "Hz", "1500000 GHz"},
@@ -40,6 +40,8 @@ TEST(EngineeringText, SixDigitsWithAPrefix) {
       {0.001, "dBV", "0.001 dBV"},
       {50, "%", "50 %"},
       {2500, "rev/min", "2500 rev/min"},
+      {-2600, "counts", "-2600 counts"},
+      {-1234567, "counts", "-1.23457e6 counts"},
       {1.25e7, "bar", "1.25e7 bar"},
       {4.5e-6, "bar", "4.5e-6 bar"},
       {12, "", "12"},
