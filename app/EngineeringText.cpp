@@ -32,41 +32,47 @@ std::pair<std::string, int> Rounded(double Magnitude) {
   char Text[32];
   std::snprintf(Text, sizeof Text, "%.*e", Digits - 1, Magnitude);
   const char* E = std::strchr(Text, 'e');
-  const char* Begin = Text;
-  return {std::string(Begin, E), std::atoi(E + 1)};
+  return {std::string(Text, static_cast<std::size_t>(E - Text)), std::atoi(E + 1)};
 }
 
 // Mantissa "d.ddddd" with its point moved Shift places (negative: to the left).
 std::string Positional(const std::string& Mantissa, int Shift) {
-  std::string Digits = Mantissa.substr(0, 1) + Mantissa.substr(2);
+  std::string Figures = Mantissa.substr(0, 1) + Mantissa.substr(2);
   int Point = 1 + Shift;
   if (Point <= 0) {
-    Digits.insert(0, static_cast<std::size_t>(1 - Point), '0');
+    Figures.insert(0, static_cast<std::size_t>(1 - Point), '0');
     Point = 1;
   }
-  if (Point >= static_cast<int>(Digits.size())) Digits.append(static_cast<std::size_t>(Point) - Digits.size(), '0');
-  else Digits.insert(static_cast<std::size_t>(Point), 1, '.');
-  return DropTrailingZeros(Digits);
+  if (Point >= static_cast<int>(Figures.size())) Figures.append(static_cast<std::size_t>(Point) - Figures.size(), '0');
+  else Figures.insert(static_cast<std::size_t>(Point), 1, '.');
+  return DropTrailingZeros(Figures);
 }
-}  // namespace
 
-std::string EngineeringText(double Value, std::string_view Unit) {
+// Prefix: whether an SI prefix takes the value's powers of a thousand.
+std::string Engineering(double Value, std::string_view Unit, bool Prefix) {
   if (!std::isfinite(Value)) return MissingText;
   const std::string Space = Unit.empty() ? "" : " ";
   if (Value == 0) return "0" + Space + std::string(Unit);
   const auto [Mantissa, Power] = Rounded(std::abs(Value));
   const std::string Sign = Value < 0 ? "-" : "";
-  if (!TakesPrefix(Unit)) {
+  if (!Prefix) {
     // Far from 1 a plain number grows unreadable: the exponent takes over.
-    if (Power < -4 || Power >= Digits) return Sign + DropTrailingZeros(Mantissa) + "e" + std::to_string(Power) + Space + std::string(Unit);
+    if (Power < -4 || Power >= Digits)
+      return Sign + DropTrailingZeros(Mantissa) + "e" + std::to_string(Power) + Space + std::string(Unit);
     return Sign + Positional(Mantissa, Power) + Space + std::string(Unit);
   }
   const int Last = static_cast<int>(Prefixes.size()) - 1;
-  const int Index = std::clamp((Power - FirstPrefixPower + 3 * 100) / 3 - 100, 0, Last);
-  const int PrefixPower = FirstPrefixPower + 3 * Index;
-  return Sign + Positional(Mantissa, Power - PrefixPower) + " " + Prefixes[static_cast<std::size_t>(Index)] +
-         std::string(Unit);
+  // Floor division by three of a power that may be negative.
+  const int Index = std::clamp((Power - FirstPrefixPower + 300) / 3 - 100, 0, Last);
+  const std::string PrefixText = Prefixes[static_cast<std::size_t>(Index)];
+  const std::string Number = Sign + Positional(Mantissa, Power - FirstPrefixPower - 3 * Index);
+  return PrefixText.empty() && Unit.empty() ? Number : Number + " " + PrefixText + std::string(Unit);
 }
+}  // namespace
+
+std::string EngineeringText(double Value, std::string_view Unit) { return Engineering(Value, Unit, TakesPrefix(Unit)); }
+
+std::string EngineeringNumber(double Value) { return Engineering(Value, "", true); }
 
 std::string EngineeringText(const std::optional<double>& Value, std::string_view Unit) {
   return Value ? EngineeringText(*Value, Unit) : MissingText;

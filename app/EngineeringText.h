@@ -16,5 +16,8 @@ inline constexpr char MissingText[] = "\u2014";
 std::string EngineeringText(double Value, std::string_view Unit);
 std::string EngineeringText(const std::optional<double>& Value, std::string_view Unit);
 
+// A number for a scale whose unit stands apart, with a prefix: "500 k", "2.5".
+std::string EngineeringNumber(double Value);
+
 // Microseconds as seconds: "1.7496 s", "250 µs".
 std::string EngineeringSeconds(double Us);

@@ -95,12 +95,14 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
     const QRect Gutter(4, R.top(), TPlotLayout::Gutter - 8, R.height());
     if (!Reaches(P, Gutter)) continue;
     const std::string_view Name = ViewLaneName(Lane);
+    const std::string Unit = LaneUnit(Lane, S.Scaling);
     P.drawText(Gutter, Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromLatin1(Name.data(), static_cast<int>(Name.size())));
+               QString::fromLatin1(Name.data(), static_cast<int>(Name.size())) +
+                   (Unit.empty() ? QString() : "\n" + QString::fromStdString(Unit)));
     if (LaneKindAt(Lane) == TLaneKind::Logic) continue;
     const TLaneScale& Sp = S.Scales[Lane];
     const auto End = [&](double Value) {
-      return QString::fromStdString(Lane == VelocityLane ? ScaleText(Value, false, Sp.Max - Sp.Min)
+      return QString::fromStdString(Lane == VelocityLane ? VelocityAxisText(Value, Sp.Max - Sp.Min)
                                                          : AxisText(LaneAt(Lane), Value, Sp.Max - Sp.Min, S.Scaling));
     };
     P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));

@@ -38,11 +38,6 @@ int SpanDecimals(double Span, int Fewest) {
   return std::clamp(Decimals, Fewest, 6);
 }
 
-std::string ScaleText(double Value, bool Volts, double Span) {
-  if (!Volts) return FixedText(std::round(Value), 0);
-  return FixedText(Value, SpanDecimals(Span, 2)) + " V";
-}
-
 std::string CountText(std::uint64_t Count) {
   std::string Digits = std::to_string(Count);
   for (auto I = static_cast<std::ptrdiff_t>(Digits.size()) - 3; I > 0; I -= 3) Digits.insert(static_cast<std::size_t>(I), 1, ',');

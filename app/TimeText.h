@@ -26,7 +26,3 @@ std::string CountText(std::uint64_t Count);
 // The decimals that tell apart a scale's two ends Span apart: at least Fewest,
 // at most 6.
 int SpanDecimals(double Span, int Fewest);
-
-// A lane's scale ends: volts with two decimals and " V", more when the lane is
-// zoomed in so far that two would read the same at both ends; counts whole.
-std::string ScaleText(double Value, bool Volts, double Span = 1);

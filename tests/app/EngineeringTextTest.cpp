@@ -49,12 +49,15 @@ TEST(EngineeringText, SixDigitsWithAPrefix) {
   for (const auto& C : Cases) EXPECT_EQ(C.Text, EngineeringText(C.Value, C.Unit)) << C.Value << " " << C.Unit;
 }
 
-TEST(EngineeringText, WhatDoesNotExistIsADash) {
+TEST(EngineeringText, MissingValuesSecondsAndBareNumbers) {
   EXPECT_EQ("\u2014", EngineeringText(std::numeric_limits<double>::quiet_NaN(), "V"));
   EXPECT_EQ("\u2014", EngineeringText(std::numeric_limits<double>::infinity(), "Hz"));
   EXPECT_EQ("\u2014", EngineeringText(std::optional<double>(), "V"));
   EXPECT_EQ("2 V", EngineeringText(std::optional<double>(2.0), "V"));
   EXPECT_EQ("1.7496 s", EngineeringSeconds(1749600));
+  EXPECT_EQ("-500 k", EngineeringNumber(-5e5));
+  EXPECT_EQ("250", EngineeringNumber(250));
+  EXPECT_EQ("1.5 m", EngineeringNumber(0.0015));
   EXPECT_EQ("250 \u00B5s", EngineeringSeconds(250));
 }
 }  // namespace

@@ -42,10 +42,5 @@ TEST(SummaryText, SaysWhatTheBurstAmountsTo) {
   const std::pair<std::uint64_t, const char*> Counts[] = {
       {0, "0"}, {999, "999"}, {1000, "1,000"}, {100001, "100,001"}, {18446744073709551615u, "18,446,744,073,709,551,615"}};
   for (const auto& [Count, Text] : Counts) EXPECT_EQ(CountText(Count), Text);
-  // A lane zoomed in keeps its two ends apart.
-  EXPECT_EQ(ScaleText(0.9, true, 0.8), "0.90 V");
-  EXPECT_EQ(ScaleText(0.8712, true, 0.0006), "0.87120 V");
-  EXPECT_EQ(ScaleText(0.8706, true, 0.0006), "0.87060 V");
-  EXPECT_EQ(ScaleText(17984.6, false, 5), "17985");
 }
 }  // namespace
