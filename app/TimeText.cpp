@@ -5,23 +5,18 @@
 #include <cmath>
 #include <utility>
 
+#include "app/RoundSteps.h"
+
 namespace {
 // Labels as near as the steps allow to this many columns apart.
 constexpr double NearestColumns = 80, FarthestColumns = 120;
 constexpr double LabelGap = 12;  // columns at least between two labels' texts
 
-// The round steps from 1 µs up: 1, 2, 5, 10, 20 ...
-double NextStep(double Step) {
-  const double Power = std::pow(10.0, std::floor(std::log10(Step) + 1e-9));
-  const double Leading = std::round(Step / Power);
-  return (Leading == 1 ? 2 : Leading == 2 ? 5 : 10) * Power;
-}
-
 // The first step at least NearestColumns apart, or the one before it when that
 // falls short of the band by less than this one overshoots it.
 double BandStep(double MicrosPerColumn) {
   double Before = 0, Step = 1;
-  while (Step / MicrosPerColumn < NearestColumns) Before = std::exchange(Step, NextStep(Step));
+  while (Step / MicrosPerColumn < NearestColumns) Before = std::exchange(Step, NextRoundStep(Step));
   const double Columns = Step / MicrosPerColumn;
   if (Before > 0 && Columns > FarthestColumns && NearestColumns / (Before / MicrosPerColumn) < Columns / FarthestColumns)
     return Before;
@@ -57,7 +52,7 @@ TTimeTicks TicksAt(double Begin, double End, double Step, double Origin, bool Re
 TTimeTicks TimeTicks(double Begin, double End, double MicrosPerColumn, std::optional<double> OriginUs,
                      const std::function<double(const std::string&)>& LabelColumns) {
   if (!(MicrosPerColumn > 0)) return {{}, "s"};
-  for (double Step = BandStep(MicrosPerColumn);; Step = NextStep(Step)) {
+  for (double Step = BandStep(MicrosPerColumn);; Step = NextRoundStep(Step)) {
     TTimeTicks Ticks = TicksAt(Begin, End, Step, OriginUs.value_or(0), OriginUs.has_value());
     double Widest = 0;
     for (const TTimeTick& T : Ticks.Ticks) Widest = std::max(Widest, LabelColumns(T.Text));
