@@ -12,7 +12,7 @@ constexpr int Digits = 6;
 constexpr int FirstPrefixPower = -12;
 constexpr std::array<const char*, 8> Prefixes = {"p", "n", "\u00B5", "m", "", "k", "M", "G"};
 // Counts are whole and read best in full: no prefix.
-constexpr std::array<std::string_view, 6> PrefixedUnits = {"V", "A", "W", "s", "Hz", "counts/s"};
+constexpr std::array<std::string_view, 7> PrefixedUnits = {"V", "A", "W", "s", "Hz", "counts/s", "B"};
 
 bool TakesPrefix(std::string_view Unit) {
   return std::find(PrefixedUnits.begin(), PrefixedUnits.end(), Unit) != PrefixedUnits.end();

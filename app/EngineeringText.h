@@ -10,7 +10,7 @@
 // What does not exist: a value never measured, a NaN.
 inline constexpr char MissingText[] = "\u2014";
 
-// Value in Unit ("V", "s", "Hz", "counts/s"); "counts", "%", "dBV" and units
+// Value in Unit ("V", "s", "Hz", "counts/s", "B"); "counts", "%", "dBV" and units
 // of the user's own ("bar", "rev/min") take no prefix. MissingText when the
 // value is not finite.
 std::string EngineeringText(double Value, std::string_view Unit);

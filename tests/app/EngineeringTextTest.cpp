@@ -26,6 +26,7 @@ TEST(EngineeringText, SixDigitsWithAPrefix) {
       {1e6, "counts/s", "1 Mcounts/s"},
       {-1234567, "counts/s", "-1.23457 Mcounts/s"},
       {7.5e9, "Hz", "7.5 GHz"},
+      {114000057, "B", "114 MB"},
       // Past the last prefixes: more digits before or after the point.
       {1.5e15, "Hz", "1500000 GHz"},
       {4e-15, "V", "0.004 pV"},
