@@ -53,6 +53,11 @@ std::string HoverValueText(TLane Lane, double Value, const TLaneScaling& Scaling
   return Count(Value) + " counts" + (Rev ? " (" + Revolutions(*Rev) + ")" : "");
 }
 
+std::string HoverVelocityText(double CountsPerSecond, const TLaneScaling& Scaling) {
+  const std::optional<double> RevPerMin = Scaling.RevPerMin(CountsPerSecond);
+  return EngineeringText(CountsPerSecond, "counts/s") + (RevPerMin ? " (" + EngineeringText(*RevPerMin, "rev/min") + ")" : "");
+}
+
 std::string HoverSpanText(TLane Lane, double Min, double Max, const TLaneScaling& Scaling) {
   if (Min == Max) return HoverValueText(Lane, Min, Scaling);
   if (Analog(Lane)) {

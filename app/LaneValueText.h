@@ -24,5 +24,8 @@ std::string VelocityAxisText(double Value, double Span);
 // A value under the pointer.
 std::string HoverValueText(TLane Lane, double Value, const TLaneScaling& Scaling);
 
+// The velocity under the pointer, in rev/min too when counts per revolution are set.
+std::string HoverVelocityText(double CountsPerSecond, const TLaneScaling& Scaling);
+
 // What a pixel column reaches, "Min to Max", or one value when they are the same.
 std::string HoverSpanText(TLane Lane, double Min, double Max, const TLaneScaling& Scaling);
