@@ -55,7 +55,7 @@ struct TPlotScene {
   const TVelocityColumns* Velocity = nullptr;
   const std::vector<double>* RecordVelocity = nullptr;
   // The time axis counts from here (cursor A) when set, else from the trigger.
-  std::optional<double> TimeOriginUs;
+  std::optional<double> TimeOriginUs = std::nullopt;
 };
 
 // Painting again only the pixel columns [FirstColumn, EndColumn) leaves them as
