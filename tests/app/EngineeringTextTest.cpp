@@ -31,7 +31,8 @@ TEST(EngineeringText, SixDigitsWithAPrefix) {
       {1.5e15, "Hz", "1500000 GHz"},
       {4e-15, "V", "0.004 pV"},
       // Rounding to six digits reaches the next prefix.
-      {999.9996, "V", "1 kV"},
+      {999.9995, "V", "1 kV"},
+      {999.9995e-3, "s", "1 s"},
       {0.9999996, "V", "1 V"},
       {-999999.5, "Hz", "-1 MHz"},
       {999.9994, "V", "999.999 V"},
