@@ -209,6 +209,7 @@ void TBurstViewForm::CreateViewMenu() {
     SaveLaneScaling(Dialog.Scaling());
     ApplyScaling(Dialog.Scaling());
   });
+  View->addAction("&Time from cursor A", Plot, &TLanePlot::SetTimeFromA)->setCheckable(true);
   View->addSeparator();
   SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
   SidePanelAction->setCheckable(true);

@@ -1,7 +1,9 @@
 #include "app/CursorReadout.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFileDialog>
+#include <QHelpEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringTokenizer>
+#include <QTextBlock>
+#include <QToolTip>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <atomic>
@@ -64,6 +68,7 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
   Text->setReadOnly(true);
   Text->setLineWrapMode(QPlainTextEdit::NoWrap);
   Text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  Text->viewport()->installEventFilter(this);
   FitWidth(QString());
   auto* Work = new QHBoxLayout;
   Progress = new QProgressBar(this);
@@ -213,7 +218,8 @@ void TCursorReadout::Refresh() {
   CopyButton->setEnabled(Done);
   SaveButton->setEnabled(Done);
   if (SpectrumButton) SpectrumButton->setEnabled(!FPath.empty());
-  std::string Shown = FPath.empty() ? std::string() : ReadoutText(ReadoutRows(FReadout, FScaling));
+  FShownRows = FPath.empty() ? std::vector<TReadoutRow>() : ReadoutRows(FReadout, FScaling, TReadoutForm::Shown);
+  std::string Shown = FShownRows.empty() ? std::string() : ReadoutText(FShownRows);
   if (!FStatus.empty()) Shown += '\n' + FStatus + '\n';
   // A live burst asks again at every poll, mostly for the same text: laying it out
   // anew was a good part of the window's time.
@@ -233,6 +239,27 @@ void TCursorReadout::FitWidth(const QString& Shown) {
                     static_cast<int>(2 * Text->document()->documentMargin());
   const int Wanted = Metrics.horizontalAdvance(QString(std::min<qsizetype>(Columns, MaxTextColumns), 'x')) + Frame;
   if (Wanted > Text->minimumWidth()) Text->setMinimumWidth(Wanted);
+}
+
+bool TCursorReadout::eventFilter(QObject* Watched, QEvent* E) {
+  if (Watched != Text->viewport() || E->type() != QEvent::ToolTip) return QWidget::eventFilter(Watched, E);
+  const auto* Help = static_cast<QHelpEvent*>(E);
+  const QString Exact = ExactValueAt(Help->pos());
+  if (Exact.isEmpty()) QToolTip::hideText();
+  else QToolTip::showText(Help->globalPos(), Exact, Text->viewport());
+  return true;
+}
+
+QString TCursorReadout::ExactValueAt(const QPoint& At) const {
+  const QTextCursor Cursor = Text->cursorForPosition(At);
+  // The cursor stands between two characters: the one under the pointer is to
+  // its left when the pointer is left of the cursor.
+  const int Column = Cursor.positionInBlock() - (Text->cursorRect(Cursor).left() > At.x() ? 1 : 0);
+  if (Column < 0) return {};
+  const auto Cell = ReadoutCellAt(FShownRows, static_cast<std::size_t>(Cursor.blockNumber()), static_cast<std::size_t>(Column));
+  if (!Cell) return {};
+  const std::vector<TReadoutRow> Exact = ReadoutRows(FReadout, FScaling, TReadoutForm::Exact);
+  return QString::fromStdString(Exact[Cell->Row].Values[Cell->Value]);
 }
 
 void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {

@@ -1,7 +1,8 @@
 // The readout of the cursors and the measurements of the range between them (or
 // of the visible range when they are not both placed): exact figures from the
-// log's lines, read on a worker with progress and Cancel; copied as text or saved
-// as CSV or JSON.
+// log's lines, read on a worker with progress and Cancel. Shown in engineering
+// units, each value's tooltip as the log writes it; copied as text or saved as
+// CSV or JSON in full.
 #pragma once
 
 #include <QTimer>
@@ -41,6 +42,9 @@ class TCursorReadout : public QWidget {
   const TReadout& Readout() const { return FReadout; }
   // The units the rows show the lanes in.
   void SetScaling(const TLaneScaling& Scaling);
+  // A value of the readout under a point of Text's viewport as the log writes
+  // it, the tooltip's text; empty elsewhere.
+  QString ExactValueAt(const QPoint& At) const;
   // JSON for a path ending in ".json", else CSV. Raises EFCreateError or EWriteError.
   void SaveTo(const QString& Path) const;
 
@@ -52,6 +56,9 @@ class TCursorReadout : public QWidget {
   QPushButton* CopyButton;
   QPushButton* SaveButton;
   QPushButton* SpectrumButton = nullptr;  // when the spectrum is built in
+
+ protected:
+  bool eventFilter(QObject* Watched, QEvent* E) override;
 
  private:
   void Restart(TReadout Wanted);
@@ -69,6 +76,7 @@ class TCursorReadout : public QWidget {
   // Each poll of a live burst asks for the approximate figures again.
   TLiveEnvelopeColumns FApproximate, FReferenceApproximate;
   TReadout FReadout;
+  std::vector<TReadoutRow> FShownRows;
   TLaneScaling FScaling;
   std::string FStatus;  // an error or "Cancelled.", below the rows
   QTimer FDelay;

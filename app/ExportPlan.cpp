@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "format/CsvFormat.h"
+#include "app/EngineeringText.h"
 #include "app/TimeText.h"
 #include "logread/Envelope.h"
 #include "logread/LogFile.h"
@@ -13,7 +14,6 @@
 namespace {
 // Counted in well under a second even from a cold disk.
 constexpr std::uint64_t CountableBytes = std::uint64_t{32} << 20;
-constexpr int MicrosDecimals = 6;
 
 std::uint64_t HeaderLines() { return static_cast<std::uint64_t>(std::count(std::begin(CsvHeader), std::end(CsvHeader), '\n')); }
 }  // namespace
@@ -57,9 +57,9 @@ TExportPlan PlanExport(const TLogFile& File, const TEnvelopeSnapshot& Snapshot, 
 
 std::vector<std::string> ExportPlanLines(const TExportPlan& Plan) {
   std::vector<std::string> Lines = {
-      "Range: " + SecondsText(Plan.FirstUs, MicrosDecimals) + " s to " + SecondsText(Plan.LastUs, MicrosDecimals) + " s",
+      "Range: " + EngineeringSeconds(Plan.FirstUs) + " to " + EngineeringSeconds(Plan.LastUs),
       std::string("Lines: ") + (Plan.LinesExact ? "" : "about ") + CountText(Plan.Lines) + " after the header",
-      std::string("Size: ") + (Plan.BytesExact ? "" : "about ") + CountText(Plan.Bytes) + " bytes"};
+      std::string("Size: ") + (Plan.BytesExact ? "" : "about ") + EngineeringText(static_cast<double>(Plan.Bytes), "B")};
   if (Plan.Lines + HeaderLines() > SpreadsheetRows)
     Lines.push_back("More than " + CountText(SpreadsheetRows) +
                     " lines: spreadsheets keep only that many rows and drop the rest without a word.");

@@ -102,12 +102,14 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
     const QRect Gutter(4, R.top(), TPlotLayout::Gutter - 8, R.height());
     if (!Reaches(P, Gutter)) continue;
     const std::string_view Name = ViewLaneName(Lane);
+    const std::string Unit = LaneUnit(Lane, S.Scaling);
     P.drawText(Gutter, Qt::AlignLeft | Qt::AlignVCenter,
-               QString::fromLatin1(Name.data(), static_cast<int>(Name.size())));
+               QString::fromLatin1(Name.data(), static_cast<int>(Name.size())) +
+                   (Unit.empty() ? QString() : "\n" + QString::fromStdString(Unit)));
     if (LaneKindAt(Lane) == TLaneKind::Logic) continue;
     const TLaneScale& Sp = S.Scales[Lane];
     const auto End = [&](double Value) {
-      return QString::fromStdString(Lane == VelocityLane ? ScaleText(Value, false, Sp.Max - Sp.Min)
+      return QString::fromStdString(Lane == VelocityLane ? VelocityAxisText(Value, Sp.Max - Sp.Min)
                                                          : AxisText(LaneAt(Lane), Value, Sp.Max - Sp.Min, S.Scaling));
     };
     P.setPen(Blend(S.Palette.color(QPalette::Window), S.Palette.color(QPalette::WindowText), 0.7));
@@ -116,26 +118,31 @@ void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   }
 }
 
-void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TViewRange& Range, const QPalette& Palette) {
-  const QColor Grid = TPlotColours(Palette).Grid;
-  const TTimeTicks Ticks = TimeTicks(Range.Begin(), Range.End(), Range.MicrosPerColumn());
+void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
+  const TViewRange& Range = S.Range;
+  const QColor Grid = TPlotColours(S.Palette).Grid;
+  const QFontMetrics Metrics = P.fontMetrics();
+  const TTimeTicks Ticks = TimeTicks(Range.Begin(), Range.End(), Range.MicrosPerColumn(), S.TimeOriginUs,
+                                     [&Metrics](const std::string& Text) {
+                                       return Metrics.horizontalAdvance(QString::fromStdString(Text));
+                                     });
   const int AxisTop = L.Plot.bottom() + 2;
-  for (const double T : Ticks.Times) {
-    const int X = L.Plot.left() + static_cast<int>(std::lround(Range.ColumnAt(T)));
+  for (const TTimeTick& T : Ticks.Ticks) {
+    const int X = L.Plot.left() + static_cast<int>(std::lround(Range.ColumnAt(T.Us)));
     P.setPen(Grid);
     for (const QRect& Lane : L.Lanes)
       if (!Lane.isEmpty()) P.drawLine(X, Lane.top() + 1, X, Lane.bottom() - 1);
-    P.setPen(Palette.color(QPalette::WindowText));
+    P.setPen(S.Palette.color(QPalette::WindowText));
     P.drawLine(X, AxisTop, X, AxisTop + 4);
-    const QString Text = QString::fromStdString(SecondsText(T, Ticks.Decimals));
+    const QString Text = QString::fromStdString(T.Text);
     // Centred under the tick, but never cut at the right edge.
-    const int Width = P.fontMetrics().horizontalAdvance(Text);
+    const int Width = Metrics.horizontalAdvance(Text);
     const int Left = std::min(X - Width / 2, L.Plot.right() + TPlotLayout::RightMargin - Width);
     const QRect Label(Left, AxisTop + 4, Width, TPlotLayout::AxisHeight - 6);
     if (Reaches(P, Label)) P.drawText(Label, Qt::AlignLeft | Qt::AlignTop, Text);
   }
   const QRect Unit(4, AxisTop + 4, TPlotLayout::Gutter - 8, TPlotLayout::AxisHeight - 6);
-  if (Reaches(P, Unit)) P.drawText(Unit, Qt::AlignLeft | Qt::AlignTop, "s");
+  if (Reaches(P, Unit)) P.drawText(Unit, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(Ticks.Unit));
 }
 
 void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
@@ -355,7 +362,7 @@ TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
 void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn,
               int EndColumn) {
   DrawLaneFrames(Painter, Layout, Scene);
-  DrawTimeAxis(Painter, Layout, Scene.Range, Scene.Palette);
+  DrawTimeAxis(Painter, Layout, Scene);
   Painter.save();
   Painter.setClipRect(Layout.Plot, Qt::IntersectClip);
   const auto Draw = [&](const TPlotColumns* Columns, const std::vector<TLogRecord>* Records, bool Reference) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <bitset>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "app/LaneScaling.h"
@@ -53,6 +54,8 @@ struct TPlotScene {
   // (NaN: none) with Records.
   const TVelocityColumns* Velocity = nullptr;
   const std::vector<double>* RecordVelocity = nullptr;
+  // The time axis counts from here (cursor A) when set, else from the trigger.
+  std::optional<double> TimeOriginUs = std::nullopt;
 };
 
 // Painting again only the pixel columns [FirstColumn, EndColumn) leaves them as

@@ -56,6 +56,10 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   FRange.SetColumns(Layout().Columns());
   FFrameTimer.setSingleShot(true);
   connect(&FFrameTimer, &QTimer::timeout, this, &TLanePlot::ShowFrame);
+  // Counted from cursor A, the axis moves with it.
+  connect(this, &TLanePlot::SelectionChanged, this, [this] {
+    if (FTimeFromA) ScheduleFrame();
+  });
 }
 
 TLanePlot::~TLanePlot() = default;
@@ -108,7 +112,13 @@ TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing, const TDrawing& Reference
                    Reference.Records};
   Scene.Velocity = Drawing.Velocity;
   Scene.RecordVelocity = Drawing.RecordVelocity;
+  if (FTimeFromA) Scene.TimeOriginUs = Cursors().At(TCursorId::A);
   return Scene;
+}
+
+void TLanePlot::SetTimeFromA(bool On) {
+  FTimeFromA = On;
+  ScheduleFrame();
 }
 
 void TLanePlot::Fit() {

@@ -52,6 +52,9 @@ class TLanePlot : public QWidget {
   void ZoomAt(double Factor, double Column);
   void ZoomToColumns(double From, double To);
   void PanColumns(double Columns);
+  // The time axis counted from cursor A while it is placed, or from the trigger.
+  void SetTimeFromA(bool On);
+  bool TimeFromA() const { return FTimeFromA; }
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
   const TCursors& Cursors() const { return FCursorTool.Cursors(); }
@@ -157,6 +160,7 @@ class TLanePlot : public QWidget {
   bool FFramePosted = false;
   QElapsedTimer FLastFrame;
   bool FDrawsRecords = false;
+  bool FTimeFromA = false;
   TDrag FDrag = TDrag::None;
   int FDragStartX = 0;
   int FDragX = 0;

@@ -3,53 +3,59 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/EngineeringText.h"
+#include "app/PlotData.h"
 #include "app/TimeText.h"
 
 namespace {
-// Enough to tell two counts of the finest A/D range apart, in volts.
-constexpr int HoverVoltsDecimals = 5;
-constexpr int MaxDecimals = 9;
-
 bool Analog(TLane Lane) { return Lane == TLane::ADC0 || Lane == TLane::ADC1; }
 
 const TAnalogScale& ScaleOf(TLane Lane, const TLaneScaling& Scaling) {
   return Scaling.Analog[static_cast<std::size_t>(Lane)];
 }
 
-// Volts' decimals carried over to the scaled values: a gain of 10 needs one fewer.
-int ScaledDecimals(int VoltsDecimals, double Gain) {
-  const int Shift = Gain != 0 ? static_cast<int>(std::lround(std::log10(std::abs(Gain)))) : 0;
-  return std::clamp(VoltsDecimals - Shift, 0, MaxDecimals);
-}
-
-std::string AnalogText(const TAnalogScale& Scale, double Volts, int VoltsDecimals) {
-  return FixedText(Scale.Apply(Volts), ScaledDecimals(VoltsDecimals, Scale.Gain)) + " " + Scale.Unit;
-}
-
-// The decimals that tell apart two revolutions one count apart.
-int RevolutionDecimals(double CountsPerRev) {
-  return std::clamp(static_cast<int>(std::ceil(std::log10(CountsPerRev))), 0, MaxDecimals);
+// Value to the decimals that tell apart two ends Span apart, so that the six
+// digits show no noise below them.
+double RoundedForSpan(double Value, double Span) {
+  const double Step = std::pow(10.0, -SpanDecimals(Span, 0));
+  return std::round(Value / Step) * Step;
 }
 
 std::string Count(double Value) { return FixedText(std::round(Value), 0); }
+
+std::string Revolutions(double Rev) { return EngineeringText(Rev, "rev"); }
 }  // namespace
+
+std::string LaneUnit(std::size_t ViewLane, const TLaneScaling& Scaling) {
+  if (ViewLane == VelocityLane) return "counts/s";
+  if (ViewLane == static_cast<std::size_t>(TLane::Quad)) return "counts";
+  return LaneKindAt(ViewLane) == TLaneKind::Logic ? std::string() : Scaling.Analog[ViewLane].Unit;
+}
 
 std::string AxisText(TLane Lane, double Value, double Span, const TLaneScaling& Scaling) {
   if (Analog(Lane)) {
     const TAnalogScale& Scale = ScaleOf(Lane, Scaling);
-    if (Scale.Volts()) return ScaleText(Value, true, Span);
-    return AnalogText(Scale, Value, SpanDecimals(Span, 2));
+    return EngineeringText(RoundedForSpan(Scale.Apply(Value), std::abs(Scale.Gain) * Span), Scale.Unit);
   }
   const std::optional<double> Rev = Lane == TLane::Quad ? Scaling.Revolutions(std::round(Value)) : std::nullopt;
   if (!Rev) return Count(Value);
-  return Count(Value) + "\n" + FixedText(*Rev, SpanDecimals(Span / Scaling.CountsPerRev, 0)) + " rev";
+  return Count(Value) + "\n" + Revolutions(RoundedForSpan(*Rev, Span / Scaling.CountsPerRev));
+}
+
+std::string VelocityAxisText(double Value, double Span) {
+  return EngineeringNumber(RoundedForSpan(Value, Span));
 }
 
 std::string HoverValueText(TLane Lane, double Value, const TLaneScaling& Scaling) {
-  if (Analog(Lane)) return AnalogText(ScaleOf(Lane, Scaling), Value, HoverVoltsDecimals);
-  const std::optional<double> Rev = Lane == TLane::Quad ? Scaling.Revolutions(Value) : std::nullopt;
-  return Rev ? Count(Value) + " (" + FixedText(*Rev, RevolutionDecimals(Scaling.CountsPerRev)) + " rev)"
-             : Count(Value);
+  if (Analog(Lane)) return EngineeringText(ScaleOf(Lane, Scaling).Apply(Value), ScaleOf(Lane, Scaling).Unit);
+  if (Lane != TLane::Quad) return Count(Value);
+  const std::optional<double> Rev = Scaling.Revolutions(Value);
+  return Count(Value) + " counts" + (Rev ? " (" + Revolutions(*Rev) + ")" : "");
+}
+
+std::string HoverVelocityText(double CountsPerSecond, const TLaneScaling& Scaling) {
+  const std::optional<double> RevPerMin = Scaling.RevPerMin(CountsPerSecond);
+  return EngineeringText(CountsPerSecond, "counts/s") + (RevPerMin ? " (" + EngineeringText(*RevPerMin, "rev/min") + ")" : "");
 }
 
 std::string HoverSpanText(TLane Lane, double Min, double Max, const TLaneScaling& Scaling) {
@@ -58,12 +64,11 @@ std::string HoverSpanText(TLane Lane, double Min, double Max, const TLaneScaling
     const TAnalogScale& Scale = ScaleOf(Lane, Scaling);
     // A negative gain turns the minimum into the maximum.
     const auto [Low, High] = Scale.Gain < 0 ? std::pair(Max, Min) : std::pair(Min, Max);
-    const int Decimals = ScaledDecimals(HoverVoltsDecimals, Scale.Gain);
-    return FixedText(Scale.Apply(Low), Decimals) + " to " + FixedText(Scale.Apply(High), Decimals) + " " + Scale.Unit;
+    return EngineeringText(Scale.Apply(Low), Scale.Unit) + " to " + EngineeringText(Scale.Apply(High), Scale.Unit);
   }
   const std::string Counts = Count(Min) + " to " + Count(Max);
-  if (Lane != TLane::Quad || Scaling.CountsPerRev <= 0) return Counts;
-  const int Decimals = RevolutionDecimals(Scaling.CountsPerRev);
-  return Counts + " (" + FixedText(*Scaling.Revolutions(Min), Decimals) + " to " +
-         FixedText(*Scaling.Revolutions(Max), Decimals) + " rev)";
+  if (Lane != TLane::Quad) return Counts;
+  if (Scaling.CountsPerRev <= 0) return Counts + " counts";
+  return Counts + " counts (" + EngineeringText(*Scaling.Revolutions(Min), "") + " to " +
+         Revolutions(*Scaling.Revolutions(Max)) + ")";
 }

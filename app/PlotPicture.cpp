@@ -31,7 +31,8 @@ void PaintPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& S
 QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, QSize Size, qreal Ratio,
                            const QFont& Font) {
   TFrame Frame{Size,        Ratio,         Font, Scene.Palette, Layout, Scene.Range.Begin(), Scene.Range.Span(),
-               ScaleValues(Scene.Scales), Scene.Scaling, Scene.ReferenceColumns || Scene.ReferenceRecords};
+               ScaleValues(Scene.Scales), Scene.Scaling, Scene.ReferenceColumns || Scene.ReferenceRecords,
+               Scene.TimeOriginUs};
   const QRect Whole(QPoint(), Size);
   // Records are drawn antialiased, across column borders, and a fractional
   // ratio splits device pixels between columns: always whole.

@@ -30,6 +30,7 @@ class TPlotPicture {
     std::array<std::pair<double, double>, ViewLaneCount> Scales{};
     TLaneScaling Scaling;
     bool Reference = false;  // a reference burst shown
+    std::optional<double> TimeOriginUs;
     bool operator==(const TFrame&) const = default;
   };
 

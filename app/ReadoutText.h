@@ -50,14 +50,31 @@ struct TReadoutRow {
   std::vector<std::string> Values;  // none for a section's title
 };
 
+// How the rows are written.
+enum class TReadoutForm {
+  Copied,  // copied and saved: seconds to the µs, figures to six digits, volts as logged
+  Shown,   // engineering units, one quantity a row, short names
+  Exact,   // the rows of Shown with the values as the log writes them (µs, volts in full)
+};
+
 // A/D values in the units of Scaling, Quad with revolutions when counts per
 // revolution are set. With a reference, the values at the cursors and the
 // figures show one quantity a row: the burst's, then the reference's. While
 // measuring, the approximate figures show, their names marked with "≈".
-std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {});
+std::vector<TReadoutRow> ReadoutRows(const TReadout& Readout, const TLaneScaling& Scaling = {},
+                                     TReadoutForm Form = TReadoutForm::Copied);
 
 // Aligned columns, one row a line.
 std::string ReadoutText(const std::vector<TReadoutRow>& Rows);
+// Where a value stands among Rows: its row and its place in the row's values.
+struct TReadoutCell {
+  std::size_t Row, Value;
+  bool operator==(const TReadoutCell&) const = default;
+};
+// The value that ReadoutText(Rows) writes at Column (in code points) of Line,
+// both counted from 0; none over a name, a title or the spaces between.
+std::optional<TReadoutCell> ReadoutCellAt(const std::vector<TReadoutRow>& Rows, std::size_t Line, std::size_t Column);
+
 // "quantity,value,value": section titles become rows of their own.
 std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows);
 // {"a_us","b_us","from_us","to_us","at_a","at_b","velocity_at_a","velocity_at_b",

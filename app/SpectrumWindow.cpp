@@ -10,22 +10,22 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "app/EngineeringText.h"
+#include "app/RoundSteps.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
 
 namespace {
-constexpr int Margin = 80;  // room for the amplitude scale
+constexpr int Top = 8, BelowArea = 24, RightMargin = 8;
+constexpr int LabelPadding = 8;  // between the amplitude's labels and the area, and at the left
+constexpr int LevelSpacing = 40;  // pixels at least between the amplitude's labels
+constexpr int FrequencyGap = 24;  // pixels at least between two frequencies' texts
 constexpr double PeakSpans = 10;  // the first view reaches this many times the peak's frequency
 constexpr double WheelStep = 0.8;
 constexpr double DbvRange = 120;  // shown below the peak
 
-QString Number(double Value, const char* Unit) {
-  char Text[64];
-  std::snprintf(Text, sizeof Text, "%.6g %s", Value, Unit);
-  return Text;
-}
+QString Number(double Value, const char* Unit) { return QString::fromStdString(EngineeringText(Value, Unit)); }
 
 // The samples of one A/D lane, at most the points the spectrum takes, and their
 // spacing in microseconds.
@@ -64,7 +64,27 @@ void TSpectrumPlot::ShowAll() {
   update();
 }
 
-QRect TSpectrumPlot::Area() const { return rect().adjusted(Margin, 8, -8, -24); }
+TSpectrumPlot::TLevels TSpectrumPlot::Levels() const {
+  if (!FSpectrum || FSpectrum->Volts.size() < 2) return {0, 1};
+  const std::vector<double>& V = FSpectrum->Volts;
+  const double Most = Level(*std::max_element(V.begin() + 1, V.end()));
+  return FDbv ? TLevels{Most + 5 - DbvRange, Most + 5} : TLevels{0, Most * 1.05};
+}
+
+std::vector<double> TSpectrumPlot::LevelTicks() const {
+  const TLevels L = Levels();
+  const int Height = std::max(1, height() - Top - BelowArea);
+  return RoundTicks(L.Bottom, L.Top, (L.Top - L.Bottom) * LevelSpacing / Height);
+}
+
+int TSpectrumPlot::Margin() const {
+  int Widest = 0;
+  for (const double L : LevelTicks())
+    Widest = std::max(Widest, fontMetrics().horizontalAdvance(Number(L, FDbv ? "dBV" : "V")));
+  return Widest + 2 * LabelPadding;
+}
+
+QRect TSpectrumPlot::Area() const { return rect().adjusted(Margin(), Top, -RightMargin, -BelowArea); }
 
 double TSpectrumPlot::HzAt(double X) const {
   return FFromHz + (X - Area().left()) * (FToHz - FFromHz) / std::max(1, Area().width());
@@ -81,9 +101,9 @@ void TSpectrumPlot::paintEvent(QPaintEvent*) {
   P.drawRect(A.adjusted(0, 0, -1, -1));
   if (!FSpectrum || FSpectrum->Volts.size() < 2) return;
   const std::vector<double>& V = FSpectrum->Volts;
-  const double Top = Level(*std::max_element(V.begin() + 1, V.end())) * (FDbv ? 1 : 1.05) + (FDbv ? 5 : 0);
-  const double Bottom = FDbv ? Top - DbvRange : 0;
+  const auto [Bottom, Top] = Levels();
   const auto Row = [&](double L) { return A.bottom() - (std::clamp(L, Bottom, Top) - Bottom) / (Top - Bottom) * (A.height() - 1); };
+  DrawGrid(P, A, Row);
   P.setPen(QColor(0x1f, 0x5f, 0xbf));
   for (int X = A.left(); X <= A.right(); ++X) {
     // The largest bin in the column, so that a narrow peak is never lost.
@@ -93,12 +113,34 @@ void TSpectrumPlot::paintEvent(QPaintEvent*) {
     for (std::size_t K = std::max<std::size_t>(First, 1); K <= Last; ++K) Most = std::max(Most, V[K]);
     P.drawLine(QPointF(X, A.bottom()), QPointF(X, Row(Level(Most))));
   }
-  P.setPen(Qt::black);
-  const char* Unit = FDbv ? "dBV" : "V";
-  P.drawText(QRect(0, A.top(), Margin - 4, 20), Qt::AlignRight, Number(Top, Unit));
-  P.drawText(QRect(0, A.bottom() - 16, Margin - 4, 20), Qt::AlignRight, Number(Bottom, Unit));
-  P.drawText(QRect(A.left(), A.bottom() + 4, A.width(), 20), Qt::AlignLeft, Number(FFromHz, "Hz"));
-  P.drawText(QRect(A.left(), A.bottom() + 4, A.width(), 20), Qt::AlignRight, Number(FToHz, "Hz"));
+}
+
+// Grid lines and labels at round levels and frequencies.
+void TSpectrumPlot::DrawGrid(QPainter& P, const QRect& A, const std::function<double(double)>& Row) {
+  const QColor Grid(0xe4, 0xe4, 0xe4);
+  const int Line = fontMetrics().height();
+  for (const double L : LevelTicks()) {
+    const int Y = static_cast<int>(std::lround(Row(L)));
+    P.setPen(Grid);
+    P.drawLine(A.left() + 1, Y, A.right() - 1, Y);
+    P.setPen(palette().color(QPalette::WindowText));
+    P.drawText(QRect(LabelPadding, Y - Line / 2, A.left() - 2 * LabelPadding, Line), Qt::AlignRight | Qt::AlignVCenter,
+               Number(L, FDbv ? "dBV" : "V"));
+  }
+  // Wide enough apart for the widest text, a frequency at the right end being the widest.
+  const int Widest = fontMetrics().horizontalAdvance(Number(-FToHz * 0.999999, "Hz"));
+  const double HzPerPixel = (FToHz - FFromHz) / std::max(1, A.width());
+  for (const double Hz : RoundTicks(FFromHz, FToHz, HzPerPixel * (Widest + FrequencyGap))) {
+    const int X = A.left() + static_cast<int>(std::lround((Hz - FFromHz) / HzPerPixel));
+    P.setPen(Grid);
+    P.drawLine(X, A.top() + 1, X, A.bottom() - 1);
+    P.setPen(palette().color(QPalette::WindowText));
+    const QString Text = Number(Hz, "Hz");
+    const int Width = fontMetrics().horizontalAdvance(Text);
+    // Centred under the line, but never cut at either edge.
+    const int Left = std::clamp(X - Width / 2, LabelPadding, width() - RightMargin - Width);
+    P.drawText(QRect(Left, A.bottom() + 4, Width, BelowArea - 4), Qt::AlignLeft | Qt::AlignTop, Text);
+  }
 }
 
 void TSpectrumPlot::wheelEvent(QWheelEvent* E) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "logread/TimeRange.h"
 
 class QComboBox;
+class QPainter;
 class QLabel;
 
 class TSpectrumPlot : public QWidget {
@@ -35,7 +37,15 @@ class TSpectrumPlot : public QWidget {
   void keyPressEvent(QKeyEvent* E) override;
 
  private:
+  struct TLevels {
+    double Bottom, Top;  // volts or dBV as shown
+  };
+  TLevels Levels() const;
+  std::vector<double> LevelTicks() const;
+  // The room at the left for the amplitude's labels, whatever the font.
+  int Margin() const;
   QRect Area() const;
+  void DrawGrid(QPainter& P, const QRect& A, const std::function<double(double)>& Row);
   double HzAt(double X) const;
   double Level(double Volts) const;  // volts or dBV as shown
 

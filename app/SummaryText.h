@@ -15,7 +15,7 @@ inline constexpr char HeaderOnlyText[] = "No records: the log holds only its hea
 // "Armed at 10:15:00"
 std::string ArmedText(const std::string& LocalTime);
 
-// "1.234 s of 4.000 s"
+// "1.23457 s of 4 s"
 std::string ElapsedText(std::uint32_t ElapsedUs, std::uint32_t DurationUs);
 
 // Records logged and bytes written so far, one line each.

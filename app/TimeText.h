@@ -2,17 +2,27 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
-struct TTimeTicks {
-  std::vector<double> Times;  // µs from the trigger
-  int Decimals;               // of the seconds, enough to tell neighbours apart
+struct TTimeTick {
+  double Us;         // from the trigger
+  std::string Text;  // in the axis' unit, from its origin
 };
 
-// About one tick every 100 columns, at a multiple of 1, 2 or 5 times a power of
-// ten microseconds, never closer than 1 µs.
-TTimeTicks TimeTicks(double Begin, double End, double MicrosPerColumn);
+struct TTimeTicks {
+  std::vector<TTimeTick> Ticks;
+  std::string Unit;  // "s", "ms" or "\u00B5s", with " from A" when counted from cursor A
+};
+
+// Ticks at a multiple of 1, 2 or 5 times a power of ten microseconds (never
+// closer than 1 µs), as near to 80-120 columns apart as those steps allow and
+// never so close that their texts (LabelColumns wide) meet. Counted from
+// OriginUs when there is one (cursor A): "-20", "0", "+20".
+TTimeTicks TimeTicks(double Begin, double End, double MicrosPerColumn, std::optional<double> OriginUs,
+                     const std::function<double(const std::string&)>& LabelColumns);
 
 // Locale-free, so the view reads like the log: "." as the decimal point.
 std::string FixedText(double Value, int Decimals);
@@ -26,7 +36,3 @@ std::string CountText(std::uint64_t Count);
 // The decimals that tell apart a scale's two ends Span apart: at least Fewest,
 // at most 6.
 int SpanDecimals(double Span, int Fewest);
-
-// A lane's scale ends: volts with two decimals and " V", more when the lane is
-// zoomed in so far that two would read the same at both ends; counts whole.
-std::string ScaleText(double Value, bool Volts, double Span = 1);

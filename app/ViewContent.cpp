@@ -141,11 +141,7 @@ TDrawing TViewContent::ShowRecords(std::size_t First, std::size_t End) {
 
 std::string TViewContent::VelocityText(const TVelocitySpan& Span) const {
   if (Span.Empty()) return "";
-  const auto Both = [this](double CountsPerSecond) {
-    std::string Text = FixedText(CountsPerSecond, 0) + " counts/s";
-    if (const auto RevPerMin = FScaling.RevPerMin(CountsPerSecond)) Text += " (" + FixedText(*RevPerMin, 1) + " rev/min)";
-    return Text;
-  };
+  const auto Both = [this](double CountsPerSecond) { return HoverVelocityText(CountsPerSecond, FScaling); };
   return "   " + std::string(VelocityLaneName) + " " +
          (Span.Min == Span.Max ? Both(Span.Min) : Both(Span.Min) + " to " + Both(Span.Max));
 }

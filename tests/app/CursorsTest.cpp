@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <cstdio>
 #include <vector>
@@ -199,10 +202,15 @@ TEST(CursorReadout, MeasuresTheLinesBetweenTheCursorsFromTheLog) {
   EXPECT_EQ(1000.0, Readout.Measurements->Digital[3].FrequencyHz);
   EXPECT_EQ(500u, Readout.Measurements->Digital[3].High.ShortestUs);
   EXPECT_DOUBLE_EQ((Last - First) * RampStep, Readout.Summary->Lanes[0].Max - Readout.Summary->Lanes[0].Min);
-  // What is shown and what is saved are the same rows.
+  // Shown in engineering units, copied and saved in full.
+  const std::string Shown = ReadoutText(ReadoutRows(Readout, {}, TReadoutForm::Shown));
+  EXPECT_EQ(QString::fromStdString(Shown), View.Readout->Text->toPlainText());
+  EXPECT_NE(std::string::npos, Shown.find("Between the cursors\n"));
+  EXPECT_NE(std::string::npos, Shown.find("D3 freq  ")) << Shown;
+  EXPECT_NE(std::string::npos, Shown.find("1 kHz")) << Shown;
   const std::string Text = ReadoutText(ReadoutRows(Readout));
-  EXPECT_EQ(QString::fromStdString(Text), View.Readout->Text->toPlainText());
-  EXPECT_NE(std::string::npos, Text.find("Between the cursors\n"));
+  View.Readout->CopyButton->click();
+  EXPECT_EQ(QString::fromStdString(Text), QGuiApplication::clipboard()->text());
   EXPECT_NE(std::string::npos, Text.find("1000 Hz"));
   View.Readout->SaveTo(QString::fromStdString((Dir.Path() / "readout.csv").string()));
   EXPECT_EQ(ReadoutCsv(ReadoutRows(Readout)), ReadFile(Dir.Path() / "readout.csv"));
@@ -302,6 +310,31 @@ TEST(ReadoutText, RowsAsTextAndCsv) {
   EXPECT_EQ(0u, ReadoutJson(R).find("{\"a_us\":1500,\"b_us\":500,\"from_us\":0,\"to_us\":4294967295,\"at_a\":null,"
                                     "\"at_b\":{\"time_us\":500,\"A/D 0\":0.25,\"A/D 1\":0,\"Quad\":-3,\"D0\":1,"));
   EXPECT_EQ(std::string::npos, ReadoutJson(R).find("\"summary\":{"));
+}
+
+// The cells of the text as ReadoutText lays it out: titles after an empty line,
+// values in columns.
+TEST(ReadoutText, TheCellUnderALineAndColumn) {
+  const std::vector<TReadoutRow> Rows = {{"Cursors", {}},         {"A", {"1 ms"}}, {"Values", {"at A", "at B"}},
+                                         {"A/D 0", {"\u2014", "2 V"}}, {"Visible range", {}}, {"Records", {"12"}}};
+  ASSERT_EQ("Cursors\n"
+            "A        1 ms\n"
+            "Values   at A  at B\n"
+            "A/D 0    \u2014     2 V\n"
+            "\n"
+            "Visible range\n"
+            "Records  12\n",
+            ReadoutText(Rows));
+  const struct {
+    std::size_t Line, Column;
+    std::optional<TReadoutCell> Cell;
+  } Cases[] = {
+      {0, 0, std::nullopt},        {1, 0, std::nullopt},        {1, 8, std::nullopt}, {1, 9, TReadoutCell{1, 0}},
+      {1, 12, TReadoutCell{1, 0}}, {1, 13, std::nullopt},       {2, 15, TReadoutCell{2, 1}}, {3, 9, TReadoutCell{3, 0}},
+      {3, 10, std::nullopt},       {3, 15, TReadoutCell{3, 1}}, {4, 9, std::nullopt},  {5, 9, std::nullopt},
+      {6, 9, TReadoutCell{5, 0}},  {7, 9, std::nullopt},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(C.Cell, ReadoutCellAt(Rows, C.Line, C.Column)) << C.Line << ":" << C.Column;
 }
 
 // The overview's figures show at once, marked as approximate, beside a

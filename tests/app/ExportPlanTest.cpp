@@ -72,16 +72,16 @@ TEST(ExportPlan, SaysWhatWillBeWrittenAndWarnsWhereItMatters) {
     std::vector<std::string> Lines;
   } Cases[] = {
       {{1500000, 2500000, 1000001, true, 57000106, false},
-       {"Range: 1.500000 s to 2.500000 s", "Lines: 1,000,001 after the header", "Size: 57,000,106 bytes"}},
+       {"Range: 1.5 s to 2.5 s", "Lines: 1,000,001 after the header", "Size: 57.0001 MB"}},
       // With the header, just as many rows as a spreadsheet keeps.
       {{0, 1048574, 1048575, false, 59768832, false},
-       {"Range: 0.000000 s to 1.048574 s", "Lines: about 1,048,575 after the header", "Size: 59,768,832 bytes"}},
+       {"Range: 0 s to 1.04857 s", "Lines: about 1,048,575 after the header", "Size: 59.7688 MB"}},
       {{0, 1048575, 1048576, true, 59768889, true},
-       {"Range: 0.000000 s to 1.048575 s", "Lines: 1,048,576 after the header", "Size: 59,768,889 bytes",
+       {"Range: 0 s to 1.04858 s", "Lines: 1,048,576 after the header", "Size: 59.7689 MB",
         Spreadsheet, DuringBurst}},
       // Lines kept from all over a log whose time steps back.
       {{2000000, 2100000, 150000, false, 8550057, false, false},
-       {"Range: 2.000000 s to 2.100000 s", "Lines: about 150,000 after the header", "Size: about 8,550,057 bytes"}},
+       {"Range: 2 s to 2.1 s", "Lines: about 150,000 after the header", "Size: about 8.55006 MB"}},
   };
   for (const auto& C : Cases) EXPECT_EQ(ExportPlanLines(C.Plan), C.Lines);
 }

@@ -119,17 +119,21 @@ TEST_F(TLanePlotTest, PlusAndMinusZoomAboutThePointer) {
 TEST_F(TLanePlotTest, HoverValuesKeepTheirDigitsAtEveryZoom) {
   QString Hover;
   QObject::connect(&Plot, &TLanePlot::HoverChanged, [&](const QString& Text) { Hover = Text; });
+  // Six significant digits at most, in engineering units.
   const auto Decimals = [&] {
     std::vector<int> Found;
-    const QRegularExpression Volts(R"((\d+)\.(\d+) V)");
-    for (auto M = Volts.globalMatch(Hover); M.hasNext();) Found.push_back(static_cast<int>(M.next().capturedLength(2)));
+    const QRegularExpression Volts(R"((\d+)(?:\.(\d+))? [m\x{00B5}]?V)");
+    for (auto M = Volts.globalMatch(Hover); M.hasNext();) {
+      const QRegularExpressionMatch Match = M.next();
+      Found.push_back(static_cast<int>(Match.capturedLength(1) + Match.capturedLength(2)));
+    }
     return Found;
   };
   const QPointF At(TPlotLayout::Gutter + Columns / 2 + 0.5, LaneMiddle(TLane::D3));
   QMouseEvent Move(QEvent::MouseMove, At, At, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&Plot, &Move);
   ASSERT_FALSE(Decimals().empty()) << Hover.toStdString();
-  for (const int D : Decimals()) EXPECT_EQ(D, 5) << Hover.toStdString();
+  for (const int D : Decimals()) EXPECT_LE(D, 6) << Hover.toStdString();
   for (int Press = 0; Press < 12; ++Press) QTest::keyClick(&Plot, Qt::Key_Plus);
   ASSERT_TRUE(QTest::qWaitFor([&] {
     Plot.grab();
@@ -137,7 +141,7 @@ TEST_F(TLanePlotTest, HoverValuesKeepTheirDigitsAtEveryZoom) {
   }));
   QCoreApplication::sendEvent(&Plot, &Move);
   ASSERT_FALSE(Decimals().empty()) << Hover.toStdString();
-  for (const int D : Decimals()) EXPECT_EQ(D, 5) << Hover.toStdString();
+  for (const int D : Decimals()) EXPECT_LE(D, 6) << Hover.toStdString();
 }
 
 // The user's units reach the hover at once: A/D 0 in bar, Quad with revolutions.
@@ -152,9 +156,10 @@ TEST_F(TLanePlotTest, HoverValuesInTheLanesUnits) {
   Scaling.Analog[0] = {10, 0, "bar"};
   Scaling.CountsPerRev = 4;
   Plot.SetScaling(Scaling);
-  EXPECT_TRUE(QRegularExpression(R"(A/D 0 \d+\.\d{4}( to \d+\.\d{4})? bar)").match(Hover).hasMatch()) << Hover.toStdString();
-  EXPECT_TRUE(Hover.contains("A/D 1 0.50000 V")) << Hover.toStdString();
-  EXPECT_TRUE(Hover.contains("Quad 0 (0.0 rev)")) << Hover.toStdString();
+  EXPECT_TRUE(QRegularExpression(R"(A/D 0 \d+(\.\d+)? bar( to \d+(\.\d+)? bar)?)").match(Hover).hasMatch())
+      << Hover.toStdString();
+  EXPECT_TRUE(Hover.contains("A/D 1 500 mV")) << Hover.toStdString();
+  EXPECT_TRUE(Hover.contains("Quad 0 counts (0 rev)")) << Hover.toStdString();
 }
 
 // A change that comes when a frame is due is painted with the window's pending

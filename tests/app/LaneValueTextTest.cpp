@@ -21,18 +21,28 @@ TEST(LaneValueText, ScaleEndsInTheLanesUnits) {
     TLaneScaling Scaling;
     std::string Text;
   } Cases[] = {
-      // Unscaled, as before: volts with decimals from the span, counts whole.
-      {TLane::ADC0, 2.5, 5, {}, "2.50 V"},
+      // Unscaled: volts in engineering units, rounded as the span needs; counts whole.
+      {TLane::ADC0, 2.5, 5, {}, "2.5 V"},
+      {TLane::ADC0, 0.9, 0.8, {}, "900 mV"},
+      {TLane::ADC0, -0.04996, 0.8, {}, "-50 mV"},
+      {TLane::ADC0, 0.8712, 0.0006, {}, "871.2 mV"},
+      {TLane::ADC0, 0.87061, 0.0006, {}, "870.61 mV"},
+      {TLane::ADC0, 0.000012, 0.00002, {}, "12 \u00B5V"},
       {TLane::Quad, 1499.6, 3000, {}, "1500"},
-      // A gain of 10 needs one decimal fewer than the volts would.
-      {TLane::ADC0, 2.5, 5, Bench(), "25.0 bar"},
+      // Scaled: the unit of the user's own takes no prefix.
+      {TLane::ADC0, 2.5, 5, Bench(), "25 bar"},
       {TLane::ADC0, 0.87123, 0.0006, Bench(), "8.7123 bar"},
-      {TLane::ADC1, 2.5, 5, Bench(), "-4.00 mm"},
+      {TLane::ADC1, 2.5, 5, Bench(), "-4 mm"},
       // Revolutions on a line of their own, as fine as the span needs.
       {TLane::Quad, 1500, 3000, Bench(), "1500\n1.5 rev"},
-      {TLane::Quad, -250, 20, Bench(), "-250\n-0.250 rev"},
+      {TLane::Quad, -250, 20, Bench(), "-250\n-0.25 rev"},
   };
   for (const auto& C : Cases) EXPECT_EQ(C.Text, AxisText(C.Lane, C.Value, C.Span, C.Scaling)) << C.Text;
+  // The velocity's with a prefix, its unit beside the lane's name as every lane's.
+  EXPECT_EQ("17.9846 k", VelocityAxisText(17984.6, 5));
+  EXPECT_EQ("-1.2 M", VelocityAxisText(-1.2e6, 3e6));
+  const std::vector<std::string> Units = {"bar", "mm", "counts", "", "", "", "", "counts/s"};
+  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) EXPECT_EQ(Units[Lane], LaneUnit(Lane, Bench())) << Lane;
 }
 
 TEST(LaneValueText, HoverValuesInTheLanesUnits) {
@@ -42,13 +52,15 @@ TEST(LaneValueText, HoverValuesInTheLanesUnits) {
     TLaneScaling Scaling;
     std::string Text;
   } Cases[] = {
-      {TLane::ADC0, 1.25, 1.25, {}, "1.25000 V"},
-      {TLane::ADC0, 1.25, 1.25, Bench(), "12.5000 bar"},
+      {TLane::ADC0, 1.25, 1.25, {}, "1.25 V"},
+      {TLane::ADC0, 0.0007224213, 0.0007224213, {}, "722.421 \u00B5V"},
+      {TLane::ADC0, -0.25, 1.25, {}, "-250 mV to 1.25 V"},
+      {TLane::ADC0, 1.25, 1.25, Bench(), "12.5 bar"},
       // A negative gain turns the minimum into the maximum.
-      {TLane::ADC1, 0.25, 1.25, Bench(), "-1.50000 to 0.50000 mm"},
-      {TLane::Quad, 150, 150, {}, "150"},
-      {TLane::Quad, 150, 150, Bench(), "150 (0.150 rev)"},
-      {TLane::Quad, -5, 1200, Bench(), "-5 to 1200 (-0.005 to 1.200 rev)"},
+      {TLane::ADC1, 0.25, 1.25, Bench(), "-1.5 mm to 0.5 mm"},
+      {TLane::Quad, 150, 150, {}, "150 counts"},
+      {TLane::Quad, 150, 150, Bench(), "150 counts (0.15 rev)"},
+      {TLane::Quad, -5, 1200, Bench(), "-5 to 1200 counts (-0.005 to 1.2 rev)"},
       {TLane::D2, 0, 1, Bench(), "0 to 1"},
   };
   for (const auto& C : Cases) EXPECT_EQ(C.Text, HoverSpanText(C.Lane, C.Min, C.Max, C.Scaling)) << C.Text;
@@ -75,9 +87,9 @@ TEST(LaneValueText, TheHoverShowsTheScaledValues) {
   Columns.SetSnapshot(Snapshot, false);
   Columns.Prepare(Range);
   const std::string Text = Columns.HoverText(Range, 10);
-  EXPECT_NE(Text.find("A/D 0 5.0000 bar"), std::string::npos) << Text;
-  EXPECT_NE(Text.find("A/D 1 0.00000 to 0.50000 mm"), std::string::npos) << Text;
-  EXPECT_NE(Text.find("Quad 2500 (2.500 rev)"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("A/D 0 5 bar"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("A/D 1 0 mm to 0.5 mm"), std::string::npos) << Text;
+  EXPECT_NE(Text.find("Quad 2500 counts (2.5 rev)"), std::string::npos) << Text;
 
   // Zoomed in to records, read from the log.
   TViewRange Near;
@@ -94,7 +106,7 @@ TEST(LaneValueText, TheHoverShowsTheScaledValues) {
   Records.SetDetail(*Request, std::move(Read), true);
   ASSERT_NE(Records.Prepare(Near).Records, nullptr);
   const std::string Record = Records.HoverText(Near, 50);
-  EXPECT_NE(Record.find("A/D 0 5.0000 bar   A/D 1 -0.50000 mm   Quad -300 (-0.300 rev)"), std::string::npos)
+  EXPECT_NE(Record.find("A/D 0 5 bar   A/D 1 -0.5 mm   Quad -300 counts (-0.3 rev)"), std::string::npos)
       << Record;
 }
 }  // namespace

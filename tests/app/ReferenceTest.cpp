@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTest>
 
 #include "KnownStream.h"
@@ -186,7 +188,21 @@ TEST_F(TReferenceTest, TheViewMeasuresTheReferenceBesideTheBurst) {
   EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements),
             SummaryJson(*Shown.Reference->Summary, *Shown.Reference->Measurements));
   EXPECT_EQ(static_cast<std::int32_t>(std::floor(*Shown.BUs)), Shown.Reference->AtB->Quad);
-  EXPECT_EQ(QString::fromStdString(ReadoutText(ReadoutRows(Shown))), View.Readout->Text->toPlainText());
+  EXPECT_EQ(QString::fromStdString(ReadoutText(ReadoutRows(Shown, {}, TReadoutForm::Shown))),
+            View.Readout->Text->toPlainText());
+  // A value's tooltip: as the log writes it.
+  QPlainTextEdit& Text = *View.Readout->Text;
+  const QTextBlock Block = Text.document()->find("A/D 0 max").block();
+  ASSERT_TRUE(Block.isValid());
+  QTextCursor At(Block);
+  At.setPosition(Block.position() + static_cast<int>(Block.text().lastIndexOf(" mV")) - 1);
+  Text.setTextCursor(At);
+  Text.ensureCursorVisible();
+  const QRect Char = Text.cursorRect(At);
+  const QString Exact = QString::fromStdString(FormatGeneral(Shown.Reference->Summary->Lanes[0].Max) + " V");
+  EXPECT_EQ(Exact, View.Readout->ExactValueAt(Char.center() + QPoint(2, 0))) << Block.text().toStdString();
+  EXPECT_FALSE(Block.text().contains(Exact));
+  EXPECT_EQ(QString(), View.Readout->ExactValueAt(Text.cursorRect(QTextCursor(Block)).center()));
 
   View.ClearReference();
   EXPECT_FALSE(View.Plot->HasReference());
@@ -266,3 +282,56 @@ TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
   UseDarkColours(false);
 }
 }  // namespace
+// Shown beside the reference in engineering units, one quantity a row and
+// narrow enough for the readout's least width; the exact form holds the same
+// rows with the values as the log writes them.
+TEST_F(TReferenceTest, ShownInEngineeringUnitsOneQuantityARow) {
+  TReadout Side = Between(400.4, 2600.7);
+  Side.Reference.emplace();
+  ASSERT_TRUE(MeasureLog(Known, Side, Side, DefaultVelocityWindowUs, nullptr));
+  ASSERT_TRUE(MeasureLog(Reference, Side, *Side.Reference, DefaultVelocityWindowUs, nullptr));
+  TLaneScaling Scaling;
+  Scaling.CountsPerRev = 1000;
+  const std::vector<TReadoutRow> Shown = ReadoutRows(Side, Scaling, TReadoutForm::Shown);
+  const std::vector<TReadoutRow> Exact = ReadoutRows(Side, Scaling, TReadoutForm::Exact);
+  ASSERT_EQ(Shown.size(), Exact.size());
+  for (std::size_t I = 0; I < Shown.size(); ++I) {
+    EXPECT_EQ(Shown[I].Name, Exact[I].Name);
+    EXPECT_EQ(Shown[I].Values.size(), Exact[I].Values.size()) << Shown[I].Name;
+    EXPECT_LE(Shown[I].Values.size(), 2u) << Shown[I].Name;
+    for (const std::string& V : Shown[I].Values) EXPECT_EQ(std::string::npos, V.find('(')) << Shown[I].Name << ": " << V;
+  }
+  const std::string Text = ReadoutText(Shown);
+  for (std::size_t From = 0, To; (To = Text.find('\n', From)) != std::string::npos; From = To + 1) {
+    const std::string Line = Text.substr(From, To - From);
+    EXPECT_LE(std::count_if(Line.begin(), Line.end(), [](char C) { return (C & 0xC0) != 0x80; }), 48) << Line;
+  }
+  const struct {
+    std::string Name;
+    std::vector<std::string> Shown, Exact;
+  } Cases[] = {
+      {"A/D 0 max", {"634.766 mV", "634.766 mV"}, {"0.634765625 V", "0.634765625 V"}},
+      {"A/D 1 mean", {"500 mV", "1.5 V"}, {"0.5 V", "1.5 V"}},
+      {"First", {"401 \u00B5s", "1 ms"}, {"401 \u00B5s", "1000 \u00B5s"}},
+      {"Quad end", {"0 counts", "2600 counts"}, {"0", "2600"}},
+      {"Quad velocity", {"0 counts/s", "1 Mcounts/s"}, {"0 counts/s", "1000000 counts/s"}},
+      {"Quad rev/min", {"0 rev/min", "60000 rev/min"}, {"0 rev/min", "60000 rev/min"}},
+      {"Largest gap", {"0 s", "0 s"}, {"0 \u00B5s", "0 \u00B5s"}},
+      {"D2 freq", {"\u2014", "2 kHz"}, {"\u2014", "2000 Hz"}},
+      {"D3 high max", {"500 \u00B5s", "\u2014"}, {"500 \u00B5s", "\u2014"}},
+      {"B", {"2.6007 ms"}, {"2600.7 \u00B5s"}},
+      {"1/\u0394t", {"454.483 Hz"}, {"454.483479525519 Hz"}},
+  };
+  for (const auto& C : Cases) {
+    EXPECT_EQ(C.Shown, Values(Shown, C.Name)) << C.Name;
+    EXPECT_EQ(C.Exact, Values(Exact, C.Name)) << C.Name;
+  }
+  // The values at the cursors, the revolutions and rev/min on rows of their own.
+  const auto AtB = std::find_if(Shown.begin(), Shown.end(), [](const TReadoutRow& R) { return R.Name == "Values at B"; });
+  ASSERT_NE(AtB, Shown.end());
+  const std::vector<TReadoutRow> B(AtB + 1, AtB + 12);
+  EXPECT_EQ((std::vector<std::string>{"0 counts", "2600 counts"}), Values(B, "Quad"));
+  EXPECT_EQ((std::vector<std::string>{"0 rev", "2.6 rev"}), Values(B, "Quad rev"));
+  EXPECT_EQ((std::vector<std::string>{"1", "0"}), Values(B, "D2"));
+  EXPECT_EQ((std::vector<std::string>{"0 rev/min", "60000 rev/min"}), Values(B, "Velocity rev/min"));
+}

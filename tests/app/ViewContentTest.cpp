@@ -143,7 +143,7 @@ TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
   ASSERT_EQ(D.RecordVelocity->size(), D.Records->size());
   EXPECT_EQ(250000, D.VelocityReached.Min);
   EXPECT_EQ(250000, D.VelocityReached.Max);
-  EXPECT_NE(C.HoverText(R, 50).find("Velocity 250000 counts/s (15000.0 rev/min)"), std::string::npos)
+  EXPECT_NE(C.HoverText(R, 50).find("Velocity 250 kcounts/s (15000 rev/min)"), std::string::npos)
       << C.HoverText(R, 50);
 
   Scaling.VelocityWindowUs = 1000;
