@@ -3,11 +3,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "app/TimeText.h"
-
-namespace {
-constexpr int MicrosDecimals = 6;
-}  // namespace
+#include "app/EngineeringText.h"
 
 std::optional<std::string> BurstTimeOfName(const std::string& FileName) {
   static const std::regex LogName(R"(Log (\d{4})(\d{2})(\d{2})_(\d{2})(\d{2})(\d{2})(_\d+)?\.csv)");
@@ -26,6 +22,6 @@ std::string PictureTitle(const std::string& LogPath, const TCursors& Cursors) {
   };
   if (const std::optional<std::string> Time = BurstTimeOfName(Title)) Add("burst " + *Time);
   const std::optional<double> A = Cursors.At(TCursorId::A), B = Cursors.At(TCursorId::B);
-  if (A && B) Add("\u0394t (B \u2212 A) " + SecondsText(*B - *A, MicrosDecimals) + " s");
+  if (A && B) Add("\u0394t (B \u2212 A) " + EngineeringSeconds(*B - *A));
   return Title;
 }

@@ -25,16 +25,16 @@ TEST(PictureTitle, NamesTheLogItsBurstTimeAndTheCursorsDeltaT) {
       {"/logs/Log 20270104_135630.csv", None, None, "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30"},
       {"Log 20270104_135630_12.csv", None, None, "Log 20270104_135630_12.csv \u2014 burst 2027-01-04 13:56:30"},
       {"/logs/Log 20270104_135630.csv", 1000, 251000,
-       "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30 \u2014 \u0394t (B \u2212 A) 0.250000 s"},
+       "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30 \u2014 \u0394t (B \u2212 A) 250 ms"},
       {"/logs/Log 20270104_135630.csv", 1000, None, "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30"},
       {"/logs/Log 20270104_135630.csv", None, 1000, "Log 20270104_135630.csv \u2014 burst 2027-01-04 13:56:30"},
-      {"known.csv", 3000.25, 1000, "known.csv \u2014 \u0394t (B \u2212 A) -0.002000 s"},
+      {"known.csv", 3000.25, 1000, "known.csv \u2014 \u0394t (B \u2212 A) -2.00025 ms"},
       // Names of other forms hold no time.
       {"Log 20270104-135630.csv", None, None, "Log 20270104-135630.csv"},
       {"Log 20270104_135630.csv.bak", None, None, "Log 20270104_135630.csv.bak"},
       {"Log 2027014_135630.csv", None, None, "Log 2027014_135630.csv"},
       {"Log 20270104_135630_.csv", None, None, "Log 20270104_135630_.csv"},
-      {"", 0, 8, "\u0394t (B \u2212 A) 0.000008 s"},
+      {"", 0, 8, "\u0394t (B \u2212 A) 8 \u00B5s"},
   };
   for (const auto& C : Cases) {
     TCursors Cursors;
