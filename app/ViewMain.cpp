@@ -10,6 +10,7 @@
 #include "app/Colours.h"
 #include "app/Settings.h"
 #include "app/ViewCommand.h"
+#include "app/ProgramIcon.h"
 #include "export/ExportCommand.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
   QApplication::setOrganizationName("Vantrel");
+#ifdef _WIN32
+  UseProgramIcon();
+#endif
   UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();

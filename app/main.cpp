@@ -6,6 +6,7 @@
 #include "app/Colours.h"
 #include "app/Settings.h"
 #include "app/StopSignalRelay.h"
+#include "app/ProgramIcon.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "tools/HelpOption.h"
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
   QApplication::setOrganizationName("Vantrel");
+#ifdef _WIN32
+  UseProgramIcon();
+#endif
   UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   TMainForm Form;
   MainForm = &Form;

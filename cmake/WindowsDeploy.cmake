@@ -31,10 +31,24 @@ endfunction()
 # The installed folder, once: Qt's DLLs and plugins, the runtime and the licences.
 install(FILES $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
               ${VANTREL_MINGW_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+set(shipped_dlls $<TARGET_FILE_NAME:Qt6::Core> $<TARGET_FILE_NAME:Qt6::Gui> $<TARGET_FILE_NAME:Qt6::Widgets>)
+foreach(dll ${VANTREL_MINGW_RUNTIME_DLLS})
+  cmake_path(GET dll FILENAME name)
+  list(APPEND shipped_dlls ${name})
+endforeach()
 foreach(plugin ${VANTREL_QT_PLUGINS})
   get_target_property(folder ${plugin} QT_PLUGIN_TYPE)
   install(FILES $<TARGET_FILE:${plugin}> DESTINATION ${CMAKE_INSTALL_BINDIR}/${folder})
+  list(APPEND shipped_dlls ${folder}/$<TARGET_FILE_NAME:${plugin}>)
 endforeach()
+# install --strip strips only what the project builds; the DLLs copied in keep their
+# debug sections otherwise (libstdc++-6.dll 23.7 MB, stripped 2 MB).
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  foreach(dll ${shipped_dlls})
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${dll}\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+endif()")
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses RENAME Vantrel.txt)
 cmake_path(SET qt_licenses NORMALIZE "${Qt6_DIR}/../../../licenses")
 install(DIRECTORY ${qt_licenses}/ DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/Qt)

@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Installs the Windows setup program silently under wine (in $WINEPREFIX), starts
-the window it installed on a virtual X server and closes it, uninstalls silently, and
-fails unless the installation was whole and nothing of it is left afterwards: no
-folder, no Start-menu shortcut, no entry in Windows' list of programs.
+"""Installs the Windows setup program silently under wine (in $WINEPREFIX), for
+everyone and for the user alone, into the default folders and into another, each
+install over the copy before it, which must go; starts the window it installed on a
+virtual X server and closes it; uninstalls silently. Fails unless every installation is
+whole (both Start-menu entries, the Apps-list entry with its size, under 30 MB), leaves
+exactly one copy, and the uninstaller leaves nothing of it but the user's settings and
+cache.
 
 usage: installer_round_trip.py SETUP
 """
+import getpass
 import os
 import subprocess
 import sys
@@ -14,7 +18,14 @@ from pathlib import Path
 from x_session import XServer, wait_for
 
 WINE = "/usr/lib/wine/wine64"
-KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
+KEY = r"Software\Microsoft\Windows\CurrentVersion\Uninstall\Vantrel"
+SETTINGS = r"HKCU\Software\Vantrel\Vantrel"
+SHIPPED = ["vantrel.exe", "vantrel-view.exe", "vantrel-record.exe", "KORVEL.dll", "Qt6Widgets.dll",
+           "platforms/qwindows.dll", "libstdc++-6.dll", "licenses/Qt", "Uninstall.exe"]
+LIMIT = 30 * 1000 * 1000
+DRIVE = Path(os.environ["WINEPREFIX"]) / "drive_c"
+PROFILE = DRIVE / "users" / getpass.getuser()
+CACHE = PROFILE / "AppData" / "Local" / "vantrel"
 
 
 def wine(x, *args, timeout=300):
@@ -25,39 +36,103 @@ def wine(x, *args, timeout=300):
                           text=True, timeout=timeout)
 
 
-def registered(x):
-    return wine(x, "reg", "query", KEY).returncode == 0
+class Copy:
+    """Where an installation for everyone (HKLM) or for the user (HKCU) puts its parts."""
+
+    def __init__(self, root, folder):
+        self.root, self.folder = root, folder
+        menu = (DRIVE / "ProgramData" if root == "HKLM" else PROFILE / "AppData" / "Roaming") / \
+            "Microsoft" / "Windows" / "Start Menu" / "Programs"
+        self.links = [menu / "Vantrel.lnk", menu / "Vantrel Burst view.lnk"]
+
+    def entry(self, x, value):
+        """The Apps-list entry's value, or None without the entry."""
+        out = wine(x, "reg", "query", rf"{self.root}\{KEY}", "/v", value)
+        lines = [line.split(None, 2) for line in out.stdout.splitlines() if line.split()[:1] == [value]]
+        return lines[0][2] if out.returncode == 0 and lines else None
+
+    def windows_folder(self):
+        return "C:\\" + str(self.folder.relative_to(DRIVE)).replace("/", "\\")
+
+    def size(self):
+        return sum(p.stat().st_size for p in self.folder.rglob("*") if p.is_file())
+
+    def whole(self, x):
+        """What is missing of the installation, or not as it should be."""
+        faults = [f"no {p}" for p in SHIPPED if not (self.folder / p).exists()]
+        faults += [f"no {link.name}" for link in self.links if not link.exists()]
+        if self.entry(x, "InstallLocation") != self.windows_folder():
+            faults.append(f"the entry in {self.root} names {self.entry(x, 'InstallLocation')}")
+        # EstimatedSize is in KiB, rounded per file.
+        listed = int(self.entry(x, "EstimatedSize") or "0", 16) * 1024
+        if abs(listed - self.size()) > self.size() // 100:
+            faults.append(f"EstimatedSize {listed} for {self.size()} bytes")
+        if self.size() >= LIMIT:
+            faults.append(f"{self.size()} bytes installed")
+        return faults
+
+    def left(self, x, beside=None):
+        """What is still there of the copy, beside the one that is now installed."""
+        left = [str(self.folder)] if self.folder.exists() else []
+        if beside is None or beside.root != self.root:
+            left += [str(link) for link in self.links if link.exists()]
+            left += [f"entry in {self.root}"] if self.entry(x, "InstallLocation") is not None else []
+        return left
+
+
+FOR_EVERYONE = Copy("HKLM", DRIVE / "Program Files" / "Vantrel")
+FOR_ME = Copy("HKCU", PROFILE / "AppData" / "Local" / "Programs" / "Vantrel")
+# No space: wine quotes an argument that has one, and /D= is taken unquoted.
+ELSEWHERE = Copy("HKCU", DRIVE / "Apps" / "Vantrel")
+
+# Each install over what the one before left: (what, the setup's arguments, the copy
+# that must be there, the copies that must be gone).
+INSTALLS = [
+    ("for everyone", ["/AllUsers"], FOR_EVERYONE, [FOR_ME]),
+    ("again, the mode kept", [], FOR_EVERYONE, [FOR_ME]),
+    ("for me over the copy for everyone", ["/CurrentUser"], FOR_ME, [FOR_EVERYONE]),
+    ("for me into another folder", ["/CurrentUser", r"/D=C:\Apps\Vantrel"], ELSEWHERE,
+     [FOR_ME, FOR_EVERYONE]),
+    ("again, the folder kept", [], ELSEWHERE, [FOR_ME, FOR_EVERYONE]),
+]
+
+
+def start_and_close(x, copy):
+    """What went wrong starting the installed window, if anything."""
+    with x.run([WINE, str(copy.folder / "vantrel.exe")], DRIVE) as program:
+        x.close(x.window("^Vantrel$", program))
+        status = program.process.wait(timeout=120)
+    return [] if status == 0 else [f"the installed window exited with {status}"]
+
+
+def uninstall(x, copy):
+    """Uninstalls as the Apps list does, silently; what it left or took that it should not."""
+    wine(x, "reg", "add", SETTINGS, "/v", "Kept", "/d", "yes", "/f")
+    CACHE.mkdir(parents=True, exist_ok=True)
+    (CACHE / "kept").write_text("yes")
+    # The uninstaller runs a copy of itself from the temporary folder and returns at once.
+    wine(x, str(copy.folder / "Uninstall.exe"), "/S")
+    try:
+        wait_for("uninstalled folder", lambda: not copy.folder.exists(), 120)
+    except TimeoutError:
+        pass
+    failures = [f"left after uninstalling: {copy.left(x)}"] if copy.left(x) else []
+    if wine(x, "reg", "query", SETTINGS, "/v", "Kept").returncode != 0 or not (CACHE / "kept").exists():
+        failures.append("the uninstaller took the settings or the cache")
+    return failures
 
 
 def round_trip(x, setup):
     """What went wrong, if anything."""
-    drive = Path(os.environ["WINEPREFIX"]) / "drive_c"
-    folder = drive / "Program Files" / "Vantrel"
-    shortcut = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "Vantrel.lnk"
     failures = []
-
-    done = wine(x, setup, "/S")
-    installed = [p for p in ["vantrel.exe", "vantrel-view.exe", "vantrel-record.exe", "KORVEL.dll", "Qt6Widgets.dll",
-                             "platforms/qwindows.dll", "libstdc++-6.dll", "licenses/Qt", "Uninstall.exe"]
-                 if (folder / p).exists()]
-    if done.returncode != 0 or len(installed) != 9 or not shortcut.exists() or not registered(x):
-        failures.append(f"install: exit {done.returncode}, found {installed}, shortcut {shortcut.exists()}")
-    else:
-        with x.run([WINE, str(folder / "vantrel.exe")], drive) as program:
-            x.close(x.window("^Vantrel$", program))
-            status = program.process.wait(timeout=120)
-        if status != 0:
-            failures.append(f"the installed window exited with {status}")
-
-    # The uninstaller runs a copy of itself from the temporary folder and returns at once.
-    wine(x, str(folder / "Uninstall.exe"), "/S")
-    try:
-        wait_for("uninstalled folder", lambda: not folder.exists(), 120)
-    except TimeoutError:
-        failures.append(f"left after uninstalling: {sorted(str(p) for p in folder.rglob('*'))}")
-    if shortcut.exists() or registered(x):
-        failures.append(f"left after uninstalling: shortcut {shortcut.exists()}, registry entry {registered(x)}")
-    return failures
+    for what, arguments, copy, gone in INSTALLS:
+        done = wine(x, setup, "/S", *arguments)
+        faults = copy.whole(x) + [f"left: {left}" for old in gone for left in old.left(x, copy)]
+        if done.returncode != 0 or faults:
+            failures.append(f"install {what}: exit {done.returncode}, {faults}")
+            return failures
+    failures += start_and_close(x, ELSEWHERE)
+    return failures + uninstall(x, ELSEWHERE)
 
 
 def main():
