@@ -74,12 +74,19 @@ void AddReferenceValueRows(const TReadout& R, const TLaneScaling& Scaling, std::
     Rows.push_back({Name, {VelocityValue(Burst, Scaling), VelocityValue(Reference, Scaling)}});
 }
 
+// The time of the line whose values show at a cursor, once it is read; the
+// cursor's own time before, or where the log has no line.
+std::optional<double> ShownTime(const std::optional<double>& CursorUs, const std::optional<TLogRecord>& Line) {
+  return CursorUs && Line ? std::optional<double>(Line->TimeUs) : CursorUs;
+}
+
 void AddCursorRows(const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+  const std::optional<double> AUs = ShownTime(R.AUs, R.AtA), BUs = ShownTime(R.BUs, R.AtB);
   Rows.push_back({"Cursors", {}});
-  Rows.push_back({"A", {OrDash(R.AUs, Seconds)}});
-  Rows.push_back({"B", {OrDash(R.BUs, Seconds)}});
-  if (R.AUs && R.BUs) {
-    const double Delta = *R.BUs - *R.AUs;
+  Rows.push_back({"A", {OrDash(AUs, Seconds)}});
+  Rows.push_back({"B", {OrDash(BUs, Seconds)}});
+  if (AUs && BUs) {
+    const double Delta = *BUs - *AUs;
     Rows.push_back({"\u0394t (B \u2212 A)", {Seconds(Delta)}});
     Rows.push_back({"1/\u0394t", {Delta != 0 ? Significant(1e6 / std::abs(Delta), "Hz") : Dash}});
   }
