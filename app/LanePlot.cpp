@@ -147,6 +147,7 @@ void TLanePlot::JumpTo(double TimeUs) {
   const double Column = FRange.ColumnAt(TimeUs);
   if (Column < 0 || Column >= FRange.Columns()) FRange.PanColumns(Column - FRange.Columns() / 2.0);
   FCursorTool.PlaceActive(TimeUs);
+  ScheduleFrame(true);  // the cursor is drawn over the picture, which may not change
   Changed();
 }
 
