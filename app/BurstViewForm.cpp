@@ -34,11 +34,13 @@
 #include "app/CursorReadout.h"
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
+#include "app/HelpMenu.h"
 #include "app/LanePlot.h"
 #include "app/LaneScalingDialog.h"
 #include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
+#include "app/Shortcuts.h"
 #include "app/SummaryText.h"
 #include "app/TimeText.h"
 #include "control/Burst.h"
@@ -55,6 +57,12 @@ constexpr int ProgressSteps = 1000;
 constexpr int SidePanelWidth = 260;
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
+
+// The keys of Command, from the one table that Help lists.
+QAction* Keyed(QAction* Action, TCommand Command) {
+  Action->setShortcuts(KeysOf(Command));
+  return Action;
+}
 std::string FileNameOf(const std::string& Path) {
   return QFileInfo(Utf8(Path)).fileName().toStdString();
 }
@@ -143,19 +151,34 @@ TBurstViewForm::~TBurstViewForm() {
 
 void TBurstViewForm::CreateMenu() {
   QMenu* File = menuBar()->addMenu("&File");
-  File->addAction("&Open\u2026", QKeySequence::Open, this, &TBurstViewForm::OpenClicked);
-  File->addAction("Open &reference\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this,
-                  &TBurstViewForm::OpenReferenceClicked);
+  Keyed(File->addAction("&Open\u2026", this, &TBurstViewForm::OpenClicked), TCommand::Open);
+  Keyed(File->addAction("Open &reference\u2026", this, &TBurstViewForm::OpenReferenceClicked), TCommand::OpenReference);
   File->addAction("C&lear the reference", this, &TBurstViewForm::ClearReference);
-  File->addAction("&Export the visible range\u2026", QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                  &TBurstViewForm::ExportClicked);
-  File->addAction("Save &image\u2026", QKeySequence::Save, this, &TBurstViewForm::SaveImageClicked);
+  Keyed(File->addAction("&Export the visible range\u2026", this, &TBurstViewForm::ExportClicked), TCommand::Export);
+  Keyed(File->addAction("Save &image\u2026", this, &TBurstViewForm::SaveImageClicked), TCommand::SaveImage);
   File->addSeparator();
-  File->addAction("&Close", QKeySequence::Close, this, &QWidget::close);
+  Keyed(File->addAction("&Close", this, &QWidget::close), TCommand::CloseView);
   QMenu* Edit = menuBar()->addMenu("&Edit");
-  Edit->addAction("&Copy the picture", QKeySequence::Copy, this, &TBurstViewForm::CopyImage);
+  Keyed(Edit->addAction("&Copy the picture", this, &TBurstViewForm::CopyImage), TCommand::CopyPicture);
   CreateViewMenu();
   CreateGoMenu();
+  CreateWindowMenu();
+  AddHelpMenu(*menuBar(), *this);
+}
+
+// Opened from the main window, the view can bring it back to the front.
+void TBurstViewForm::CreateWindowMenu() {
+  QWidget* Main = parentWidget();
+  if (!Main) return;
+  QMenu* Window = menuBar()->addMenu("&Window");
+  Keyed(Window->addAction("&Main window", this,
+                          [Main] {
+                            QWidget* Shown = Main->window();
+                            Shown->showNormal();
+                            Shown->raise();
+                            Shown->activateWindow();
+                          }),
+        TCommand::MainWindow);
 }
 
 // Edges on the lane the pointer is (or was last) over, and the lines marked as
@@ -171,12 +194,12 @@ void TBurstViewForm::CreateGoMenu() {
     };
   };
   const auto AB = [this](int Direction) { return [this, Direction] { JumpToEdge(std::nullopt, Direction); }; };
-  Go->addAction("&Next edge on the lane under the pointer", QKeySequence(Qt::Key_Period), Edge(1));
-  Go->addAction("&Previous edge on the lane under the pointer", QKeySequence(Qt::Key_Comma), Edge(-1));
-  Go->addAction("Next simultaneous &A/B change", QKeySequence(Qt::CTRL | Qt::Key_Period), AB(1));
-  Go->addAction("Previous simultaneous A/&B change", QKeySequence(Qt::CTRL | Qt::Key_Comma), AB(-1));
+  Keyed(Go->addAction("&Next edge on the lane under the pointer", Edge(1)), TCommand::NextEdge);
+  Keyed(Go->addAction("&Previous edge on the lane under the pointer", Edge(-1)), TCommand::PreviousEdge);
+  Keyed(Go->addAction("Next simultaneous &A/B change", AB(1)), TCommand::NextAB);
+  Keyed(Go->addAction("Previous simultaneous A/&B change", AB(-1)), TCommand::PreviousAB);
   Go->addSeparator();
-  Go->addAction("Add a &marker…", QKeySequence(Qt::CTRL | Qt::Key_M), Markers->AddButton, &QPushButton::click);
+  Keyed(Go->addAction("Add a &marker\u2026", Markers->AddButton, &QPushButton::click), TCommand::AddMarker);
 }
 
 void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
@@ -205,7 +228,7 @@ void TBurstViewForm::CreateViewMenu() {
     ApplyScaling(Dialog.Scaling());
   });
   View->addSeparator();
-  SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
+  SidePanelAction = Keyed(View->addAction("&Side panel", SidePanel, &QWidget::setVisible), TCommand::SidePanel);
   SidePanelAction->setCheckable(true);
   SidePanelAction->setChecked(true);
   QAction* Dark = View->addAction("&Dark colours", [](bool On) {

@@ -102,6 +102,7 @@ class TBurstViewForm : public QMainWindow {
   void CreateLanesMenu(QMenu* View);
   void ShowLaneActions();
   void CreateGoMenu();
+  void CreateWindowMenu();
   void ApplyScaling(const TLaneScaling& Scaling);
   void JumpToEdge(TEdgeLane Lane, int Direction);
   void CreateControls();
