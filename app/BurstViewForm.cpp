@@ -58,6 +58,11 @@ constexpr int SidePanelWidth = 260;
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
+// "Cut short at 1.234 s of 4.000 s."
+std::string CutShortText(std::uint32_t ReachedUs, std::uint32_t DurationUs) {
+  return "Cut short at " + ElapsedText(ReachedUs, DurationUs) + ".";
+}
+
 // The keys of Command, from the one table that Help lists.
 QAction* Keyed(QAction* Action, TCommand Command) {
   Action->setShortcuts(KeysOf(Command));
@@ -446,7 +451,10 @@ void TBurstViewForm::PollBurst() {
 void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
   std::vector<std::string> Lines = SummaryLines(Summary, FileNameOf(FLogPath), FileBytes(FLogPath));
   if (Burst && Summary.Records == 0) Lines.insert(Lines.begin(), NoTriggerText);
-  // What cut the burst short comes first, as the memo's last word on it.
+  // That the log stops short of its duration comes first, after what stopped it
+  // if it was not the user, as the memo's last word on it.
+  if (Burst && FFollowed->Burst.CutShort())
+    Lines.insert(Lines.begin(), CutShortText(Summary.LastUs, FFollowed->DurationUs));
   if (Burst && !FFollowed->Burst.CauseLine().empty()) Lines.insert(Lines.begin(), FFollowed->Burst.CauseLine());
   ShowStatus(Lines);
 }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,16 @@ class TPostedEvent : public QEvent {
 };
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
+
+const TMessageBoxRequest StopAndCloseQuestion{
+    QMessageBox::Question, "Vantrel",
+    "A burst is being recorded. Stop it and close Vantrel? The log keeps what was recorded until then.", true};
+
+// The user closes the window through the window manager (its close button,
+// Alt+F4), which sends the event; the program's own closes do not: a stop
+// signal, the session ending, the close that waited for the stop. Neither does a
+// window manager that closes windows while the session is being saved.
+bool AskedByTheUser(const QCloseEvent& E) { return E.spontaneous() && !qApp->isSavingSession(); }
 
 void SetLabel(QLabel* Label, const TLabelText& Text) {
   if (Text) Label->setText(Utf8(*Text));
@@ -260,6 +271,10 @@ void TMainForm::showEvent(QShowEvent* E) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* E) {
+  if (FBurst.Running() && AskedByTheUser(*E) && !AskQuestion(this, StopAndCloseQuestion)) {
+    E->ignore();
+    return;
+  }
   // The burst ends before the window goes, so its file is complete and closed and
   // no worker or callback is left posting to a window that is gone. Meanwhile the
   // window shows what is left to write, as after "Cancel".

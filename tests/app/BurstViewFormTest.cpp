@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QProgressDialog>
 #include <QSplitter>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
 
 #include "BurstStreams.h"
@@ -152,7 +154,62 @@ TEST_F(TBurstViewOfMainWindowTest, ABurstWhoseDeviceFellSilentSaysSo) {
   ArmWithStream(MakeStream(500), "1");
   const std::string Final = FinalStatus();
   EXPECT_TRUE(Final == "The device sent no data for 2 s." || Final == "The device sent no data for 3 s.") << Final;
-  EXPECT_EQ(View()->StatusLabel->text().split('\n').at(1), "Records: 500");
+  const QStringList Lines = View()->StatusLabel->text().split('\n');
+  EXPECT_EQ(Lines.at(1).toStdString(), "Cut short at " + ElapsedText(View()->Plot->Snapshot().Summary.LastUs, 1000000) + ".");
+  EXPECT_EQ(Lines.at(2), "Records: 500");
+}
+
+// Cancel before the duration has elapsed: the summary says where the log ends,
+// and the memo keeps its own lines.
+TEST_F(TBurstViewOfMainWindowTest, ACancelledBurstSaysItWasCutShort) {
+  ArmWithStream(MakeStream(1000000 + 5000), "1", 65536, "realtime");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Status().starts_with("Records logged: "); }, 20000));
+  Form->StopButton->click();
+  const std::string Final = FinalStatus();
+  const TLogSummary& Shown = View()->Plot->Snapshot().Summary;
+  ASSERT_LT(Shown.LastUs, 1000000u);
+  EXPECT_EQ(Final, "Cut short at " + ElapsedText(Shown.LastUs, 1000000) + ".");
+  EXPECT_EQ(View()->StatusLabel->text().split('\n').at(1).toStdString(), "Records: " + CountText(Shown.Records));
+  EXPECT_FALSE(Form->LogMemo->toPlainText().contains("Cut short"));
+  EXPECT_TRUE(Form->LogMemo->toPlainText().contains(StoppedLine));
+}
+
+// The user closing the main window during a burst is asked first; closed by the
+// program itself (a stop signal, the session ending), it is not.
+TEST_F(TBurstViewOfMainWindowTest, ClosingTheWindowDuringABurstAsksFirst) {
+  std::vector<QString> Asked;
+  bool Stop = false;
+  SetQuestionAnswerer([&](QWidget*, const TMessageBoxRequest& R) {
+    Asked.push_back(R.Text);
+    return Stop;
+  });
+  // As the platform delivers the window manager's close (its close button, Alt+F4).
+  const auto CloseButton = [&] {
+    QCloseEvent Close;
+    QApplication::sendEvent(Form->windowHandle(), &Close);
+  };
+  ArmWithStream(MakeStream(1000000 + 5000), "1", 65536, "realtime");
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(Form->StopButton->isEnabled());
+  CloseButton();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_TRUE(Asked[0].startsWith("A burst is being recorded.")) << Asked[0].toStdString();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Form->StopButton->isEnabled()) << "still recording";
+  Stop = true;
+  CloseButton();
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 20000));
+
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  Form->ArmButton->click();
+  ASSERT_TRUE(Form->StopButton->isEnabled());
+  Form->close();  // as a stop signal and the session's end close it
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 20000));
+  SetQuestionAnswerer({});
 }
 
 // The figures of a burst being logged change at every poll, so they are not
