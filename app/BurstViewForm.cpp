@@ -19,6 +19,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -54,7 +56,12 @@ namespace {
 constexpr int FollowIntervalMs = 200;
 constexpr int ProgressIntervalMs = 50;
 constexpr int ProgressSteps = 1000;
-constexpr int SidePanelWidth = 260;
+// The lanes take at least 60 % of the window as it opens; the side panel the
+// rest, up to what its contents want, and scrolls below that.
+constexpr double LanesShare = 0.6;
+constexpr int SidePanelLeast = 160;
+constexpr int LanesAreaMargin = 6;  // left of and above the lanes
+constexpr QSize DefaultSize(1200, 720);
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
@@ -140,7 +147,7 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
   setAcceptDrops(true);
   CreateControls();
   CreateMenu();
-  resize(960, 640);
+  resize(DefaultSize);
   RestoreSettings();
   ShowStatus({"Open a log (File \u2192 Open, or drop it here), or arm a burst."});
   connect(&FFollowTimer, &QTimer::timeout, this, &TBurstViewForm::PollBurst);
@@ -274,9 +281,8 @@ void TBurstViewForm::CreateControls() {
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 0);
   Splitter->setCollapsible(0, false);
-  // Room for the readout's names and values beside the lanes.
-  const int Side = std::max(SidePanelWidth, SidePanel->sizeHint().width());
-  Splitter->setSizes({960 - Side, Side});
+  Splitter->setCollapsible(1, false);
+  SplitAt(DefaultSize.width());
   setCentralWidget(Splitter);
   CreateStatusLine();
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
@@ -291,7 +297,7 @@ void TBurstViewForm::CreateControls() {
 QWidget* TBurstViewForm::CreateLanesArea() {
   auto* Area = new QWidget(this);
   auto* Layout = new QVBoxLayout(Area);
-  Layout->setContentsMargins(6, 6, 0, 0);
+  Layout->setContentsMargins(LanesAreaMargin, LanesAreaMargin, 0, 0);
   Plot = new TLanePlot(Area);
   auto* Bottom = new QHBoxLayout;
   FitButton = new QPushButton("Fit", Area);
@@ -311,9 +317,17 @@ QWidget* TBurstViewForm::CreateLanesArea() {
   return Area;
 }
 
+// In a scroll area, so that what it holds (a wide readout, a long summary) never
+// widens the window's least size past a small screen.
 void TBurstViewForm::CreateSidePanel() {
-  SidePanel = new QWidget(this);
-  SidePanelLayout = new QVBoxLayout(SidePanel);
+  auto* Scroll = new QScrollArea(this);
+  Scroll->setWidgetResizable(true);
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Scroll->setMinimumWidth(SidePanelLeast);
+  SidePanel = Scroll;
+  auto* Content = new QWidget(Scroll);
+  SidePanelLayout = new QVBoxLayout(Content);
   SidePanelLayout->setContentsMargins(6, 6, 6, 0);
   ProgressBar = new QProgressBar(SidePanel);
   ProgressBar->setRange(0, ProgressSteps);
@@ -329,6 +343,16 @@ void TBurstViewForm::CreateSidePanel() {
   SidePanelLayout->addWidget(StatusLabel);
   SidePanelLayout->addWidget(Readout, 1);
   SidePanelLayout->addWidget(Markers);
+  Scroll->setWidget(Content);
+}
+
+// The side panel gets what its contents want, as far as the lanes keep their share.
+void TBurstViewForm::SplitAt(int Width) {
+  const auto* Scroll = static_cast<const QScrollArea*>(SidePanel);
+  const int Wanted = Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
+  const int Share = static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
+  const int Side = std::max(SidePanelLeast, std::min(Wanted, Share));
+  Splitter->setSizes({Width - Side, Side});
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first
@@ -362,14 +386,15 @@ void TBurstViewForm::SaveSettings() {
 void TBurstViewForm::showEvent(QShowEvent* E) {
   QMainWindow::showEvent(E);
   SidePanelAction->setChecked(SidePanel->isVisibleTo(this));
-  if (std::exchange(FPlaced, true) || FRestoredGeometry) return;
+  if (std::exchange(FPlaced, true)) return;
   // Placed by whoever opened it, or not: in either case inside the free screen.
-  if (const QScreen* Screen = this->screen()) {
+  if (const QScreen* Screen = this->screen(); Screen && !FRestoredGeometry) {
     const QRect Frame = FitInside(FrameOf(*this), Screen->availableGeometry());
     const QMargins Margins = FrameMarginsOf(*this);
     resize(Frame.size().shrunkBy(Margins));
     move(Frame.topLeft());
   }
+  SplitAt(width());
 }
 
 void TBurstViewForm::closeEvent(QCloseEvent* E) {

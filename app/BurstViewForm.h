@@ -75,7 +75,7 @@ class TBurstViewForm : public QMainWindow {
   // Public so that tests can read and drive them.
   TLanePlot* Plot;
   QSplitter* Splitter;
-  QWidget* SidePanel;             // on the right; more readouts go below the summary
+  QWidget* SidePanel;             // on the right, scrolled; more readouts go below the summary
   QVBoxLayout* SidePanelLayout;
   QLabel* StatusLabel;            // the burst's progress, then its summary
   TCursorReadout* Readout;        // below the summary: the cursors and measurements
@@ -108,6 +108,7 @@ class TBurstViewForm : public QMainWindow {
   void CreateControls();
   QWidget* CreateLanesArea();
   void CreateSidePanel();
+  void SplitAt(int Width);
   void CreateStatusLine();
   void RestoreSettings();
   void SaveSettings();

@@ -53,7 +53,8 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   setMouseTracking(true);
   // The picture covers every pixel: what lies under the lanes is never painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(320, 240);
+  // Small enough for the view to fit under the main window's controls on a small screen.
+  setMinimumSize(300, 160);
   FRange.SetColumns(Layout().Columns());
   FFrameTimer.setSingleShot(true);
   connect(&FFrameTimer, &QTimer::timeout, this, &TLanePlot::ShowFrame);

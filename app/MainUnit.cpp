@@ -103,7 +103,7 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
   ConnectHandlers();
   SetMainWindowPort(this);
   FormCreate();
-  FBurstViewHost = std::make_unique<TBurstViewHost>(*this);
+  FBurstViewHost = std::make_unique<TBurstViewHost>(*this, *LogMemo, *StopButton);
   CreateActions();
   // The menus sit above the client area, which keeps its designed size.
   resize(ClientWidth, ClientHeight + MenuBar->sizeHint().height());

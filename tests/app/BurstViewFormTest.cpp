@@ -13,12 +13,14 @@
 #include <QTimer>
 #include <QWindow>
 #include <fstream>
+#include <string_view>
 
 #include "BurstStreams.h"
 #include "FormFixture.h"
 #include "KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/BurstViewHost.h"
+#include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
@@ -381,6 +383,62 @@ TEST(PlaceBeside, TheViewGoesWhereThereIsRoom) {
       {{840, 600, 264, 475}, {0, 400, 832, 640}},     // neither: the roomier side, narrowed
   };
   for (const auto& C : Cases) EXPECT_EQ(PlaceBeside(C.Main, View, Screen), C.Place) << C.Main.x();
+}
+
+// A main window centred on the screen, its frame 272 x 503: its memo from 345
+// down, its Arm and Cancel buttons' bottom at 248. The view 1216 x 752 at most,
+// 487 x 288 at least.
+TEST(PlaceView, BesideWhereItsLeastWidthFitsElseOverTheMemo) {
+  const QSize View(1216, 752), Least(487, 288);
+  const struct {
+    QRect Free, Main;
+    TCoverable Coverable;
+    QRect Place;
+  } Cases[] = {
+      // Room on the right for all of it.
+      {{0, 0, 1920, 1040}, {824, 268, 272, 503}, {563, 466}, {1104, 268, 816, 752}},
+      // Beside, narrowed: the least width fits.
+      {{0, 0, 1280, 800}, {504, 148, 272, 503}, {443, 346}, {784, 48, 496, 752}},
+      // No room beside: under the buttons, over the memo.
+      {{0, 0, 800, 600}, {264, 48, 272, 503}, {343, 246}, {0, 312, 800, 288}},
+      // Higher up, the view starts at the memo.
+      {{0, 0, 800, 600}, {264, 0, 272, 503}, {295, 198}, {0, 295, 800, 305}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Free.width());
+    const QRect Place = PlaceView(C.Main, C.Coverable, View, Least, C.Free);
+    EXPECT_EQ(Place, C.Place);
+    EXPECT_TRUE(C.Free.contains(Place));
+    EXPECT_TRUE(!Place.intersects(C.Main) || Place.top() > C.Coverable.KeepBottom) << "over the buttons";
+    EXPECT_GE(Place.width(), Least.width());
+    EXPECT_GE(Place.height(), Least.height());
+  }
+}
+
+// Its least size, with a reference, both cursors and the summary shown, fits an
+// 800 x 600 screen with room for the window's frame; as it opens, the lanes take
+// at least 60 % of its width.
+TEST(BurstViewLayout, TheLanesComeFirstAndTheLeastSizeFitsASmallScreen) {
+  TTempDir Dir;
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  TBurstViewForm View;
+  View.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  EXPECT_GE(View.Plot->width(), 0.6 * View.width());
+  for (const char* Open : {"log", "reference"}) {
+    const QString Path = QString::fromStdString(Dir / "known.csv");
+    std::string_view(Open) == "log" ? View.OpenLog(Path) : View.OpenReference(Path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  }
+  TLanePlot& Plot = *View.Plot;
+  const int Y = Plot.Layout().Lanes[1].center().y();
+  QTest::mouseClick(&Plot, Qt::LeftButton, {}, {TPlotLayout::Gutter + 40, Y});
+  QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {TPlotLayout::Gutter + 200, Y});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Readout->Measuring(); }, 20000));
+  QApplication::processEvents();
+  const QSize Least = View.minimumSizeHint().expandedTo(View.minimumSize());
+  EXPECT_LE(Least.width() + 16, 800);
+  EXPECT_LE(Least.height() + 40, 600);
 }
 
 TEST(FitInside, AWindowOpensInsideTheFreeScreen) {
