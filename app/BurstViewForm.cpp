@@ -60,6 +60,7 @@ constexpr int ProgressSteps = 1000;
 // rest, up to what its contents want, and scrolls below that.
 constexpr double LanesShare = 0.6;
 constexpr int SidePanelLeast = 160;
+constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
 constexpr int LanesAreaMargin = 6;  // left of and above the lanes
 constexpr QSize DefaultSize(1200, 720);
 
@@ -346,12 +347,14 @@ void TBurstViewForm::CreateSidePanel() {
   Scroll->setWidget(Content);
 }
 
-// The side panel gets what its contents want, as far as the lanes keep their share.
+// The side panel gets room for what it comes to hold (the readout widens as it
+// fills), as far as the lanes keep their share: set once, so that the lanes keep
+// their place when the summary and the readout come.
 void TBurstViewForm::SplitAt(int Width) {
   const auto* Scroll = static_cast<const QScrollArea*>(SidePanel);
   const int Wanted = Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
   const int Share = static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
-  const int Side = std::max(SidePanelLeast, std::min(Wanted, Share));
+  const int Side = std::max(SidePanelLeast, std::min(std::max(Wanted, SidePanelRoom), Share));
   Splitter->setSizes({Width - Side, Side});
 }
 

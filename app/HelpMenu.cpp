@@ -1,12 +1,16 @@
 #include "app/HelpMenu.h"
 
 #include <QDialogButtonBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtGlobal>
+#include <algorithm>
 
 #include "app/Shortcuts.h"
 #include "platform/DeviceLibraryFile.h"
@@ -58,14 +62,24 @@ TShortcutsDialog::TShortcutsDialog(QWidget* Parent) : QDialog(Parent) {
       if (Input.Place == Section.Place) AddRow(*Table, InputText(Input), Input.What);
   }
   AddRow(*Table, "Alt+letter", MnemonicNote);
-  Table->resizeColumnsToContents();
+  // The titles span both columns: only the rows set the columns' widths.
+  int Widths[2] = {};
+  for (int Row = 0; Row < Table->rowCount(); ++Row)
+    for (int Column = 0; Column < 2 && Table->item(Row, 1); ++Column)
+      Widths[Column] = std::max(Widths[Column], fontMetrics().horizontalAdvance(Table->item(Row, Column)->text()));
+  constexpr int Padding = 24;
+  Table->setColumnWidth(0, Widths[0] + Padding);
   Table->horizontalHeader()->setStretchLastSection(true);
+  Table->resizeRowsToContents();
   auto* Buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* Layout = new QVBoxLayout(this);
   Layout->addWidget(Table);
   Layout->addWidget(Buttons);
-  resize(std::min(760, Table->horizontalHeader()->length() + 48), 560);
+  // Within a small screen, frame and all.
+  const QScreen* Screen = Parent ? Parent->screen() : QGuiApplication::primaryScreen();
+  const int Height = Screen ? std::min(600, Screen->availableGeometry().height() * 4 / 5) : 600;
+  resize(Widths[0] + Widths[1] + 2 * Padding + Table->verticalScrollBar()->sizeHint().width() + 24, Height);
 }
 
 QString AboutText() {

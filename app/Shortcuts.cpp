@@ -73,18 +73,24 @@ std::optional<TCommand> Bound(P Place, const QKeySequence& Key) {
   return std::nullopt;
 }
 
-QString MouseText(const TInput& Input) {
-  const QString Held = QKeySequence(Input.Modifiers.toInt()).toString(QKeySequence::NativeText);
+QString Gesture(const TInput& Input) {
   const QString Button = Input.Button == Qt::MiddleButton ? "middle " : Input.Button == Qt::RightButton ? "right-" : "";
   switch (Input.Kind) {
-    case K::Click: return Held + Button + "click";
-    case K::Drag: return Held + Button + "drag";
-    case K::DragLine: return Held + "drag a cursor's line";
-    case K::Wheel: return Held + "wheel";
-    case K::DoubleClick: return Held + "double-click";
+    case K::Click: return Button + "click";
+    case K::Drag: return Button + "drag";
+    case K::DragLine: return "drag a cursor's line";
+    case K::Wheel: return "wheel";
+    case K::DoubleClick: return "double-click";
     case K::Key: break;
   }
   return {};
+}
+
+// "Ctrl+click", or "Middle click" without a key held.
+QString MouseText(const TInput& Input) {
+  const QString Held = QKeySequence(Input.Modifiers.toInt()).toString(QKeySequence::NativeText);
+  const QString Text = Gesture(Input);
+  return Held.isEmpty() ? Text.left(1).toUpper() + Text.mid(1) : Held + Text;
 }
 }  // namespace
 

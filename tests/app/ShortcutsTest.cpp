@@ -147,8 +147,8 @@ TEST(ShortcutsHelp, ListsEveryKeyAndMouseActionOfTheTable) {
     Qt::KeyboardModifiers Modifiers;
     const char* Text;
   } Mice[] = {{TInputKind::Click, Qt::LeftButton, Qt::ControlModifier, "Ctrl+click"},
-              {TInputKind::Click, Qt::MiddleButton, Qt::NoModifier, "middle click"},
-              {TInputKind::Drag, Qt::RightButton, Qt::NoModifier, "right-drag"},
+              {TInputKind::Click, Qt::MiddleButton, Qt::NoModifier, "Middle click"},
+              {TInputKind::Drag, Qt::RightButton, Qt::NoModifier, "Right-drag"},
               {TInputKind::DoubleClick, Qt::LeftButton, Qt::ShiftModifier, "Shift+double-click"}};
   for (const auto& M : Mice) EXPECT_EQ(M.Text, InputText({TCommand::ClickA, TInputPlace::Lanes, M.Kind, {}, M.Button, M.Modifiers}));
   EXPECT_EQ("+ or =", InputText(Inputs().front()));
