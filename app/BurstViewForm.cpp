@@ -57,7 +57,7 @@ constexpr int FollowIntervalMs = 200;
 constexpr int ProgressIntervalMs = 50;
 constexpr int ProgressSteps = 1000;
 // The lanes take at least 60 % of the window as it opens; the side panel the
-// rest, up to what its contents want, and scrolls below that.
+// rest, up to room for a full readout, and it scrolls where that is too little.
 constexpr double LanesShare = 0.6;
 constexpr int SidePanelLeast = 160;
 constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
