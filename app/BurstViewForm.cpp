@@ -17,6 +17,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -32,6 +34,7 @@
 #include "app/CursorReadout.h"
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
+#include "app/HelpMenu.h"
 #include "app/LanePlot.h"
 #include "app/LaneScalingDialog.h"
 #include "app/MarkerPanel.h"
@@ -39,6 +42,7 @@
 #include "app/PictureTitle.h"
 #include "app/SavedPicture.h"
 #include "app/Settings.h"
+#include "app/Shortcuts.h"
 #include "app/SummaryText.h"
 #include "app/TimeText.h"
 #include "app/WorkKeeper.h"
@@ -54,9 +58,26 @@ namespace {
 constexpr int FollowIntervalMs = 200;
 constexpr int ProgressIntervalMs = 50;
 constexpr int ProgressSteps = 1000;
-constexpr int SidePanelWidth = 260;
+// The lanes take at least 60 % of the window as it opens; the side panel the
+// rest, up to room for a full readout, and it scrolls where that is too little.
+constexpr double LanesShare = 0.6;
+constexpr int SidePanelLeast = 160;
+constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
+constexpr int LanesAreaMargin = 6;  // left of and above the lanes
+constexpr QSize DefaultSize(1200, 720);
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
+
+// "Cut short at 1.234 s of 4.000 s."
+std::string CutShortText(std::uint32_t ReachedUs, std::uint32_t DurationUs) {
+  return "Cut short at " + ElapsedText(ReachedUs, DurationUs) + ".";
+}
+
+// The keys of Command, from the one table that Help lists.
+QAction* Keyed(QAction* Action, TCommand Command) {
+  Action->setShortcuts(KeysOf(Command));
+  return Action;
+}
 std::string FileNameOf(const std::string& Path) {
   return QFileInfo(Utf8(Path)).fileName().toStdString();
 }
@@ -131,7 +152,7 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
   FKeeper = new TWorkKeeper(Plot, TKeptWorkStore(TKeptWorkStore::DefaultFolder()), this);
   connect(FKeeper, &TWorkKeeper::Message, this, &TBurstViewForm::ShowMessage);
   CreateMenu();
-  resize(960, 640);
+  resize(DefaultSize);
   RestoreSettings();
   ShowStatus({"Open a log (File \u2192 Open, or drop it here), or arm a burst."});
   connect(&FFollowTimer, &QTimer::timeout, this, &TBurstViewForm::PollBurst);
@@ -148,19 +169,34 @@ TBurstViewForm::~TBurstViewForm() {
 
 void TBurstViewForm::CreateMenu() {
   QMenu* File = menuBar()->addMenu("&File");
-  File->addAction("&Open\u2026", QKeySequence::Open, this, &TBurstViewForm::OpenClicked);
-  File->addAction("Open &reference\u2026", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O), this,
-                  &TBurstViewForm::OpenReferenceClicked);
+  Keyed(File->addAction("&Open\u2026", this, &TBurstViewForm::OpenClicked), TCommand::Open);
+  Keyed(File->addAction("Open &reference\u2026", this, &TBurstViewForm::OpenReferenceClicked), TCommand::OpenReference);
   File->addAction("C&lear the reference", this, &TBurstViewForm::ClearReference);
-  File->addAction("&Export the visible range\u2026", QKeySequence(Qt::CTRL | Qt::Key_E), this,
-                  &TBurstViewForm::ExportClicked);
-  File->addAction("Save &image\u2026", QKeySequence::Save, this, &TBurstViewForm::SaveImageClicked);
+  Keyed(File->addAction("&Export the visible range\u2026", this, &TBurstViewForm::ExportClicked), TCommand::Export);
+  Keyed(File->addAction("Save &image\u2026", this, &TBurstViewForm::SaveImageClicked), TCommand::SaveImage);
   File->addSeparator();
-  File->addAction("&Close", QKeySequence::Close, this, &QWidget::close);
+  Keyed(File->addAction("&Close", this, &QWidget::close), TCommand::CloseView);
   QMenu* Edit = menuBar()->addMenu("&Edit");
-  Edit->addAction("&Copy the picture", QKeySequence::Copy, this, &TBurstViewForm::CopyImage);
+  Keyed(Edit->addAction("&Copy the picture", this, &TBurstViewForm::CopyImage), TCommand::CopyPicture);
   CreateViewMenu();
   CreateGoMenu();
+  CreateWindowMenu();
+  AddHelpMenu(*menuBar(), *this);
+}
+
+// Opened from the main window, the view can bring it back to the front.
+void TBurstViewForm::CreateWindowMenu() {
+  QWidget* Main = parentWidget();
+  if (!Main) return;
+  QMenu* Window = menuBar()->addMenu("&Window");
+  Keyed(Window->addAction("&Main window", this,
+                          [Main] {
+                            QWidget* Shown = Main->window();
+                            Shown->showNormal();
+                            Shown->raise();
+                            Shown->activateWindow();
+                          }),
+        TCommand::MainWindow);
 }
 
 // Edges on the lane the pointer is (or was last) over, and the lines marked as
@@ -176,12 +212,12 @@ void TBurstViewForm::CreateGoMenu() {
     };
   };
   const auto AB = [this](int Direction) { return [this, Direction] { JumpToEdge(std::nullopt, Direction); }; };
-  Go->addAction("&Next edge on the lane under the pointer", QKeySequence(Qt::Key_Period), Edge(1));
-  Go->addAction("&Previous edge on the lane under the pointer", QKeySequence(Qt::Key_Comma), Edge(-1));
-  Go->addAction("Next simultaneous &A/B change", QKeySequence(Qt::CTRL | Qt::Key_Period), AB(1));
-  Go->addAction("Previous simultaneous A/&B change", QKeySequence(Qt::CTRL | Qt::Key_Comma), AB(-1));
+  Keyed(Go->addAction("&Next edge on the lane under the pointer", Edge(1)), TCommand::NextEdge);
+  Keyed(Go->addAction("&Previous edge on the lane under the pointer", Edge(-1)), TCommand::PreviousEdge);
+  Keyed(Go->addAction("Next simultaneous &A/B change", AB(1)), TCommand::NextAB);
+  Keyed(Go->addAction("Previous simultaneous A/&B change", AB(-1)), TCommand::PreviousAB);
   Go->addSeparator();
-  Go->addAction("Add a &marker…", QKeySequence(Qt::CTRL | Qt::Key_M), Markers->AddButton, &QPushButton::click);
+  Keyed(Go->addAction("Add a &marker\u2026", Markers->AddButton, &QPushButton::click), TCommand::AddMarker);
 }
 
 void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
@@ -211,7 +247,7 @@ void TBurstViewForm::CreateViewMenu() {
   });
   View->addAction("&Time from cursor A", Plot, &TLanePlot::SetTimeFromA)->setCheckable(true);
   View->addSeparator();
-  SidePanelAction = View->addAction("&Side panel", QKeySequence(Qt::Key_F9), SidePanel, &QWidget::setVisible);
+  SidePanelAction = Keyed(View->addAction("&Side panel", SidePanel, &QWidget::setVisible), TCommand::SidePanel);
   SidePanelAction->setCheckable(true);
   SidePanelAction->setChecked(true);
   QAction* Dark = View->addAction("&Dark colours", [](bool On) {
@@ -252,9 +288,8 @@ void TBurstViewForm::CreateControls() {
   Splitter->setStretchFactor(0, 1);
   Splitter->setStretchFactor(1, 0);
   Splitter->setCollapsible(0, false);
-  // Room for the readout's names and values beside the lanes.
-  const int Side = std::max(SidePanelWidth, SidePanel->sizeHint().width());
-  Splitter->setSizes({960 - Side, Side});
+  Splitter->setCollapsible(1, false);
+  SplitAt(DefaultSize.width());
   setCentralWidget(Splitter);
   CreateStatusLine();
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
@@ -269,7 +304,7 @@ void TBurstViewForm::CreateControls() {
 QWidget* TBurstViewForm::CreateLanesArea() {
   auto* Area = new QWidget(this);
   auto* Layout = new QVBoxLayout(Area);
-  Layout->setContentsMargins(6, 6, 0, 0);
+  Layout->setContentsMargins(LanesAreaMargin, LanesAreaMargin, 0, 0);
   Plot = new TLanePlot(Area);
   auto* Bottom = new QHBoxLayout;
   FitButton = new QPushButton("Fit", Area);
@@ -289,9 +324,17 @@ QWidget* TBurstViewForm::CreateLanesArea() {
   return Area;
 }
 
+// In a scroll area, so that what it holds (a wide readout, a long summary) never
+// widens the window's least size past a small screen.
 void TBurstViewForm::CreateSidePanel() {
-  SidePanel = new QWidget(this);
-  SidePanelLayout = new QVBoxLayout(SidePanel);
+  auto* Scroll = new QScrollArea(this);
+  Scroll->setWidgetResizable(true);
+  Scroll->setFrameShape(QFrame::NoFrame);
+  Scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  Scroll->setMinimumWidth(SidePanelLeast);
+  SidePanel = Scroll;
+  auto* Content = new QWidget(Scroll);
+  SidePanelLayout = new QVBoxLayout(Content);
   SidePanelLayout->setContentsMargins(6, 6, 6, 0);
   ProgressBar = new QProgressBar(SidePanel);
   ProgressBar->setRange(0, ProgressSteps);
@@ -307,6 +350,18 @@ void TBurstViewForm::CreateSidePanel() {
   SidePanelLayout->addWidget(StatusLabel);
   SidePanelLayout->addWidget(Readout, 1);
   SidePanelLayout->addWidget(Markers);
+  Scroll->setWidget(Content);
+}
+
+// The side panel gets room for what it comes to hold (the readout widens as it
+// fills), as far as the lanes keep their share: set once, so that the lanes keep
+// their place when the summary and the readout come.
+void TBurstViewForm::SplitAt(int Width) {
+  const auto* Scroll = static_cast<const QScrollArea*>(SidePanel);
+  const int Wanted = Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
+  const int Share = static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
+  const int Side = std::max(SidePanelLeast, std::min(std::max(Wanted, SidePanelRoom), Share));
+  Splitter->setSizes({Width - Side, Side});
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first
@@ -340,14 +395,15 @@ void TBurstViewForm::SaveSettings() {
 void TBurstViewForm::showEvent(QShowEvent* E) {
   QMainWindow::showEvent(E);
   SidePanelAction->setChecked(SidePanel->isVisibleTo(this));
-  if (std::exchange(FPlaced, true) || FRestoredGeometry) return;
+  if (std::exchange(FPlaced, true)) return;
   // Placed by whoever opened it, or not: in either case inside the free screen.
-  if (const QScreen* Screen = this->screen()) {
+  if (const QScreen* Screen = this->screen(); Screen && !FRestoredGeometry) {
     const QRect Frame = FitInside(FrameOf(*this), Screen->availableGeometry());
     const QMargins Margins = FrameMarginsOf(*this);
     resize(Frame.size().shrunkBy(Margins));
     move(Frame.topLeft());
   }
+  SplitAt(width());
 }
 
 void TBurstViewForm::closeEvent(QCloseEvent* E) {
@@ -433,7 +489,10 @@ void TBurstViewForm::PollBurst() {
 void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
   std::vector<std::string> Lines = SummaryLines(Summary, FileNameOf(FLogPath), FileBytes(FLogPath));
   if (Burst && Summary.Records == 0) Lines.insert(Lines.begin(), NoTriggerText);
-  // What cut the burst short comes first, as the memo's last word on it.
+  // That the log stops short of its duration comes first, after what stopped it
+  // if it was not the user, as the memo's last word on it.
+  if (Burst && FFollowed->Burst.CutShort())
+    Lines.insert(Lines.begin(), CutShortText(Summary.LastUs, FFollowed->DurationUs));
   if (Burst && !FFollowed->Burst.CauseLine().empty()) Lines.insert(Lines.begin(), FFollowed->Burst.CauseLine());
   ShowStatus(Lines);
 }

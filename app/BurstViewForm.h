@@ -77,7 +77,7 @@ class TBurstViewForm : public QMainWindow {
   // Public so that tests can read and drive them.
   TLanePlot* Plot;
   QSplitter* Splitter;
-  QWidget* SidePanel;             // on the right; more readouts go below the summary
+  QWidget* SidePanel;             // on the right, scrolled; more readouts go below the summary
   QVBoxLayout* SidePanelLayout;
   QLabel* StatusLabel;            // the burst's progress, then its summary
   TCursorReadout* Readout;        // below the summary: the cursors and measurements
@@ -104,11 +104,13 @@ class TBurstViewForm : public QMainWindow {
   void CreateLanesMenu(QMenu* View);
   void ShowLaneActions();
   void CreateGoMenu();
+  void CreateWindowMenu();
   void ApplyScaling(const TLaneScaling& Scaling);
   void JumpToEdge(TEdgeLane Lane, int Direction);
   void CreateControls();
   QWidget* CreateLanesArea();
   void CreateSidePanel();
+  void SplitAt(int Width);
   void CreateStatusLine();
   void RestoreSettings();
   void SaveSettings();

@@ -10,7 +10,6 @@
 
 namespace {
 constexpr int Gap = 8;  // between the main window and the view
-constexpr int MinWidth = 480;
 const QMargins GuessedFrame(8, 32, 8, 8);
 }  // namespace
 
@@ -33,7 +32,7 @@ QRect FrameOf(const QWidget& Window) {
   return QRect(Window.pos(), Window.size().grownBy(Margins));
 }
 
-QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free) {
+QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free, int MinWidth) {
   const int RightRoom = Free.right() - Main.right() - Gap;
   const int LeftRoom = Main.left() - Free.left() - Gap;
   const bool Right =
@@ -45,7 +44,20 @@ QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free) {
                std::clamp(Main.top(), Free.top(), Free.bottom() + 1 - Height), Width, Height);
 }
 
-TBurstViewHost::TBurstViewHost(QWidget& MainWindow) : FMainWindow(MainWindow) {
+QRect PlaceView(const QRect& Main, const TCoverable& Coverable, const QSize& View, const QSize& Least,
+                const QRect& Free) {
+  const int Room = std::max(Free.right() - Main.right(), Main.left() - Free.left()) - Gap;
+  if (Room >= Least.width()) return PlaceBeside(Main, View, Free, Least.width());
+  const int Width = std::min(View.width(), Free.width());
+  const int Lowest = Free.bottom() + 1;  // below the free area
+  const int Top = std::max(std::min(Coverable.MemoTop, Lowest - Least.height()), Coverable.KeepBottom + 1 + Gap);
+  const int Height = std::clamp(Lowest - Top, std::min(Least.height(), View.height()), View.height());
+  const int Left = std::clamp(Main.left(), Free.left(), std::max(Free.left(), Free.right() + 1 - Width));
+  return QRect(Left, Top, Width, Height);
+}
+
+TBurstViewHost::TBurstViewHost(QWidget& MainWindow, const QWidget& Memo, const QWidget& Buttons)
+    : FMainWindow(MainWindow), FMemo(Memo), FButtons(Buttons) {
   FMainWindow.setAcceptDrops(true);
   FMainWindow.installEventFilter(this);
   for (QWidget* Child : FMainWindow.findChildren<QWidget*>()) Child->installEventFilter(this);
@@ -69,8 +81,10 @@ TBurstViewForm& TBurstViewHost::ShownView() {
   // Where the user left it in an earlier run, else beside the main window.
   if (const QScreen* Screen = FMainWindow.screen(); Screen && !FView->RestoredGeometry()) {
     const QMargins Margins = FrameMarginsOf(*FView);
-    const QRect Place =
-        PlaceBeside(FMainWindow.frameGeometry(), FView->size().grownBy(Margins), Screen->availableGeometry());
+    const TCoverable Coverable{FMemo.mapToGlobal(QPoint()).y(),
+                               FButtons.mapToGlobal(QPoint(0, FButtons.height() - 1)).y()};
+    const QRect Place = PlaceView(FMainWindow.frameGeometry(), Coverable, FView->size().grownBy(Margins),
+                                  FView->minimumSizeHint().grownBy(Margins), Screen->availableGeometry());
     FView->resize(Place.size().shrunkBy(Margins));
     FView->move(Place.topLeft());
   }

@@ -1,6 +1,5 @@
 #include "app/CursorTool.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -33,11 +32,10 @@ bool TCursorTool::Press(const QMouseEvent& E, const TView& View) {
   const int PixelX = static_cast<int>(E.position().x());
   FPressX.reset();
   FDragging.reset();
-  const bool Left = E.button() == Qt::LeftButton && !(E.modifiers() & Qt::ShiftModifier);
-  if (!Left && E.button() != Qt::MiddleButton) return false;
+  if (!MouseCommand(TInputKind::Click, E.button(), E.modifiers())) return false;
   FPressX = PixelX;
-  if (Left && !(E.modifiers() & Qt::ControlModifier)) FDragging = Near(View, PixelX);
-  return FDragging.has_value() || E.button() == Qt::MiddleButton;
+  if (MouseCommand(TInputKind::DragLine, E.button(), E.modifiers())) FDragging = Near(View, PixelX);
+  return FDragging.has_value() || !MouseCommand(TInputKind::Drag, E.button(), E.modifiers());
 }
 
 bool TCursorTool::Move(const QMouseEvent& E, const TView& View) {
@@ -50,33 +48,33 @@ bool TCursorTool::Release(const QMouseEvent& E, const TView& View) {
   const std::optional<int> PressX = std::exchange(FPressX, std::nullopt);
   const bool Dragged = std::exchange(FDragging, std::nullopt).has_value();
   const int PixelX = static_cast<int>(E.position().x());
-  if (Dragged || !PressX || std::abs(PixelX - *PressX) > ClickPixels || !View.Plot.contains(PixelX, View.Plot.top()))
+  const std::optional<TCommand> Click = MouseCommand(TInputKind::Click, E.button(), E.modifiers());
+  if (Dragged || !PressX || !Click || std::abs(PixelX - *PressX) > ClickPixels ||
+      !View.Plot.contains(PixelX, View.Plot.top()))
     return false;
-  const bool B = E.button() == Qt::MiddleButton || (E.modifiers() & Qt::ControlModifier);
-  FCursors.Place(B ? TCursorId::B : TCursorId::A, TimeAt(View, PixelX));
+  FCursors.Place(*Click == TCommand::ClickB ? TCursorId::B : TCursorId::A, TimeAt(View, PixelX));
   return true;
 }
 
-bool TCursorTool::Key(const QKeyEvent& E, const TView& View) {
+bool TCursorTool::Perform(TCommand Command, const TView& View) {
   const int Where = View.PointerX >= View.Plot.left() && View.PointerX <= View.Plot.right()
                         ? View.PointerX
                         : View.Plot.left() + View.Plot.width() / 2;
-  switch (E.key()) {
-    case Qt::Key_A:
-    case Qt::Key_B:
-      if (E.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-      FCursors.Place(E.key() == Qt::Key_A ? TCursorId::A : TCursorId::B, TimeAt(View, Where));
+  switch (Command) {
+    case TCommand::PlaceA:
+    case TCommand::PlaceB:
+      FCursors.Place(Command == TCommand::PlaceA ? TCursorId::A : TCursorId::B, TimeAt(View, Where));
       return true;
-    case Qt::Key_Left:
-    case Qt::Key_Right: {
+    case TCommand::StepBack:
+    case TCommand::StepOn: {
       const auto Time = FCursors.At(FCursors.Active());
-      if (!(E.modifiers() & Qt::ShiftModifier) || !Time) return false;
-      const int Direction = E.key() == Qt::Key_Right ? 1 : -1;
+      if (!Time) return false;
+      const int Direction = Command == TCommand::StepOn ? 1 : -1;
       FCursors.Place(FCursors.Active(), View.Records ? StepToRecord(*View.Records, *Time, Direction)
                                                      : *Time + Direction * View.Range.MicrosPerColumn());
       return true;
     }
-    case Qt::Key_Escape:
+    case TCommand::RemoveCursors:
       if (!FCursors.Any()) return false;
       FCursors.Clear();
       return true;

@@ -1,9 +1,7 @@
 // What the mouse and the keys do to cursors A and B in the lanes, and how they
-// and the named markers are drawn across every lane.
-//   click: A; Ctrl+click or middle click: B; drag a cursor's line to move it;
-//   A or B: that cursor at the pointer (or the middle); Shift+Left/Right: the
-//   active cursor one record (one column when the lanes show columns); Escape:
-//   both removed. Zoomed in to records, a cursor snaps to the nearest one.
+// and the named markers are drawn across every lane. Which button and key does
+// what is in the table of Shortcuts.h. Zoomed in to records, a cursor snaps to
+// the nearest one.
 #pragma once
 
 #include <QRect>
@@ -12,9 +10,9 @@
 
 #include "app/Cursors.h"
 #include "app/Markers.h"
+#include "app/Shortcuts.h"
 #include "app/ViewRange.h"
 
-class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 
@@ -29,12 +27,14 @@ class TCursorTool {
   };
 
   // Press and Move return true when the event is the tool's (a cursor grabbed or
-  // dragged), so that the plot neither pans nor zooms with it; Move, Release and
-  // Key return true when they changed the cursors.
+  // dragged, or a press that is no drag of the plot's), so that the plot neither
+  // pans nor zooms with it; Move, Release and Perform return true when they
+  // changed the cursors.
   bool Press(const QMouseEvent& E, const TView& View);
   bool Move(const QMouseEvent& E, const TView& View);
   bool Release(const QMouseEvent& E, const TView& View);
-  bool Key(const QKeyEvent& E, const TView& View);
+  // PlaceA, PlaceB, StepBack, StepOn and RemoveCursors; false for any other.
+  bool Perform(TCommand Command, const TView& View);
   void Draw(QPainter& Painter, const TView& View) const;
 
   const TCursors& Cursors() const { return FCursors; }

@@ -1,5 +1,6 @@
 #include "app/LanePlot.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEngine>
@@ -52,7 +53,8 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   setMouseTracking(true);
   // The picture covers every pixel: what lies under the lanes is never painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setMinimumSize(320, 240);
+  // Small enough for the view to fit under the main window's controls on a small screen.
+  setMinimumSize(300, 160);
   FRange.SetColumns(Layout().Columns());
   FFrameTimer.setSingleShot(true);
   connect(&FFrameTimer, &QTimer::timeout, this, &TLanePlot::ShowFrame);
@@ -60,6 +62,21 @@ TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
   connect(this, &TLanePlot::SelectionChanged, this, [this] {
     if (FTimeFromA) ScheduleFrame();
   });
+  CreateKeyActions();
+}
+
+// Shortcuts of the whole window, so that a button of the side panel that took
+// the focus leaves the keys working, and no click on the lanes (which would
+// place a cursor) is needed to get them back.
+void TLanePlot::CreateKeyActions() {
+  for (const TInput& Input : Inputs()) {
+    if (Input.Place != TInputPlace::Lanes || Input.Kind != TInputKind::Key) continue;
+    auto* Action = new QAction(Input.What, this);
+    Action->setShortcuts(Input.Keys);
+    Action->setShortcutContext(Qt::WindowShortcut);
+    connect(Action, &QAction::triggered, this, [this, Command = Input.Command] { Perform(Command); });
+    addAction(Action);
+  }
 }
 
 TLanePlot::~TLanePlot() = default;
@@ -157,6 +174,7 @@ void TLanePlot::JumpTo(double TimeUs) {
   const double Column = FRange.ColumnAt(TimeUs);
   if (Column < 0 || Column >= FRange.Columns()) FRange.PanColumns(Column - FRange.Columns() / 2.0);
   FCursorTool.PlaceActive(TimeUs);
+  ScheduleFrame(true);  // the cursor is drawn over the picture, which may not change
   Changed();
 }
 
@@ -378,25 +396,26 @@ void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
 void TLanePlot::wheelEvent(QWheelEvent* E) {
   const double Notches = E->angleDelta().y() / 120.0;
   const int Y = static_cast<int>(E->position().y());
-  if (Notches != 0 && (E->modifiers() & Qt::ControlModifier))
+  const std::optional<TCommand> Command = MouseCommand(TInputKind::Wheel, Qt::NoButton, E->modifiers());
+  if (Notches != 0 && Command == TCommand::WheelLaneZoom)
     ZoomLane(LaneAtRow(Y), std::pow(WheelStep, Notches), Y);
-  else if (Notches != 0)
+  else if (Notches != 0 && Command == TCommand::WheelZoom)
     ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(E->position().x())));
   E->accept();
 }
 
 void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
   const std::size_t Lane = LaneAtRow(static_cast<int>(E->position().y()));
-  if (E->button() != Qt::LeftButton || Lane >= ViewLaneCount) return QWidget::mouseDoubleClickEvent(E);
-  SetScaleMode(Lane, (E->modifiers() & Qt::ShiftModifier) ? TScaleMode::Whole : TScaleMode::Visible);
+  const std::optional<TCommand> Command = MouseCommand(TInputKind::DoubleClick, E->button(), E->modifiers());
+  if (!Command || Lane >= ViewLaneCount) return QWidget::mouseDoubleClickEvent(E);
+  SetScaleMode(Lane, Command == TCommand::ScaleWhole ? TScaleMode::Whole : TScaleMode::Visible);
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
   if (FCursorTool.Press(*E, CursorView())) return;
-  const bool Zoom = E->button() == Qt::RightButton ||
-                    (E->button() == Qt::LeftButton && (E->modifiers() & Qt::ShiftModifier));
-  if (!Zoom && E->button() != Qt::LeftButton) return QWidget::mousePressEvent(E);
-  FDrag = Zoom ? TDrag::Zoom : TDrag::Pan;
+  const std::optional<TCommand> Drag = MouseCommand(TInputKind::Drag, E->button(), E->modifiers());
+  if (!Drag) return QWidget::mousePressEvent(E);
+  FDrag = Drag == TCommand::DragZoom ? TDrag::Zoom : TDrag::Pan;
   FDragStartX = FDragX = static_cast<int>(E->position().x());
 }
 
@@ -431,28 +450,35 @@ double TLanePlot::ZoomColumn() const {
   return FHoverX >= 0 && Column >= 0 && Column < FRange.Columns() ? Column : FRange.Columns() / 2.0;
 }
 
-void TLanePlot::keyPressEvent(QKeyEvent* E) {
-  if (FCursorTool.Key(*E, CursorView())) {
+void TLanePlot::Perform(TCommand Command) {
+  if (FCursorTool.Perform(Command, CursorView())) {
     update();
     emit SelectionChanged();
     return;
   }
   const double Pan = FRange.Columns() / KeyPanDivisor;
-  switch (E->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
+  switch (Command) {
+    case TCommand::ZoomIn:
       return ZoomAt(KeyZoom, ZoomColumn());
-    case Qt::Key_Minus:
+    case TCommand::ZoomOut:
       return ZoomAt(1 / KeyZoom, ZoomColumn());
-    case Qt::Key_Left:
+    case TCommand::PanLeft:
       return PanColumns(-Pan);
-    case Qt::Key_Right:
+    case TCommand::PanRight:
       return PanColumns(Pan);
-    case Qt::Key_Home:
+    case TCommand::Fit:
       return Fit();
     default:
-      QWidget::keyPressEvent(E);
+      return;
   }
+}
+
+// The window's shortcuts take these keys first; they come here while it is not
+// the active window.
+void TLanePlot::keyPressEvent(QKeyEvent* E) {
+  if (const std::optional<TCommand> Command = KeyCommand(TInputPlace::Lanes, E->keyCombination()))
+    return Perform(*Command);
+  QWidget::keyPressEvent(E);
 }
 
 void TLanePlot::leaveEvent(QEvent* E) {

@@ -1,10 +1,7 @@
 // The lanes of the burst view as a widget: draws what TViewContent gives for
-// the visible range, and turns the wheel, drags and keys into zoom and pan.
-//   wheel, + and -: zoom at the cursor or the middle; right-drag or Shift+drag:
-//   zoom to the dragged range; drag, Left and Right: pan; Home: fit;
-//   Ctrl+wheel on a lane: zoom it vertically; double-click on a lane: scale it
-//   to the visible range, Shift+double-click: to the whole burst. Cursors A and
-//   B and the markers: see TCursorTool.
+// the visible range, and turns the wheel, drags and keys into zoom and pan, and
+// into cursors A and B (TCursorTool), as the table of Shortcuts.h says. Its keys
+// work wherever the focus is in its window.
 #pragma once
 
 #include <QElapsedTimer>
@@ -60,6 +57,8 @@ class TLanePlot : public QWidget {
   const TCursors& Cursors() const { return FCursorTool.Cursors(); }
   // The active cursor (A when none is placed) to TimeUs, brought into view.
   void JumpTo(double TimeUs);
+  // A command of the lanes' keys (TInputPlace::Lanes).
+  void Perform(TCommand Command);
   // Jumps to the next (Direction > 0) or previous change of Lane from the active
   // cursor, or from the middle of the view when none is placed; false when there
   // is none.
@@ -124,6 +123,7 @@ class TLanePlot : public QWidget {
   enum class TDrag { None, Pan, Zoom };
 
   void Changed();
+  void CreateKeyActions();
   // The picture is out of date; Overlay: the pointer's line or the dragged range moved.
   void ScheduleFrame(bool Overlay = false);
   void ShowFrame();

@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QUrl>
@@ -27,8 +29,10 @@
 #include "app/BurstViewHost.h"
 #include "control/DeviceList.h"
 #include "app/ErrorText.h"
+#include "app/HelpMenu.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
+#include "app/Shortcuts.h"
 #include "app/StatusText.h"
 #include "app/WindowFont.h"
 #include "logging/Exceptions.h"
@@ -58,6 +62,16 @@ class TPostedEvent : public QEvent {
 
 QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
+const TMessageBoxRequest StopAndCloseQuestion{
+    QMessageBox::Question, "Vantrel",
+    "A burst is being recorded. Stop it and close Vantrel? The log keeps what was recorded until then.", true};
+
+// The user closes the window through the window manager (its close button,
+// Alt+F4), which sends the event; the program's own closes do not: a stop
+// signal, the session ending, the close that waited for the stop. Neither does a
+// window manager that closes windows while the session is being saved.
+bool AskedByTheUser(const QCloseEvent& E) { return E.spontaneous() && !qApp->isSavingSession(); }
+
 void SetLabel(QLabel* Label, const TLabelText& Text) {
   if (Text) Label->setText(Utf8(*Text));
 }
@@ -76,6 +90,8 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
   QFont Design(DesignFontFamily);
   Design.setPixelSize(-DesignFontHeight);
   setFont(Design);
+  MenuBar = new QMenuBar(this);
+  Client = new QWidget(this);
   CreateDeviceGroup();
   CreateConfigPanel();
   CreateGoPanel();
@@ -87,22 +103,28 @@ TMainForm::TMainForm(QWidget* Parent) : QWidget(Parent) {
   ConnectHandlers();
   SetMainWindowPort(this);
   FormCreate();
-  FBurstViewHost = std::make_unique<TBurstViewHost>(*this);
+  FBurstViewHost = std::make_unique<TBurstViewHost>(*this, *LogMemo, *StopButton);
   CreateActions();
+  // The menus sit above the client area, which keeps its designed size.
+  resize(ClientWidth, ClientHeight + MenuBar->sizeHint().height());
   const TSavedLogFolder Saved = SavedLogFolder();
   FBurst.SetLogFolder(Saved.Folder);
   if (!Saved.RefusedLine.empty()) AppendLine(Saved.RefusedLine);
 }
 
-// In the window's context menu and on shortcuts, so that no control moves.
+// In the menus above the client area and in its context menu, so that no control
+// moves; the keys come from the table that Help lists.
 void TMainForm::CreateActions() {
   auto* ShowView = new QAction("Show the &burst view", this);
-  ShowView->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+  ShowView->setShortcuts(KeysOf(TCommand::ShowView));
   connect(ShowView, &QAction::triggered, this, [this] { FBurstViewHost->ShowView(); });
   auto* Folder = new QAction("&Folder for the logs\u2026", this);
   connect(Folder, &QAction::triggered, this, [this] { Guarded([this] { ChooseLogFolder(); }); });
   addActions({ShowView, Folder});
   setContextMenuPolicy(Qt::ActionsContextMenu);
+  MenuBar->addMenu("&File")->addAction(Folder);
+  MenuBar->addMenu("&Window")->addAction(ShowView);
+  AddHelpMenu(*MenuBar, *this);
 }
 
 QString TMainForm::LogFolder() const {
@@ -132,14 +154,14 @@ TControl* TMainForm::Place(TControl* Control, int Left, int Top, int Width, int 
 }
 
 void TMainForm::CreateDeviceGroup() {
-  DeviceGroup = new QGroupBox("Device", this);
+  DeviceGroup = new QGroupBox("Device", Client);
   DeviceCombo = Place(new QComboBox(DeviceGroup), 8, 16, 152, 21, THorizontalAnchors::LeftRight);
   DeviceDetectButton =
       Place(new QPushButton("Redetect", DeviceGroup), 168, 16, 80, 21, THorizontalAnchors::Right);
 }
 
 void TMainForm::CreateConfigPanel() {
-  ConfigPanel = new QWidget(this);
+  ConfigPanel = new QWidget(Client);
   DurationEdit = Place(new QLineEdit("4", ConfigPanel), 192, 8, 57, 21, THorizontalAnchors::Right);
   // No limit of its own: any text, however long, meets the duration rules.
   DurationEdit->setMaxLength(std::numeric_limits<int>::max());
@@ -159,7 +181,7 @@ QLabel* TMainForm::CreateStatusLabel(int Top) {
 }
 
 void TMainForm::CreateGoPanel() {
-  GoPanel = new QWidget(this);
+  GoPanel = new QWidget(Client);
   TimestampLabel = CreateStatusLabel(80);
   ADCLabel0 = CreateStatusLabel(96);
   ADCLabel1 = CreateStatusLabel(112);
@@ -173,7 +195,7 @@ void TMainForm::CreateGoPanel() {
 }
 
 void TMainForm::CreateLogMemo() {
-  LogMemo = new QPlainTextEdit(this);
+  LogMemo = new QPlainTextEdit(Client);
   LogMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   LogMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   LogMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -220,10 +242,13 @@ void TMainForm::ConnectHandlers() {
 
 void TMainForm::Layout() {
   const int Width = width();
+  const int MenuHeight = MenuBar->sizeHint().height();
+  MenuBar->setGeometry(0, 0, Width, MenuHeight);
+  Client->setGeometry(0, MenuHeight, Width, std::max(0, height() - MenuHeight));
   DeviceGroup->setGeometry(0, GroupTop[0], Width, GroupTop[1] - GroupTop[0]);
   ConfigPanel->setGeometry(0, GroupTop[1], Width, GroupTop[2] - GroupTop[1]);
   GoPanel->setGeometry(0, GroupTop[2], Width, GroupTop[3] - GroupTop[2]);
-  LogMemo->setGeometry(0, GroupTop[3], Width, std::max(0, height() - GroupTop[3]));
+  LogMemo->setGeometry(0, GroupTop[3], Width, std::max(0, Client->height() - GroupTop[3]));
   for (const TAnchoredControl& A : FAnchored) {
     const QWidget* Parent = A.Control->parentWidget();
     const THorizontalSpan S = AnchoredSpan(A.Design, A.Anchors, ClientWidth, Parent->width());
@@ -246,6 +271,10 @@ void TMainForm::showEvent(QShowEvent* E) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* E) {
+  if (FBurst.Running() && AskedByTheUser(*E) && !AskQuestion(this, StopAndCloseQuestion)) {
+    E->ignore();
+    return;
+  }
   // The burst ends before the window goes, so its file is complete and closed and
   // no worker or callback is left posting to a window that is gone. Meanwhile the
   // window shows what is left to write, as after "Cancel".

@@ -17,6 +17,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
 class TAccelButton;
@@ -29,6 +30,9 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
   explicit TMainForm(QWidget* Parent = nullptr);
   ~TMainForm() override;
 
+  // Above the client area, which holds the controls at their designed places.
+  QMenuBar* MenuBar;
+  QWidget* Client;
   // The controls, in the designer's order; public so that tests can drive them.
   QGroupBox* DeviceGroup;
   QComboBox* DeviceCombo;

@@ -6,6 +6,11 @@ TMessageBoxShower& Shower() {
   return Current;
 }
 
+TQuestionAnswerer& Answerer() {
+  static TQuestionAnswerer Current;
+  return Current;
+}
+
 void ShowRealBox(QWidget* Parent, const TMessageBoxRequest& R) {
   auto* Box = new QMessageBox(R.Icon, R.Caption, R.Text, QMessageBox::Ok, Parent);
   Box->setAttribute(Qt::WA_DeleteOnClose);
@@ -28,4 +33,13 @@ void ShowMessageBox(QWidget* Parent, const TMessageBoxRequest& Request) {
   } else {
     ShowRealBox(Parent, Request);
   }
+}
+
+void SetQuestionAnswerer(TQuestionAnswerer A) { Answerer() = std::move(A); }
+
+bool AskQuestion(QWidget* Parent, const TMessageBoxRequest& Request) {
+  if (Answerer()) return Answerer()(Parent, Request);
+  QMessageBox Box(Request.Icon, Request.Caption, Request.Text, QMessageBox::Yes | QMessageBox::No, Parent);
+  Box.setDefaultButton(QMessageBox::No);
+  return Box.exec() == QMessageBox::Yes;
 }

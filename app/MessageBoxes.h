@@ -18,3 +18,9 @@ using TMessageBoxShower = std::function<void(QWidget* Parent, const TMessageBoxR
 // An empty shower restores the real boxes.
 void SetMessageBoxShower(TMessageBoxShower Shower);
 void ShowMessageBox(QWidget* Parent, const TMessageBoxRequest& Request);
+
+// A question that waits for Yes or No (the default); true for Yes. Tests answer
+// in place of the box; an empty answerer restores it.
+using TQuestionAnswerer = std::function<bool(QWidget* Parent, const TMessageBoxRequest&)>;
+void SetQuestionAnswerer(TQuestionAnswerer Answerer);
+bool AskQuestion(QWidget* Parent, const TMessageBoxRequest& Request);

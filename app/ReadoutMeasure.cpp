@@ -8,9 +8,14 @@
 #include "logread/TimeSearch.h"
 
 namespace {
+// Past the last line's microsecond a log has nothing to show: its last line no
+// longer holds there (beside a longer burst, a reference has ended).
 std::optional<TLogRecord> RecordAtCursor(const TLogFile& File, const std::optional<double>& Us) {
-  return Us ? RecordAt(File, static_cast<std::uint32_t>(std::clamp(std::floor(*Us), 0.0, 4294967295.0)))
-            : std::nullopt;
+  if (!Us) return std::nullopt;
+  const auto Time = static_cast<std::uint32_t>(std::clamp(std::floor(*Us), 0.0, 4294967295.0));
+  const std::optional<TLogRecord> R = RecordAt(File, Time);
+  if (R && R->TimeUs < Time && FindTime(File, Time) == File.End()) return std::nullopt;
+  return R;
 }
 
 // The velocity lane's exact value at R: (its count - the count in effect W

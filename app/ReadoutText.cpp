@@ -138,13 +138,20 @@ void AddReferenceValueRows(const TNumbers& N, const TReadout& R, const TLaneScal
     Rows.push_back({VelocityName, {VelocityValue(N, BurstVelocity, Scaling), VelocityValue(N, ReferenceVelocity, Scaling)}});
 }
 
+// The time of the line whose values show at a cursor, once it is read; the
+// cursor's own time before, or where the log has no line.
+std::optional<double> ShownTime(const std::optional<double>& CursorUs, const std::optional<TLogRecord>& Line) {
+  return CursorUs && Line ? std::optional<double>(Line->TimeUs) : CursorUs;
+}
+
 void AddCursorRows(const TNumbers& N, const TReadout& R, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
   const auto Seconds = [&N](double Us) { return N.Seconds(Us); };
+  const std::optional<double> AUs = ShownTime(R.AUs, R.AtA), BUs = ShownTime(R.BUs, R.AtB);
   Rows.push_back({"Cursors", {}});
-  Rows.push_back({"A", {OrDash(R.AUs, Seconds)}});
-  Rows.push_back({"B", {OrDash(R.BUs, Seconds)}});
-  if (R.AUs && R.BUs) {
-    const double Delta = *R.BUs - *R.AUs;
+  Rows.push_back({"A", {OrDash(AUs, Seconds)}});
+  Rows.push_back({"B", {OrDash(BUs, Seconds)}});
+  if (AUs && BUs) {
+    const double Delta = *BUs - *AUs;
     Rows.push_back({"\u0394t (B \u2212 A)", {Seconds(Delta)}});
     Rows.push_back({"1/\u0394t", {Delta != 0 ? N.Figure(1e6 / std::abs(Delta), "Hz") : Dash}});
   }

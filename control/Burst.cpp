@@ -31,6 +31,7 @@ void TBurst::Arm(std::int32_t DeviceIndex) {
   FDeviceFailed = false;
   FLogFailed = false;
   FCauseLine.clear();
+  FCutShort = false;
   FSilenceShown = false;
   FView.AppendLine(StartingLine);
   ResetStopCause();  // before the writer exists, which may raise one
@@ -114,6 +115,8 @@ void TBurst::FinishStop() {
   FLogFailed = FDrain->Wait();
   FDrain.reset();
   ReportCause(FLogFailed);
+  // The parse worker marks the burst done once its duration has elapsed.
+  FCutShort = ReadAcqState() == asLogging;
   WriteAcqState(asDone);
   FView.RefreshStatus();
   FView.SetRunning(false);

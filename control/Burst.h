@@ -79,6 +79,9 @@ class TBurst {
   // Why the latest burst was cut short, as the memo said it once it stopped; empty
   // when nothing cut it short.
   const std::string& CauseLine() const { return FCauseLine; }
+  // Whether the latest burst, once stopped, ended after its trigger but before its
+  // duration had elapsed: stopped by the user, or cut short as CauseLine says.
+  bool CutShort() const { return FCutShort; }
 
   // The envelope the parse worker feeds, and the log's name, of the latest burst
   // armed; the envelope lives on with whoever still looks at it.
@@ -103,6 +106,7 @@ class TBurst {
   bool FDeviceFailed = false;
   bool FLogFailed = false;
   std::string FCauseLine;
+  bool FCutShort = false;
   TSilenceWatch FSilence;
   bool FSilenceShown = false;       // before the trigger, in this burst's memo
   std::uint32_t FSilentSeconds = 0;  // when the silence stopped the burst

@@ -6,10 +6,12 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
 #include "device/KorvelApi.h"
+#include "platform/DeviceLibraryFile.h"
 #include "platform/PrivateFolder.h"
 
 namespace {
@@ -60,13 +62,23 @@ TDeviceLibrary Load() {
   return L;
 }
 
+std::atomic<const TDeviceLibrary*> Loaded{nullptr};
+
 // Loaded once and never unloaded: the library's delivery thread may outlive any scope.
 const TDeviceLibrary& Library() {
   static const TDeviceLibrary L = Load();
+  Loaded.store(&L, std::memory_order_release);
   return L;
 }
 
 }  // namespace
+
+std::optional<std::string> LoadedDeviceLibrary() {
+  const TDeviceLibrary* L = Loaded.load(std::memory_order_acquire);
+  Dl_info Info{};
+  if (!L || !dladdr(reinterpret_cast<void*>(L->GetDevices), &Info) || !Info.dli_fname) return std::nullopt;
+  return std::string(Info.dli_fname);
+}
 
 extern "C" {
 

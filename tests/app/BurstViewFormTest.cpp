@@ -1,3 +1,4 @@
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,13 +12,16 @@
 #include <QProgressDialog>
 #include <QSplitter>
 #include <QTimer>
+#include <QWindow>
 #include <fstream>
+#include <string_view>
 
 #include "BurstStreams.h"
 #include "FormFixture.h"
 #include "KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/BurstViewHost.h"
+#include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/Settings.h"
 #include "app/SummaryText.h"
@@ -172,7 +176,62 @@ TEST_F(TBurstViewOfMainWindowTest, ABurstWhoseDeviceFellSilentSaysSo) {
   ArmWithStream(MakeStream(500), "1");
   const std::string Final = FinalStatus();
   EXPECT_TRUE(Final == "The device sent no data for 2 s." || Final == "The device sent no data for 3 s.") << Final;
-  EXPECT_EQ(View()->StatusLabel->text().split('\n').at(1), "Records: 500");
+  const QStringList Lines = View()->StatusLabel->text().split('\n');
+  EXPECT_EQ(Lines.at(1).toStdString(), "Cut short at " + ElapsedText(View()->Plot->Snapshot().Summary.LastUs, 1000000) + ".");
+  EXPECT_EQ(Lines.at(2), "Records: 500");
+}
+
+// Cancel before the duration has elapsed: the summary says where the log ends,
+// and the memo keeps its own lines.
+TEST_F(TBurstViewOfMainWindowTest, ACancelledBurstSaysItWasCutShort) {
+  ArmWithStream(MakeStream(1000000 + 5000), "1", 65536, "realtime");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Status().starts_with("Records logged: "); }, 20000));
+  Form->StopButton->click();
+  const std::string Final = FinalStatus();
+  const TLogSummary& Shown = View()->Plot->Snapshot().Summary;
+  ASSERT_LT(Shown.LastUs, 1000000u);
+  EXPECT_EQ(Final, "Cut short at " + ElapsedText(Shown.LastUs, 1000000) + ".");
+  EXPECT_EQ(View()->StatusLabel->text().split('\n').at(1).toStdString(), "Records: " + CountText(Shown.Records));
+  EXPECT_FALSE(Form->LogMemo->toPlainText().contains("Cut short"));
+  EXPECT_TRUE(Form->LogMemo->toPlainText().contains(StoppedLine));
+}
+
+// The user closing the main window during a burst is asked first; closed by the
+// program itself (a stop signal, the session ending), it is not.
+TEST_F(TBurstViewOfMainWindowTest, ClosingTheWindowDuringABurstAsksFirst) {
+  std::vector<QString> Asked;
+  bool Stop = false;
+  SetQuestionAnswerer([&](QWidget*, const TMessageBoxRequest& R) {
+    Asked.push_back(R.Text);
+    return Stop;
+  });
+  // As the platform delivers the window manager's close (its close button, Alt+F4).
+  const auto CloseButton = [&] {
+    QCloseEvent Close;
+    QApplication::sendEvent(Form->windowHandle(), &Close);
+  };
+  ArmWithStream(MakeStream(1000000 + 5000), "1", 65536, "realtime");
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(Form.get()));
+  ASSERT_TRUE(Form->StopButton->isEnabled());
+  CloseButton();
+  ASSERT_EQ(Asked.size(), 1u);
+  EXPECT_TRUE(Asked[0].startsWith("A burst is being recorded.")) << Asked[0].toStdString();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Form->StopButton->isEnabled()) << "still recording";
+  Stop = true;
+  CloseButton();
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 20000));
+
+  Form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
+  Form->ArmButton->click();
+  ASSERT_TRUE(Form->StopButton->isEnabled());
+  Form->close();  // as a stop signal and the session's end close it
+  EXPECT_EQ(Asked.size(), 2u);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Form->isVisible(); }, 20000));
+  SetQuestionAnswerer({});
 }
 
 // The figures of a burst being logged change at every poll, so they are not
@@ -344,6 +403,62 @@ TEST(PlaceBeside, TheViewGoesWhereThereIsRoom) {
       {{840, 600, 264, 475}, {0, 400, 832, 640}},     // neither: the roomier side, narrowed
   };
   for (const auto& C : Cases) EXPECT_EQ(PlaceBeside(C.Main, View, Screen), C.Place) << C.Main.x();
+}
+
+// A main window centred on the screen, its frame 272 x 503: its memo from 345
+// down, its Arm and Cancel buttons' bottom at 248. The view 1216 x 752 at most,
+// 487 x 288 at least.
+TEST(PlaceView, BesideWhereItsLeastWidthFitsElseOverTheMemo) {
+  const QSize View(1216, 752), Least(487, 288);
+  const struct {
+    QRect Free, Main;
+    TCoverable Coverable;
+    QRect Place;
+  } Cases[] = {
+      // Room on the right for all of it.
+      {{0, 0, 1920, 1040}, {824, 268, 272, 503}, {563, 466}, {1104, 268, 816, 752}},
+      // Beside, narrowed: the least width fits.
+      {{0, 0, 1280, 800}, {504, 148, 272, 503}, {443, 346}, {784, 48, 496, 752}},
+      // No room beside: under the buttons, over the memo.
+      {{0, 0, 800, 600}, {264, 48, 272, 503}, {343, 246}, {0, 312, 800, 288}},
+      // Higher up, the view starts at the memo.
+      {{0, 0, 800, 600}, {264, 0, 272, 503}, {295, 198}, {0, 295, 800, 305}},
+  };
+  for (const auto& C : Cases) {
+    SCOPED_TRACE(C.Free.width());
+    const QRect Place = PlaceView(C.Main, C.Coverable, View, Least, C.Free);
+    EXPECT_EQ(Place, C.Place);
+    EXPECT_TRUE(C.Free.contains(Place));
+    EXPECT_TRUE(!Place.intersects(C.Main) || Place.top() > C.Coverable.KeepBottom) << "over the buttons";
+    EXPECT_GE(Place.width(), Least.width());
+    EXPECT_GE(Place.height(), Least.height());
+  }
+}
+
+// Its least size, with a reference, both cursors and the summary shown, fits an
+// 800 x 600 screen with room for the window's frame; as it opens, the lanes take
+// at least 60 % of its width.
+TEST(BurstViewLayout, TheLanesComeFirstAndTheLeastSizeFitsASmallScreen) {
+  TTempDir Dir;
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  TBurstViewForm View;
+  View.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  EXPECT_GE(View.Plot->width(), 0.6 * View.width());
+  for (const char* Open : {"log", "reference"}) {
+    const QString Path = QString::fromStdString(Dir / "known.csv");
+    std::string_view(Open) == "log" ? View.OpenLog(Path) : View.OpenReference(Path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
+  }
+  TLanePlot& Plot = *View.Plot;
+  const int Y = Plot.Layout().Lanes[1].center().y();
+  QTest::mouseClick(&Plot, Qt::LeftButton, {}, {TPlotLayout::Gutter + 40, Y});
+  QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {TPlotLayout::Gutter + 200, Y});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Readout->Measuring(); }, 20000));
+  QApplication::processEvents();
+  const QSize Least = View.minimumSizeHint().expandedTo(View.minimumSize());
+  EXPECT_LE(Least.width() + 16, 800);
+  EXPECT_LE(Least.height() + 40, 600);
 }
 
 TEST(FitInside, AWindowOpensInsideTheFreeScreen) {

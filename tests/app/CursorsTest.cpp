@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -141,6 +142,31 @@ TEST_F(TCursorPlotTest, JumpsToTheEdgesOfTheLaneUnderThePointer) {
   EXPECT_EQ(1000.0, Plot.Cursors().At(TCursorId::A));
   EXPECT_LE(Plot.Range().Begin(), 1000.0);
   EXPECT_GT(Plot.Range().End(), 1000.0);
+}
+
+// The jump repaints the cursor's old and new columns at once, with the pointer
+// still: nothing else would bring the picture up to date.
+TEST_F(TCursorPlotTest, AJumpToAnEdgeRepaintsTheCursorAtOnce) {
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plot));
+  Click(100);
+  struct TPaints : QObject {
+    QRegion Painted;
+    bool eventFilter(QObject*, QEvent* E) override {
+      if (E->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(E)->region();
+      return false;
+    }
+  } Paints;
+  QApplication::processEvents();
+  QTest::qWait(2 * TLanePlot::FrameIntervalMs);
+  Plot.installEventFilter(&Paints);
+  Paints.Painted = QRegion();
+  ASSERT_TRUE(Plot.JumpToEdge(TLane::D3, 1));
+  ASSERT_EQ(1500.0, Plot.Cursors().At(TCursorId::A));
+  const QRect Lane = TPlotLayout(Plot.size()).Lanes[1];
+  const auto Repainted = [&](int Column) { return Paints.Painted.contains(QPoint(At(Column).x(), Lane.center().y())); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Repainted(150) && Repainted(100); }, 2000))
+      << Paints.Painted.boundingRect().x() << " " << Paints.Painted.boundingRect().width();
+  Plot.removeEventFilter(&Paints);
 }
 
 TEST_F(TCursorPlotTest, MarkersAreAddedInTimeOrderDrawnAndRemoved) {

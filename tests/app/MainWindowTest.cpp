@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QMenuBar>
 #include <QScrollBar>
 
 #include "FormFixture.h"
@@ -29,7 +30,8 @@ const std::vector<std::pair<const char*, QRect>> DesignGeometry = {
 TEST_F(TMainWindow, StartsWithTheDesignedControlsAndStates) {
   Open();
   EXPECT_EQ(Form->windowTitle(), "Vantrel");
-  EXPECT_EQ(Form->size(), QSize(256, 448));
+  EXPECT_EQ(Form->Client->size(), QSize(256, 448));
+  EXPECT_EQ(Form->Client->y(), Form->MenuBar->geometry().bottom() + 1);
   for (const auto& [Name, Rect] : DesignGeometry) {
     const QWidget* W = Control(*Form, Name);
     ASSERT_NE(W, nullptr) << Name;
@@ -70,7 +72,7 @@ TEST_F(TMainWindow, UsesTheDesktopsGeneralFontAtItsOwnSize) {
 TEST_F(TMainWindow, AnchorsFollowAResize) {
   Open();
   Form->show();
-  Form->resize(356, 548);
+  Form->resize(356, 548 + Form->MenuBar->height());
   QCoreApplication::processEvents();
   const std::vector<std::pair<const char*, QRect>> Expected = {
       {"DeviceGroup", {0, 0, 356, 48}},          {"DeviceCombo", {8, 16, 252, 21}},

@@ -319,8 +319,8 @@ TEST_F(TReferenceTest, ShownInEngineeringUnitsOneQuantityARow) {
       {"Largest gap", {"0 s", "0 s"}, {"0 \u00B5s", "0 \u00B5s"}},
       {"D2 freq", {"\u2014", "2 kHz"}, {"\u2014", "2000 Hz"}},
       {"D3 high max", {"500 \u00B5s", "\u2014"}, {"500 \u00B5s", "\u2014"}},
-      {"B", {"2.6007 ms"}, {"2600.7 \u00B5s"}},
-      {"1/\u0394t", {"454.483 Hz"}, {"454.483479525519 Hz"}},
+      {"B", {"2.6 ms"}, {"2600 \u00B5s"}},  // the time of the line shown
+      {"1/\u0394t", {"454.545 Hz"}, {"454.545454545455 Hz"}},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(C.Shown, Values(Shown, C.Name)) << C.Name;
