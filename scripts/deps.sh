@@ -18,7 +18,7 @@ vantrel_need() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# python3-pandas: a test runs README's pandas line. libkissfft-dev: the spectrum.
+# python3-pandas: a test runs the pandas line of docs/formats.md. libkissfft-dev: the spectrum.
 # libhdf5-dev: the HDF5 export; python3-h5py and hdf5-tools read the exports back in tests.
 # poppler-utils: a test renders the burst view's PDF with pdftoppm.
 VANTREL_BUILD_PACKAGES=(build-essential cmake libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev python3-pandas

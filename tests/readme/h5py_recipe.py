@@ -1,7 +1,7 @@
-"""Runs README.md's h5py lines, and the h5dump it names, on an HDF5 export of a log that vantrel-replay writes,
+"""Runs the h5py lines of docs/formats.md, and the h5dump it names, on an HDF5 export of a log that vantrel-replay writes,
 so that the documentation cannot drift from the file's layout.
 
-usage: h5py_recipe.py README.md MAKE-STREAM VANTREL-REPLAY VANTREL-VIEW
+usage: h5py_recipe.py FORMATS.md MAKE-STREAM VANTREL-REPLAY VANTREL-VIEW
 """
 import os
 import subprocess
@@ -34,7 +34,7 @@ def main(readme, make_stream, replay, view):
     for name in NAMES:
         assert f'DATASET "{name}"' in structure, (name, structure)
     assert f"( {len(lines)} )" in structure and 'ATTRIBUTE "vantrel_version"' in structure, structure
-    print(f"README's h5py lines read {len(frame)} records")
+    print(f"The guide's h5py lines read {len(frame)} records")
 
 
 if __name__ == "__main__":

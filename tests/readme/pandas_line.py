@@ -1,7 +1,7 @@
-"""Runs README.md's own pandas line on a log that vantrel-replay writes, so that the
+"""Runs the pandas line of docs/formats.md on a log that vantrel-replay writes, so that the
 documentation cannot drift from what the log holds.
 
-usage: pandas_line.py README.md VANTREL-REPLAY
+usage: pandas_line.py FORMATS.md VANTREL-REPLAY
 """
 import os
 import re
@@ -84,7 +84,7 @@ def main(readme, replay):
     assert log["Note"].isna().sum() == notes.count(False), "lines without a ninth field"
     assert sum(notes) > 10
     check_no_dtype_warning(snippet, replay, log_name)
-    print(f"README's pandas line read {len(log)} lines, {sum(notes)} with the ninth field, and a long log without a warning")
+    print(f"The guide's pandas line read {len(log)} lines, {sum(notes)} with the ninth field, and a long log without a warning")
 
 
 if __name__ == "__main__":

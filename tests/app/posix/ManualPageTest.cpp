@@ -1,6 +1,6 @@
 // The manual pages and the help keep up with the programs: vantrel-view's page names
 // every option of its usage and every key of its summary, and the recorder's help
-// and README's table every exit status its page gives.
+// and the command-line guide's table every exit status its page gives.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -50,7 +50,7 @@ TEST(ManualPage, TheViewsNamesEveryOptionAndEverySummaryKey) {
 
 TEST(ManualPage, TheRecordersHelpAndReadmeGiveEveryExitStatus) {
   const std::string Page = SourceFile("data/man/vantrel-record.1");
-  const std::string Readme = SourceFile("README.md");
+  const std::string Readme = SourceFile("docs/command-line.md");
   FILE* Pipe = popen(("'" + std::string(VANTREL_RECORD) + "' --help").c_str(), "r");
   ASSERT_NE(Pipe, nullptr);
   std::string Help;
