@@ -33,8 +33,8 @@ VANTREL_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils appstream python3)
 # dpkg-source and ninja to build Qt, HDF5 and KissFFT for Windows from Debian's source;
 # zlib for Windows for HDF5's deflate; h5py to read the Windows exports back; nsis and
 # zip for the installer and the zip; a virtual X server and xdotool to try the window;
-# librsvg2-bin and icoutils to render the programs' icon.
+# librsvg2-bin and icoutils to render the programs' icon; DejaVu for the window tests.
 VANTREL_WINDOWS_PACKAGES=(build-essential cmake g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
                           wine64 googletest libgtest-dev python3 qt6-base-dev qt6-base-dev-tools
                           dpkg-dev ninja-build libz-mingw-w64-dev python3-h5py nsis zip xvfb x11-utils xdotool
-                          librsvg2-bin icoutils)
+                          librsvg2-bin icoutils fonts-dejavu-core)

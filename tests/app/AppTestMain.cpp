@@ -16,6 +16,14 @@ class TFreshSettings : public testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef VANTREL_TEST_FONTS
+  // Offscreen on Windows, Qt draws with the fonts of one folder only, and ships none:
+  // without them every character is the same empty box, as wide as the font is high,
+  // and texts measure nothing like a real font's. The folder holds DejaVu Sans alone,
+  // which fontconfig gives for "Sans Serif" on Linux, so that every family falls back
+  // to it. Set here because wine passes no QT_* variable on from the environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) qputenv("QT_QPA_FONTDIR", VANTREL_TEST_FONTS);
+#endif
   const TTempDir Settings;
   // The programs that tests start find the same settings.
   qputenv("XDG_CONFIG_HOME", Settings.Path().string().c_str());
