@@ -47,6 +47,7 @@
 #include "logread/LogFile.h"
 #include "logread/LogOverview.h"
 #include "logread/LogReader.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 constexpr int FollowIntervalMs = 200;
@@ -368,7 +369,7 @@ void TBurstViewForm::FollowBurst(const TBurst& Burst) {
   CancelJob();  // the burst armed since wins
   FFollowed.reset(new TFollowed{
       Burst, Burst.Envelope(),
-      std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName()).string(),
+      Utf8FromPath(std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName())),
       QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
   FLogPath = FFollowed->LogPath;
   Plot->SetLog(FLogPath);

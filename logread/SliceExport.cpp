@@ -10,6 +10,7 @@
 #include "logread/RecordScan.h"
 #include "logread/ReplacingFile.h"
 #include "logread/TimeSearch.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -39,9 +40,10 @@ TSliceExport Copy(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, 
 
 void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) {
   std::error_code Error;
-  if (std::filesystem::equivalent(LogPath, OutPath, Error))
+  const std::filesystem::path Out = PathFromUtf8(OutPath);
+  if (std::filesystem::equivalent(PathFromUtf8(LogPath), Out, Error))
     throw EFCreateError(OutPath, std::string("it is the log being exported"));
-  const std::filesystem::file_status Status = std::filesystem::status(OutPath, Error);
+  const std::filesystem::file_status Status = std::filesystem::status(Out, Error);
   if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status))
     throw EFCreateError(OutPath, std::string("not a regular file"));
 }

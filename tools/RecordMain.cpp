@@ -15,6 +15,7 @@
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
+#include "platform/Utf8Path.h"
 #include "tools/HelpOption.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
@@ -56,7 +57,7 @@ TRecordStatus Record(TRecorder& Recorder, std::int32_t DeviceIndex) {
 
 // A script reads the path from standard output: one it never got is a failure.
 bool PrintLogPath(const std::filesystem::path& Path) {
-  if (std::printf("%s\n", Path.string().c_str()) >= 0 && std::fflush(stdout) == 0) return true;
+  if (std::printf("%s\n", Utf8FromPath(Path).c_str()) >= 0 && std::fflush(stdout) == 0) return true;
   PrintError("Cannot write the log's path to standard output: " + std::generic_category().message(errno));
   return false;
 }

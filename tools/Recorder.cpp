@@ -6,6 +6,7 @@
 #include "acquisition/AcqState.h"
 #include "format/CsvFormat.h"
 #include "logging/StopCause.h"
+#include "platform/Utf8Path.h"
 #include "tools/RawCapture.h"
 
 namespace {
@@ -31,7 +32,7 @@ void TRecorder::Run(std::int32_t DeviceIndex) {
   DurationMicros.store(FOptions.DurationMicros);
   {
     std::optional<TRawCapture> Raw;
-    if (!FOptions.RawFile.empty()) Raw.emplace(FOptions.RawFile.string());
+    if (!FOptions.RawFile.empty()) Raw.emplace(Utf8FromPath(FOptions.RawFile));
     try {
       FBurst.Arm(DeviceIndex);
     } catch (...) {
@@ -126,7 +127,7 @@ void TRecorder::AppendLine(const std::string& Line) {
   std::fprintf(stderr, "%s\n", Line.c_str());
 }
 
-void TRecorder::ShowLogFileName(const std::string& FileName) { FLogPath = FOptions.OutputDir / FileName; }
+void TRecorder::ShowLogFileName(const std::string& FileName) { FLogPath = (FOptions.OutputDir / FileName).make_preferred(); }
 
 void TRecorder::ShowArmed() {
   FArmedAt = TClock::now();
