@@ -4,8 +4,10 @@
 
 #include "app/MainUnit.h"
 #include "app/Colours.h"
+#include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/StopSignalRelay.h"
+#include "platform/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "tools/HelpOption.h"
@@ -29,6 +31,9 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Vantrel");
   QApplication::setOrganizationName("Vantrel");
   UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
+  SetDeviceLibraryNotice([](const std::string& Line) {
+    ShowMessageBox(nullptr, {QMessageBox::Critical, "Vantrel", QString::fromStdString(Line), true});
+  });
   TMainForm Form;
   MainForm = &Form;
   SetStopSignalWindow(&Form);
