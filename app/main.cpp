@@ -7,6 +7,7 @@
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/StopSignalRelay.h"
+#include "platform/Console.h"
 #include "platform/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
@@ -21,6 +22,8 @@ constexpr char Help[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1) UseParentConsole();
+  UseUtf8Console();
   // Answered without a display, before any application object.
   if (const std::optional<int> Status = AnswerHelpOrVersion(argc, argv, "vantrel", Usage, Help)) return *Status;
   KeepBlockTextsInTheHeap();

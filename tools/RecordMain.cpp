@@ -12,7 +12,9 @@
 #include "control/DeviceList.h"
 #include "logging/Exceptions.h"
 #include "logging/MainWindowPort.h"
+#include "platform/Console.h"
 #include "platform/HeapTuning.h"
+#include "platform/ProgramArguments.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
@@ -77,8 +79,12 @@ constexpr char Help[] =
     "  --help, --version    this text, the version\n"
     "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 130 interrupted.\n";
 
-int main(int Argc, char** Argv) {
+int main(int argc, char** argv) {
   KeepBlockTextsInTheHeap();
+  UseUtf8Console();
+  TProgramArguments Arguments(argc, argv);
+  const int Argc = Arguments.Count();
+  char** Argv = Arguments.Values();
   if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-record", RecordUsage, Help))
     return *Status;
   TRecordOptions Options;
@@ -99,7 +105,8 @@ int main(int Argc, char** Argv) {
   } catch (const EUsage& E) {
     return UsageError(E);
   }
-  TProgressLine Progress(stderr, !Options.Quiet && StandardErrorIsTerminal());
+  const bool ShowsProgress = !Options.Quiet && StandardErrorIsTerminal();
+  TProgressLine Progress(stderr, ShowsProgress, ShowsProgress && StandardErrorTakesEscapes());
   TRecorder Recorder(Queue, Options, Progress);
   const TRecordStatus Status = Record(Recorder, DeviceIndex);
   if (Recorder.LogPath() && !PrintLogPath(*Recorder.LogPath()) && Status == rsRecorded) return rsFailed;
