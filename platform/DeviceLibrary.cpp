@@ -26,6 +26,7 @@ struct TDeviceLibrary {
 [[noreturn]] void Fail(const std::string& Why) {
   const std::string Line = "Cannot load the device library: " + Why;
   std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);  // _Exit flushes nothing
   if (Notice) Notice(Line);
   std::_Exit(127);
 }

@@ -62,6 +62,7 @@ void TProgressLine::Clear() {
 void TProgressLine::Finish() {
   if (!FShown) return;
   std::fprintf(FOut, "\n");
+  std::fflush(FOut);
   FShown = false;
   FShownWidth = 0;
 }

@@ -21,7 +21,10 @@ void RemoveUnused(const std::filesystem::path& RawFile) {
 }
 }  // namespace
 
-void PrintError(const std::string& Text) { std::fprintf(stderr, "vantrel-record: %s\n", Text.c_str()); }
+void PrintError(const std::string& Text) {
+  std::fprintf(stderr, "vantrel-record: %s\n", Text.c_str());
+  std::fflush(stderr);
+}
 
 TRecorder::TRecorder(TPostedQueue& Queue, const TRecordOptions& Options, TProgressLine& Progress)
     : FQueue(Queue), FOptions(Options), FProgress(Progress), FBurst(*this, Options.OutputDir) {}
@@ -125,9 +128,12 @@ void TRecorder::ShowProgress(bool Now) {
 void TRecorder::AppendLine(const std::string& Line) {
   FProgress.Clear();
   std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);  // where it is buffered (a Windows console), shown as it happens
 }
 
-void TRecorder::ShowLogFileName(const std::string& FileName) { FLogPath = (FOptions.OutputDir / FileName).make_preferred(); }
+void TRecorder::ShowLogFileName(const std::string& FileName) {
+  FLogPath = (FOptions.OutputDir / FileName).make_preferred();
+}
 
 void TRecorder::ShowArmed() {
   FArmedAt = TClock::now();
