@@ -632,7 +632,8 @@ void TBurstViewForm::SaveImageClicked() {
   if (Path.isEmpty()) return;
   if (QFileInfo(Path).suffix().isEmpty()) Path += Filter.startsWith("PDF") ? ".pdf" : ".png";
   RememberFolderOf(SettingKeys::ImageFolder, Path);
-  if (!SaveImage(Path)) return ReportError("Cannot write the picture to '" + Path.toStdString() + "'.");
+  if (!SaveImage(Path))
+    return ReportError("Cannot write the picture to '" + QDir::toNativeSeparators(Path).toStdString() + "'.");
   ShowMessage("Saved the picture as " + QFileInfo(Path).fileName() + ".");
 }
 
