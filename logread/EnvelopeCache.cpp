@@ -1,7 +1,6 @@
 #include "logread/EnvelopeCache.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "logread/SnapshotCheck.h"
+#include "platform/Environment.h"
 #include "platform/FileChangeTime.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/Utf8Path.h"
@@ -135,10 +135,7 @@ TEnvelopeCache::TEnvelopeCache(fs::path Folder, std::uintmax_t CapBytes)
     : FFolder(std::move(Folder)), FCapBytes(CapBytes) {}
 
 fs::path TEnvelopeCache::DefaultFolder() {
-  auto Variable = [](const char* Name) {
-    const char* Value = std::getenv(Name);
-    return fs::path(Value ? Value : "");
-  };
+  auto Variable = [](const char* Name) { return PathFromUtf8(EnvironmentVariable(Name)); };
   // A relative XDG_CACHE_HOME is to be ignored.
   if (const fs::path Xdg = Variable("XDG_CACHE_HOME"); Xdg.is_absolute()) return Xdg / "vantrel";
   if (const fs::path Home = Variable("HOME"); !Home.empty()) return Home / ".cache" / "vantrel";
