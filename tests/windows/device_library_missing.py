@@ -6,7 +6,8 @@ when the one beside it lacks a function, and use a maker's one beside it; the vi
 must answer --version and --summary without any; the window must show the line in a
 message box and end with 127.
 
-usage: device_library_missing.py MAKE_STREAM HOST_REPLAY MAKER_DLL PARTIAL_DLL RECORD APP_DIR -- EMULATOR... -- WINDOW_EMULATOR...
+usage: device_library_missing.py MAKE_STREAM HOST_REPLAY MAKER_DLL PARTIAL_DLL RECORD APP_DIR -- EMULATOR...
+       -- scripts/wine-run WINDOW_PREFIX
 """
 import os
 import shutil
@@ -80,6 +81,9 @@ def main():
         expect("view --version without KORVEL.dll", (status, out.startswith("vantrel-view ")), (0, True))
         status, out, err = run(emulator, view / "vantrel-view.exe", work, "--summary", "Z:" + str(log).replace("/", "\\"))
         expect("view --summary without KORVEL.dll", (status, '"records":' in out), (0, True))
+        # The window's program must start its prefix's server itself, on this display
+        # (scripts/wine-session.sh): one that another test's window left must end first.
+        subprocess.run(["/usr/lib/wine/wineserver", "-w"], env=dict(os.environ, WINEPREFIX=window_emulator[1]))
         with XServer() as x:
             with x.run(window_emulator + [str(view / "vantrel.exe")], work) as program:
                 box = x.window("^Vantrel$", program)
