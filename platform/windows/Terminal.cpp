@@ -14,5 +14,6 @@ bool StandardErrorTakesEscapes() {
   const HANDLE Console = GetStdHandle(STD_ERROR_HANDLE);
   DWORD Mode = 0;
   if (!GetConsoleMode(Console, &Mode)) return false;
-  return (Mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) || SetConsoleMode(Console, Mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+  constexpr DWORD Escapes = ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  return (Mode & Escapes) || SetConsoleMode(Console, Mode | Escapes);
 }
