@@ -53,6 +53,7 @@
 #include "logread/LogOverview.h"
 #include "logread/LogReader.h"
 #include "logread/TimeOrder.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 constexpr int FollowIntervalMs = 200;
@@ -431,7 +432,7 @@ void TBurstViewForm::FollowBurst(const TBurst& Burst) {
   CancelJob();  // the burst armed since wins
   FFollowed.reset(new TFollowed{
       Burst, Burst.Envelope(),
-      std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName()).string(),
+      Utf8FromPath(std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName())),
       QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
   FKeeper->Leave();
   FLogPath = FFollowed->LogPath;
@@ -699,7 +700,8 @@ void TBurstViewForm::SaveImageClicked() {
   if (Path.isEmpty()) return;
   if (QFileInfo(Path).suffix().isEmpty()) Path += Filter.startsWith("PDF") ? ".pdf" : ".png";
   RememberFolderOf(SettingKeys::ImageFolder, Path);
-  if (!SaveImage(Path)) return ReportError("Cannot write the picture to '" + Path.toStdString() + "'.");
+  if (!SaveImage(Path))
+    return ReportError("Cannot write the picture to '" + QDir::toNativeSeparators(Path).toStdString() + "'.");
   ShowMessage("Saved the picture as " + QFileInfo(Path).fileName() + ".");
 }
 

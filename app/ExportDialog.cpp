@@ -1,6 +1,7 @@
 #include "app/ExportDialog.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -22,7 +23,7 @@ TExportDialog::TExportDialog(const TExportPlan& Plan, const QString& SuggestedPa
   PlanLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
   PlanLabel->setWordWrap(true);
   auto* PathRow = new QHBoxLayout;
-  PathEdit = new QLineEdit(SuggestedPath, this);
+  PathEdit = new QLineEdit(QDir::toNativeSeparators(SuggestedPath), this);
   PathEdit->setMinimumWidth(360);
   auto* BrowseButton = new QPushButton("Browse\u2026", this);
   PathRow->addWidget(PathEdit, 1);
@@ -45,9 +46,9 @@ void TExportDialog::Browse() {
       QFileDialog::getSaveFileName(this, windowTitle(), PathEdit->text(), ExportFilters(), &FFilter);
   if (Chosen.isEmpty()) return;
   // A name typed without an extension gets the chosen format's.
-  PathEdit->setText(QFileInfo(Chosen).suffix().isEmpty()
-                        ? Chosen + "." + ExportFormatFor(Chosen, FFilter).Suffix
-                        : Chosen);
+  PathEdit->setText(QDir::toNativeSeparators(QFileInfo(Chosen).suffix().isEmpty()
+                                                 ? Chosen + "." + ExportFormatFor(Chosen, FFilter).Suffix
+                                                 : Chosen));
 }
 
 QString TExportDialog::Path() const { return PathEdit->text().trimmed(); }

@@ -36,6 +36,7 @@
 #include "app/StatusText.h"
 #include "app/WindowFont.h"
 #include "logging/Exceptions.h"
+#include "platform/Utf8Path.h"
 
 TMainForm* MainForm = nullptr;
 
@@ -129,13 +130,13 @@ void TMainForm::CreateActions() {
 
 QString TMainForm::LogFolder() const {
   const std::filesystem::path& Folder = FBurst.LogFolder();
-  return Folder.empty() ? QDir::currentPath() : QString::fromStdString(Folder.string());
+  return Folder.empty() ? QDir::currentPath() : QString::fromStdString(Utf8FromPath(Folder));
 }
 
 void TMainForm::ChooseLogFolder() {
   const QString Folder = QFileDialog::getExistingDirectory(this, "Folder for the logs", LogFolder());
   if (Folder.isEmpty()) return;
-  FBurst.SetLogFolder(Folder.toStdString());
+  FBurst.SetLogFolder(PathFromUtf8(QDir::toNativeSeparators(Folder).toStdString()));
   SetSetting(SettingKeys::LogFolder, Folder);
 }
 

@@ -28,5 +28,5 @@ TSavedLogFolder SavedLogFolder() {
                                                  ? NotUtf8Reason
                                                  : LogFolderRefusal(Folder.toStdString());
   if (Refusal) return {{}, LogFolderRefusedLine(*Refusal)};
-  return {PathFromUtf8(Folder.toStdString()), {}};
+  return {PathFromUtf8(QDir::toNativeSeparators(Folder).toStdString()), {}};
 }

@@ -12,12 +12,24 @@
 #include "app/ViewCommand.h"
 #include "app/ProgramIcon.h"
 #include "export/ExportCommand.h"
+#include "platform/Console.h"
+#include "platform/ProgramArguments.h"
+
+namespace {
+bool IsOption(const QString& Argument) { return Argument.size() > 1 && Argument.startsWith('-'); }
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> Status = AnswerViewCommand(argc, argv)) return *Status;
+  // The command line's answers and errors go to the console it was typed in; the
+  // window alone leaves that console to its shell.
+  if (argc > 1 && std::string_view(argv[1]).starts_with('-')) UseParentConsole();
+  UseUtf8Console();
+  TProgramArguments Utf8(argc, argv);
+  if (const std::optional<int> Status = AnswerViewCommand(Utf8.Count(), Utf8.Values())) return *Status;
   // The export needs no display: done before any application object.
-  if (argc > 1 && std::string_view(argv[1]) == "--export")
-    return RunExportCommand(std::vector<std::string_view>(argv + 2, argv + argc), std::cerr);
+  if (Utf8.Count() > 1 && std::string_view(Utf8.Values()[1]) == "--export")
+    return RunExportCommand(std::vector<std::string_view>(Utf8.Values() + 2, Utf8.Values() + Utf8.Count()), std::cerr);
+  // Qt reads the wide command line itself, given the runtime's argv unchanged.
   QApplication Application(argc, argv);
   QApplication::setApplicationName("Vantrel");
   QApplication::setOrganizationName("Vantrel");
@@ -27,7 +39,9 @@ int main(int argc, char** argv) {
   UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
-  if (Arguments.size() > 2) {
+  const bool Unknown = Arguments.size() == 2 && IsOption(Arguments[1]);
+  if (Unknown) std::cerr << "unknown option '" << Arguments[1].toStdString() << "'\n";
+  if (Arguments.size() > 2 || Unknown) {
     std::cerr << ViewUsage << '\n';
     return 2;
   }

@@ -4,9 +4,12 @@
 
 #include "app/MainUnit.h"
 #include "app/Colours.h"
+#include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/StopSignalRelay.h"
 #include "app/ProgramIcon.h"
+#include "platform/Console.h"
+#include "platform/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "tools/HelpOption.h"
@@ -20,6 +23,8 @@ constexpr char Help[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1) UseParentConsole();
+  UseUtf8Console();
   // Answered without a display, before any application object.
   if (const std::optional<int> Status = AnswerHelpOrVersion(argc, argv, "vantrel", Usage, Help)) return *Status;
   KeepBlockTextsInTheHeap();
@@ -33,6 +38,9 @@ int main(int argc, char** argv) {
   UseProgramIcon();
 #endif
   UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
+  SetDeviceLibraryNotice([](const std::string& Line) {
+    ShowMessageBox(nullptr, {QMessageBox::Critical, "Vantrel", QString::fromStdString(Line), true});
+  });
   TMainForm Form;
   MainForm = &Form;
   SetStopSignalWindow(&Form);

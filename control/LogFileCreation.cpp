@@ -3,6 +3,7 @@
 #include "logging/Exceptions.h"
 #include "platform/FileHandle.h"
 #include "platform/LocalTime.h"
+#include "platform/Utf8Path.h"
 
 TLocalDateTime ReadLocalTime() {
   const std::tm Local = ReadSystemLocalTime();
@@ -21,12 +22,12 @@ TCreatedLog CreateLogWriter(const TLocalDateTime& T, const std::filesystem::path
     std::string Name = LogFileNameAttempt(T, Attempt);
     try {
       // Create-new, so that two arms in one second can never clobber each other.
-      return {std::make_unique<TLogThread>((Folder / Name).string(), fmLogFileNew), Name};
+      return {std::make_unique<TLogThread>(ShownPath(Folder / Name), fmLogFileNew), Name};
     } catch (const EFCreateError& E) {
       if (!IsFileExistsError(E.OSErrorCode)) throw;
     }
   }
   // Not a second's arms: something answers every name with "exists".
-  throw EFCreateError((Folder / LogFileNameAttempt(T, 1)).string(),
+  throw EFCreateError(ShownPath(Folder / LogFileNameAttempt(T, 1)),
                       "it and the next " + std::to_string(MaxLogFileNameAttempts - 1) + " numbered names exist");
 }

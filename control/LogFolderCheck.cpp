@@ -48,10 +48,6 @@ std::optional<std::string> LogFolderRefusal(const std::string& Folder) {
   return std::nullopt;
 }
 
-std::filesystem::path PathFromUtf8(const std::string& Folder) {
-  return std::filesystem::path(std::u8string(Folder.begin(), Folder.end()));
-}
-
 std::string LogFolderRefusedLine(const std::string& Reason) {
   return "The folder for the logs in the settings " + Reason + ": the logs go to the working folder.";
 }

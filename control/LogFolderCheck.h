@@ -4,9 +4,10 @@
 // puts the log elsewhere, or nowhere.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/Utf8Path.h"
 
 inline constexpr char NotUtf8Reason[] = "is not valid UTF-8";
 
@@ -14,9 +15,6 @@ inline constexpr char NotUtf8Reason[] = "is not valid UTF-8";
 // NUL character", "does not exist", "is not a folder"); none when it can. Any name
 // is accepted otherwise, whatever its script.
 std::optional<std::string> LogFolderRefusal(const std::string& Folder);
-
-// Folder (UTF-8) as the system names it.
-std::filesystem::path PathFromUtf8(const std::string& Folder);
 
 // The memo's line for a folder from the settings that was refused for Reason.
 std::string LogFolderRefusedLine(const std::string& Reason);

@@ -1,6 +1,6 @@
 // The seven functions of the device library and its data callback. Any library that
-// exports these replaces the simulated one: on Windows a KORVEL.dll beside the
-// program, elsewhere the libKORVEL.so that vantrel_device_library (platform/) finds.
+// exports these replaces the simulated one: the KORVEL.dll or libKORVEL.so that
+// vantrel_device_library (platform/) finds.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,12 @@
 #define KORVEL_CALL
 #endif
 
+// Callers reach the functions through vantrel_device_library, which loads the library
+// at run time, or (tests) through KORVEL's import library: neither needs dllimport.
 #if defined(_WIN32) && defined(KORVEL_BUILDING_LIBRARY)
 #define KORVEL_EXPORT __declspec(dllexport)
 #elif defined(_WIN32)
-#define KORVEL_EXPORT __declspec(dllimport)
+#define KORVEL_EXPORT
 #else
 #define KORVEL_EXPORT __attribute__((visibility("default")))
 #endif

@@ -17,6 +17,7 @@
 #include "logread/RangeLines.h"
 #include "logread/ReplacingFile.h"
 #include "logread/SliceExport.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ std::optional<std::uint64_t> WriteHdf5(const TLogFile& File, const TExportOption
   } catch (const TCancelled&) {
     return std::nullopt;
   }
-  Out.Finish(std::filesystem::path(File.Path()).filename().string());
+  Out.Finish(Utf8FromPath(PathFromUtf8(File.Path()).filename()));
   return Out.Records();
 }
 

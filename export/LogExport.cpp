@@ -7,11 +7,12 @@
 #include "export/CsvExporter.h"
 #include "export/Hdf5Exporter.h"
 #include "logread/LogFile.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
 std::string LowerExtension(const std::string& Path) {
-  std::string Extension = std::filesystem::path(Path).extension().string();
+  std::string Extension = Utf8FromPath(PathFromUtf8(Path).extension());
   std::transform(Extension.begin(), Extension.end(), Extension.begin(),
                  [](unsigned char C) { return static_cast<char>(std::tolower(C)); });
   return Extension;

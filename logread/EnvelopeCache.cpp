@@ -1,7 +1,6 @@
 #include "logread/EnvelopeCache.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -10,8 +9,10 @@
 #include <vector>
 
 #include "logread/SnapshotCheck.h"
+#include "platform/Environment.h"
 #include "platform/FileChangeTime.h"
 #include "platform/ReadOnlyFile.h"
+#include "platform/Utf8Path.h"
 
 namespace fs = std::filesystem;
 
@@ -48,13 +49,6 @@ std::uint64_t Fnv(const void* Data, std::size_t Count, std::uint64_t Hash = FnvB
   return Hash;
 }
 
-fs::path FromUtf8(const std::string& Text) { return fs::path(std::u8string(Text.begin(), Text.end())); }
-
-std::string Utf8(const fs::path& Path) {
-  const std::u8string Text = Path.u8string();
-  return {Text.begin(), Text.end()};
-}
-
 std::uint64_t EntryBytes(const TEntryHead& Head) {
   return sizeof Head + Head.PathBytes + Head.BucketCount * sizeof(TEnvelopeBucket) + sizeof(TChecksum);
 }
@@ -70,7 +64,7 @@ bool IsEntryOf(const TEntryHead& Head, const TLogKey& Key) {
 // The entry's bytes, whole and as written, when it is a regular file that belongs to
 // Key. Opening never waits: a FIFO put in an entry's place is not a file to read.
 std::optional<std::vector<char>> ReadEntry(const fs::path& Entry, const TLogKey& Key) {
-  const TReadOnlyFile File(Utf8(Entry));
+  const TReadOnlyFile File(Utf8FromPath(Entry));
   TEntryHead Head;
   int Error = 0;
   if (File.OpenError() != 0 || File.ReadAt(0, &Head, sizeof Head, Error) != static_cast<std::int64_t>(sizeof Head) ||
@@ -124,9 +118,9 @@ std::optional<std::uint64_t> HashOfEnds(const TReadOnlyFile& File, std::uint64_t
 
 std::optional<TLogKey> LogKeyOf(const std::string& Path) {
   std::error_code Error;
-  const fs::path Log = fs::absolute(FromUtf8(Path), Error).lexically_normal();
+  const fs::path Log = fs::absolute(PathFromUtf8(Path), Error).lexically_normal();
   if (Error) return std::nullopt;
-  const std::string Name = Utf8(Log);
+  const std::string Name = Utf8FromPath(Log);
   const TReadOnlyFile File(Name);
   if (File.OpenError() != 0) return std::nullopt;
   const std::uint64_t Size = File.Size();
@@ -141,10 +135,7 @@ TEnvelopeCache::TEnvelopeCache(fs::path Folder, std::uintmax_t CapBytes)
     : FFolder(std::move(Folder)), FCapBytes(CapBytes) {}
 
 fs::path TEnvelopeCache::DefaultFolder() {
-  auto Variable = [](const char* Name) {
-    const char* Value = std::getenv(Name);
-    return fs::path(Value ? Value : "");
-  };
+  auto Variable = [](const char* Name) { return PathFromUtf8(EnvironmentVariable(Name)); };
   // A relative XDG_CACHE_HOME is to be ignored.
   if (const fs::path Xdg = Variable("XDG_CACHE_HOME"); Xdg.is_absolute()) return Xdg / "vantrel";
   if (const fs::path Home = Variable("HOME"); !Home.empty()) return Home / ".cache" / "vantrel";

@@ -6,6 +6,7 @@
 
 #include "logging/Exceptions.h"
 #include "platform/FileReplace.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -20,10 +21,10 @@ std::string TemporaryBeside(const std::string& File) {
   std::uniform_int_distribution<std::size_t> Pick(0, sizeof Letters - 2);
   std::string Tag(6, ' ');
   for (char& C : Tag) C = Letters[Pick(Random)];
-  const std::filesystem::path Path(File);
+  const std::filesystem::path Path = PathFromUtf8(File);
   std::string Name = ".";
-  Name.append(Path.filename().string()).append(".").append(Tag).append(".part");
-  return (Path.parent_path() / Name).string();
+  Name.append(Utf8FromPath(Path.filename())).append(".").append(Tag).append(".part");
+  return Utf8FromPath(Path.parent_path() / PathFromUtf8(Name));
 }
 
 TFileHandle OpenTemporary(const std::string& Name, TFileCreation Creation, int& Error) {

@@ -9,6 +9,7 @@
 #include "logread/RangeLines.h"
 #include "logread/RecordScan.h"
 #include "logread/ReplacingFile.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 
@@ -29,9 +30,10 @@ TSliceExport Copy(const TLogFile& File, const TRangeLines& Lines, TLogStream& Ou
 
 void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) {
   std::error_code Error;
-  if (std::filesystem::equivalent(LogPath, OutPath, Error))
+  const std::filesystem::path Out = PathFromUtf8(OutPath);
+  if (std::filesystem::equivalent(PathFromUtf8(LogPath), Out, Error))
     throw EFCreateError(OutPath, std::string("it is the log being exported"));
-  const std::filesystem::file_status Status = std::filesystem::status(OutPath, Error);
+  const std::filesystem::file_status Status = std::filesystem::status(Out, Error);
   if (std::filesystem::exists(Status) && !std::filesystem::is_regular_file(Status))
     throw EFCreateError(OutPath, std::string("not a regular file"));
 }

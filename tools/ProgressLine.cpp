@@ -14,7 +14,23 @@ std::string Fixed(double Value, int Decimals) {
 
 // Back to the start of the line, and everything after the cursor erased.
 constexpr char ReturnAndErase[] = "\r\x1b[K";
+
+// The characters of UTF-8 Text: every byte but a continuation byte starts one.
+std::size_t Width(const std::string& Text) {
+  std::size_t Characters = 0;
+  for (const char C : Text) Characters += (static_cast<unsigned char>(C) & 0xC0) != 0x80;
+  return Characters;
+}
 }  // namespace
+
+// Text from the start of the line, with nothing of the old text left after it.
+std::string TProgressLine::Erased(const std::string& Text) const {
+  if (FEscapes) return ReturnAndErase + Text;
+  const std::size_t Covered = Width(Text);
+  std::string Line = "\r" + Text;
+  if (Covered < FShownWidth) Line.append(FShownWidth - Covered, ' ').append("\r").append(Text);
+  return Line;
+}
 
 std::string ProgressText(const TProgress& P) {
   if (P.State == asWaiting) {
@@ -29,20 +45,24 @@ std::string ProgressText(const TProgress& P) {
 
 void TProgressLine::Show(const std::string& Text) {
   if (!FEnabled) return;
-  std::fprintf(FOut, "%s%s", ReturnAndErase, Text.c_str());
+  std::fputs(Erased(Text).c_str(), FOut);
   std::fflush(FOut);
   FShown = true;
+  FShownWidth = Width(Text);
 }
 
 void TProgressLine::Clear() {
   if (!FShown) return;
-  std::fprintf(FOut, "%s", ReturnAndErase);
+  std::fputs(Erased("").c_str(), FOut);
   std::fflush(FOut);
   FShown = false;
+  FShownWidth = 0;
 }
 
 void TProgressLine::Finish() {
   if (!FShown) return;
   std::fprintf(FOut, "\n");
+  std::fflush(FOut);
   FShown = false;
+  FShownWidth = 0;
 }

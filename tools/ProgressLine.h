@@ -26,8 +26,10 @@ std::string ProgressText(const TProgress& P);
 
 class TProgressLine {
  public:
-  // Shows nothing unless Enabled: then Out must be a terminal.
-  TProgressLine(std::FILE* Out, bool Enabled) : FOut(Out), FEnabled(Enabled) {}
+  // Shows nothing unless Enabled: then Out must be a terminal. One that takes no
+  // escape sequences (a console of Windows before 10) has the line's old text
+  // overwritten with spaces instead of erased.
+  TProgressLine(std::FILE* Out, bool Enabled, bool Escapes) : FOut(Out), FEnabled(Enabled), FEscapes(Escapes) {}
   bool Enabled() const { return FEnabled; }
   void Show(const std::string& Text);
   // Takes the line away, so that the next output starts on a clean line.
@@ -36,7 +38,11 @@ class TProgressLine {
   void Finish();
 
  private:
+  std::string Erased(const std::string& Text) const;
+
   std::FILE* FOut;
   bool FEnabled;
+  bool FEscapes;
   bool FShown = false;
+  std::size_t FShownWidth = 0;  // characters
 };

@@ -12,9 +12,12 @@
 #include "control/DeviceList.h"
 #include "logging/Exceptions.h"
 #include "logging/MainWindowPort.h"
+#include "platform/Console.h"
 #include "platform/HeapTuning.h"
+#include "platform/ProgramArguments.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
+#include "platform/Utf8Path.h"
 #include "tools/HelpOption.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
@@ -56,7 +59,7 @@ TRecordStatus Record(TRecorder& Recorder, std::int32_t DeviceIndex) {
 
 // A script reads the path from standard output: one it never got is a failure.
 bool PrintLogPath(const std::filesystem::path& Path) {
-  if (std::printf("%s\n", Path.string().c_str()) >= 0 && std::fflush(stdout) == 0) return true;
+  if (std::printf("%s\n", Utf8FromPath(Path).c_str()) >= 0 && std::fflush(stdout) == 0) return true;
   PrintError("Cannot write the log's path to standard output: " + std::generic_category().message(errno));
   return false;
 }
@@ -77,8 +80,12 @@ constexpr char Help[] =
     "Exit status: 0 recorded, 1 failed, 2 usage, 3 no trigger, 127 no device library,\n"
     "130 interrupted.\n";
 
-int main(int Argc, char** Argv) {
+int main(int argc, char** argv) {
   KeepBlockTextsInTheHeap();
+  UseUtf8Console();
+  TProgramArguments Arguments(argc, argv);
+  const int Argc = Arguments.Count();
+  char** Argv = Arguments.Values();
   if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-record", RecordUsage, Help))
     return *Status;
   TRecordOptions Options;
@@ -99,7 +106,8 @@ int main(int Argc, char** Argv) {
   } catch (const EUsage& E) {
     return UsageError(E);
   }
-  TProgressLine Progress(stderr, !Options.Quiet && StandardErrorIsTerminal());
+  const bool ShowsProgress = !Options.Quiet && StandardErrorIsTerminal();
+  TProgressLine Progress(stderr, ShowsProgress, ShowsProgress && StandardErrorTakesEscapes());
   TRecorder Recorder(Queue, Options, Progress);
   const TRecordStatus Status = Record(Recorder, DeviceIndex);
   if (Recorder.LogPath() && !PrintLogPath(*Recorder.LogPath()) && Status == rsRecorded) return rsFailed;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Utf8Path.h"
+
 namespace {
 
 double ReadTimeout(const std::string& Text) {
@@ -23,7 +25,7 @@ std::int32_t ReadDevice(const std::string& Text) {
 
 std::filesystem::path ReadPath(std::string_view Option, const std::string& Text) {
   if (Text.empty()) throw EUsage(std::string(Option) + " needs a name, not ''");
-  return Text;
+  return PathFromUtf8(Text);
 }
 
 bool TakesValue(std::string_view Option) {

@@ -6,6 +6,7 @@
 #include "acquisition/AcqState.h"
 #include "format/CsvFormat.h"
 #include "logging/StopCause.h"
+#include "platform/Utf8Path.h"
 #include "tools/RawCapture.h"
 
 namespace {
@@ -20,7 +21,10 @@ void RemoveUnused(const std::filesystem::path& RawFile) {
 }
 }  // namespace
 
-void PrintError(const std::string& Text) { std::fprintf(stderr, "vantrel-record: %s\n", Text.c_str()); }
+void PrintError(const std::string& Text) {
+  std::fprintf(stderr, "vantrel-record: %s\n", Text.c_str());
+  std::fflush(stderr);
+}
 
 TRecorder::TRecorder(TPostedQueue& Queue, const TRecordOptions& Options, TProgressLine& Progress)
     : FQueue(Queue), FOptions(Options), FProgress(Progress), FBurst(*this, Options.OutputDir) {}
@@ -31,7 +35,7 @@ void TRecorder::Run(std::int32_t DeviceIndex) {
   DurationMicros.store(FOptions.DurationMicros);
   {
     std::optional<TRawCapture> Raw;
-    if (!FOptions.RawFile.empty()) Raw.emplace(FOptions.RawFile.string());
+    if (!FOptions.RawFile.empty()) Raw.emplace(Utf8FromPath(FOptions.RawFile));
     try {
       FBurst.Arm(DeviceIndex);
     } catch (...) {
@@ -124,9 +128,12 @@ void TRecorder::ShowProgress(bool Now) {
 void TRecorder::AppendLine(const std::string& Line) {
   FProgress.Clear();
   std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);  // where it is buffered (a Windows console), shown as it happens
 }
 
-void TRecorder::ShowLogFileName(const std::string& FileName) { FLogPath = FOptions.OutputDir / FileName; }
+void TRecorder::ShowLogFileName(const std::string& FileName) {
+  FLogPath = (FOptions.OutputDir / FileName).make_preferred();
+}
 
 void TRecorder::ShowArmed() {
   FArmedAt = TClock::now();

@@ -8,8 +8,10 @@
 
 #include "acquisition/Replay.h"
 #include "logging/Exceptions.h"
+#include "platform/Console.h"
 #include "platform/FileHandle.h"
 #include "platform/HeapTuning.h"
+#include "platform/ProgramArguments.h"
 #include "platform/SystemError.h"
 #include "tools/HelpOption.h"
 #include "tools/UsageError.h"
@@ -101,8 +103,12 @@ void RefuseOutputOverInput(TFileHandle Input, const std::string& Output) {
 
 }  // namespace
 
-int main(int Argc, char** Argv) {
+int main(int argc, char** argv) {
   KeepBlockTextsInTheHeap();
+  UseUtf8Console();
+  TProgramArguments Arguments(argc, argv);
+  const int Argc = Arguments.Count();
+  char** Argv = Arguments.Values();
   if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-replay", Usage, Help)) return *Status;
   try {
     const TArguments A = ParseArguments(Argc, Argv);

@@ -3,3 +3,5 @@
 #include <unistd.h>
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+bool StandardErrorTakesEscapes() { return true; }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/windows/WideText.h"
+
 namespace {
 // One call moves at most this many bytes: the counts of ReadFile and WriteFile are
 // 32 bits, and the callers' loops send the rest.
@@ -43,7 +45,7 @@ DWORD CallBytes(std::size_t Count) { return static_cast<DWORD>(std::min(Count, M
 
 TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing,
                      TFileCreation Creation, int& OSErrorCode) {
-  const HANDLE Opened = CreateFileA(Name.c_str(), DesiredAccess(Access), ShareMode(Sharing), nullptr,
+  const HANDLE Opened = CreateFileW(WidePath(Name).c_str(), DesiredAccess(Access), ShareMode(Sharing), nullptr,
                                     Disposition(Creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   OSErrorCode = Opened == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
   return reinterpret_cast<TFileHandle>(Opened);  // INVALID_HANDLE_VALUE is -1
@@ -143,7 +145,7 @@ std::optional<TFileIdentity> RegularFileIdentity(TFileHandle Handle) {
 // No access asked: the file's attributes can be read even while another program
 // holds it without sharing.
 std::optional<TFileIdentity> RegularFileIdentity(const std::string& Name) {
-  const HANDLE File = CreateFileA(Name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  const HANDLE File = CreateFileW(WidePath(Name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (File == INVALID_HANDLE_VALUE) return std::nullopt;
   const auto Identity = RegularFileIdentity(reinterpret_cast<TFileHandle>(File));

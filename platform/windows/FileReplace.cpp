@@ -3,24 +3,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-#include <string_view>
+#include <string>
+
+#include "platform/windows/WideText.h"
 
 namespace {
-
-std::wstring Wide(const std::string& Text) {
-  const int Length = MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0);
-  std::wstring Out(static_cast<std::size_t>(Length), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Out.data(), Length);
-  return Out;
-}
-
-std::string Narrow(std::wstring_view Text) {
-  const int Length =
-      WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), nullptr, 0, nullptr, nullptr);
-  std::string Out(static_cast<std::size_t>(Length), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, Text.data(), static_cast<int>(Text.size()), Out.data(), Length, nullptr, nullptr);
-  return Out;
-}
 
 // GetFinalPathNameByHandleW's names start "\\?\" (or "\\?\UNC\" for a share).
 std::wstring WithoutLongPrefix(std::wstring Path) {
@@ -32,7 +19,7 @@ std::wstring WithoutLongPrefix(std::wstring Path) {
 }  // namespace
 
 std::string FileLinkTarget(const std::string& Name) {
-  const std::wstring WideName = Wide(Name);
+  const std::wstring WideName = WidePath(Name);
   const DWORD Attributes = GetFileAttributesW(WideName.c_str());
   if (Attributes == INVALID_FILE_ATTRIBUTES || !(Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Name;
   // Opening the link follows it to the file, whose own name the handle then tells.
@@ -55,9 +42,9 @@ int FileTakeMode(TFileHandle, const std::string&) { return 0; }
 
 int FileReplace(const std::string& From, const std::string& To) {
   const DWORD Flags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-  return MoveFileExW(Wide(From).c_str(), Wide(To).c_str(), Flags) ? 0 : static_cast<int>(GetLastError());
+  return MoveFileExW(WidePath(From).c_str(), WidePath(To).c_str(), Flags) ? 0 : static_cast<int>(GetLastError());
 }
 
 int FileRemove(const std::string& Name) {
-  return DeleteFileW(Wide(Name).c_str()) ? 0 : static_cast<int>(GetLastError());
+  return DeleteFileW(WidePath(Name).c_str()) ? 0 : static_cast<int>(GetLastError());
 }

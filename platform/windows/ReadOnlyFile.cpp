@@ -8,11 +8,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/windows/WideText.h"
+
 // The C runtime's descriptors fit the header's int handle; reads at an offset seek
 // first, which suits the reader's one thread per file. Its failures keep the
 // system's own error code in _doserrno.
 TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
-  FHandle = _open(Path.c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  FHandle = _wopen(WidePath(Path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
   if (FHandle < 0) {
     FOpenError = static_cast<int>(_doserrno);
     return;

@@ -8,3 +8,12 @@ bool StandardErrorIsTerminal() {
   DWORD Mode = 0;
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &Mode) != 0;
 }
+
+// Consoles before Windows 10 have no such processing and refuse it.
+bool StandardErrorTakesEscapes() {
+  const HANDLE Console = GetStdHandle(STD_ERROR_HANDLE);
+  DWORD Mode = 0;
+  if (!GetConsoleMode(Console, &Mode)) return false;
+  constexpr DWORD Escapes = ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+  return (Mode & Escapes) || SetConsoleMode(Console, Mode | Escapes);
+}

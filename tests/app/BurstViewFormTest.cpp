@@ -29,6 +29,7 @@
 #include "app/TimeText.h"
 #include "control/LogFolderCheck.h"
 #include "control/MemoLines.h"
+#include "platform/Utf8Path.h"
 
 namespace {
 using namespace BurstStreams;
@@ -520,14 +521,14 @@ TEST_F(TBurstViewOfMainWindowTest, TheFolderFromTheSettingsIsCheckedBeforeItTake
        {QString::fromStdString(LogFolderRefusedLine("holds a NUL character"))}},
   };
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(Case.Folder.string());
+    SCOPED_TRACE(Utf8FromPath(Case.Folder));
     Form.reset();
     SetSetting(SettingKeys::LogFolder, Case.Setting);
     ArmWithStream(MakeStream(100000 + 5000));
     EXPECT_EQ(FinalStatus(), "Records: 100,001");
     ASSERT_TRUE(QTest::qWaitFor([&] { return Form->ArmButton->isEnabled(); }, 20000));
     const std::string Name = Form->LogFNButton->text().toStdString();
-    EXPECT_EQ(ReadLog((Case.Folder / Name).string()).Summary.Records, 100001u);
+    EXPECT_EQ(ReadLog(Utf8FromPath(Case.Folder / Name)).Summary.Records, 100001u);
     std::vector<QString> Expected = Case.Memo;
     Expected.push_back(StartingLine);
     const std::vector<QString> Memo = MemoLines();

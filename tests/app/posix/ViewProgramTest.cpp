@@ -50,6 +50,28 @@ TEST(ViewProgram, OnlyTheWindowProgramLoadsQtAndHdf5) {
   }
 }
 
+// What is left once Qt has taken its own options must be one log, not an option.
+TEST(ViewProgram, AnUnknownOptionIsAUsageError) {
+  TTempDir Dir;
+  const struct {
+    std::string Arguments, Start;
+  } Cases[] = {
+      {"--bogus", "unknown option '--bogus'\nusage: vantrel-view [LOG]"},
+      {"-platform offscreen -x", "unknown option '-x'\nusage: vantrel-view [LOG]"},
+      {"a.csv b.csv", "usage: vantrel-view [LOG]"},
+  };
+  for (const auto& C : Cases) {
+    // A runtime folder of its own, of which Qt would otherwise warn first; a window that
+    // opened instead would never end.
+    const std::string Command = "mkdir -p -m 700 " + (Dir / "run") + " && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
+                                (Dir / "run") + " timeout 60 " + VANTREL_VIEW + " " + C.Arguments + " >" +
+                                (Dir / "out") + " 2>" + (Dir / "err");
+    EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 2) << C.Arguments;
+    EXPECT_TRUE(ReadFile(Dir / "err").starts_with(C.Start)) << ReadFile(Dir / "err");
+    EXPECT_EQ(ReadFile(Dir / "out"), "");
+  }
+}
+
 TEST(ViewProgram, SaysWhenItsWindowProgramIsMissing) {
   TTempDir Dir;
   WriteFile(Dir / "known.csv", KnownStream::MakeLog());

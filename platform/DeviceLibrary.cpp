@@ -1,9 +1,6 @@
-// The device library's seven functions, bound at their first use. A libKORVEL.so that
-// the system's loader finds by name (LD_LIBRARY_PATH, ld.so.cache, the default
-// folders) is the maker's and serves; only when there is none does the simulated one
-// in our private folder beside the program's serve. Linking by name could not give
-// this order: a RUNPATH to our folder is searched before the system's folders.
-#include <dlfcn.h>
+// The device library's seven functions, bound at their first use from whichever
+// library the system's loader (DeviceLibraryOpen.cpp) finds.
+#include "platform/DeviceLibrary.h"
 
 #include <cstdio>
 #include <atomic>
@@ -12,11 +9,11 @@
 
 #include "device/KorvelApi.h"
 #include "platform/DeviceLibraryFile.h"
-#include "platform/PrivateFolder.h"
+#include "platform/DeviceLibraryOpen.h"
 
 namespace {
 
-constexpr char LibraryName[] = "libKORVEL.so";
+TDeviceLibraryNotice Notice = nullptr;
 
 struct TDeviceLibrary {
   decltype(&::GetDevices) GetDevices;
@@ -28,25 +25,24 @@ struct TDeviceLibrary {
   decltype(&::ADC_BulkContinuousEnd) End;
 };
 
-// As the system's loader does when a linked library is missing: one line, exit 127.
 [[noreturn]] void Fail(const std::string& Why) {
-  std::fprintf(stderr, "Cannot load the device library: %s\n", Why.c_str());
+  const std::string Line = "Cannot load the device library: " + Why;
+  std::fprintf(stderr, "%s\n", Line.c_str());
+  std::fflush(stderr);  // _Exit flushes nothing
+  if (Notice) Notice(Line);
   std::_Exit(127);
 }
 
 void* OpenLibrary() {
-  if (void* Handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL)) return Handle;
-  const std::string ByName = dlerror();
-  const std::string Private = PrivatePath(LibraryName);
-  if (Private.empty()) Fail(ByName);
-  if (void* Handle = dlopen(Private.c_str(), RTLD_NOW | RTLD_LOCAL)) return Handle;
-  Fail(ByName + "; " + dlerror());
+  std::string Why;
+  if (void* Handle = OpenDeviceLibrary(Why)) return Handle;
+  Fail(Why);
 }
 
 template <typename TFunction>
 void Bind(void* Handle, const char* Name, TFunction& Function) {
-  Function = reinterpret_cast<TFunction>(dlsym(Handle, Name));
-  if (Function == nullptr) Fail(std::string(LibraryName) + " has no " + Name);
+  Function = reinterpret_cast<TFunction>(DeviceLibraryFunction(Handle, Name));
+  if (Function == nullptr) Fail(std::string(DeviceLibraryName) + " has no " + Name);
 }
 
 TDeviceLibrary Load() {
@@ -75,10 +71,10 @@ const TDeviceLibrary& Library() {
 
 std::optional<std::string> LoadedDeviceLibrary() {
   const TDeviceLibrary* L = Loaded.load(std::memory_order_acquire);
-  Dl_info Info{};
-  if (!L || !dladdr(reinterpret_cast<void*>(L->GetDevices), &Info) || !Info.dli_fname) return std::nullopt;
-  return std::string(Info.dli_fname);
+  return L ? DeviceLibraryFileOf(reinterpret_cast<const void*>(L->GetDevices)) : std::nullopt;
 }
+
+void SetDeviceLibraryNotice(TDeviceLibraryNotice Shown) { Notice = Shown; }
 
 extern "C" {
 
