@@ -28,13 +28,13 @@
 #include "app/AccelButton.h"
 #include "app/BurstViewHost.h"
 #include "control/DeviceList.h"
-#include "app/ErrorText.h"
+#include "view/ErrorText.h"
 #include "app/HelpMenu.h"
 #include "app/MessageBoxes.h"
 #include "app/Settings.h"
 #include "app/Shortcuts.h"
-#include "app/StatusText.h"
-#include "app/WindowFont.h"
+#include "view/StatusText.h"
+#include "view/WindowFont.h"
 #include "logging/Exceptions.h"
 
 TMainForm* MainForm = nullptr;

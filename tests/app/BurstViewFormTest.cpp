@@ -18,15 +18,15 @@
 
 #include "BurstStreams.h"
 #include "FormFixture.h"
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/BurstViewHost.h"
 #include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/Settings.h"
-#include "app/SummaryText.h"
+#include "view/SummaryText.h"
 #include "support/WriteHook.h"
-#include "app/TimeText.h"
+#include "view/TimeText.h"
 #include "control/LogFolderCheck.h"
 #include "control/MemoLines.h"
 
