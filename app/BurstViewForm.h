@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "app/JobThread.h"
-#include "app/PlotData.h"
+#include "view/JobThread.h"
+#include "view/PlotData.h"
 #include "logread/EdgeSearch.h"
 #include "logread/LogSummary.h"
 

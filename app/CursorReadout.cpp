@@ -21,7 +21,7 @@
 #include <cmath>
 
 #include "app/MessageBoxes.h"
-#include "app/ReadoutMeasure.h"
+#include "view/ReadoutMeasure.h"
 #ifdef VANTREL_HAVE_SPECTRUM
 #include "app/SpectrumWindow.h"
 #endif

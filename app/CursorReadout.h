@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
-#include "app/Cursors.h"
-#include "app/JobThread.h"
-#include "app/ReadoutText.h"
-#include "app/ViewRange.h"
+#include "view/Cursors.h"
+#include "view/JobThread.h"
+#include "view/ReadoutText.h"
+#include "view/ViewRange.h"
 #include "logread/LiveColumns.h"
 
 class QLabel;

@@ -8,10 +8,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/Cursors.h"
-#include "app/Markers.h"
+#include "view/Cursors.h"
+#include "view/Markers.h"
 #include "app/Shortcuts.h"
-#include "app/ViewRange.h"
+#include "view/ViewRange.h"
 
 class QMouseEvent;
 class QPainter;

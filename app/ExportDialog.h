@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <QString>
 
-#include "app/ExportPlan.h"
+#include "view/ExportPlan.h"
 
 class QLabel;
 class QLineEdit;

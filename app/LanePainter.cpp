@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "app/LaneValueText.h"
-#include "app/TimeText.h"
+#include "view/LaneValueText.h"
+#include "view/TimeText.h"
 
 namespace {
 constexpr int LaneWeights[ViewLaneCount] = {3, 3, 3, 1, 1, 1, 1, 3};

@@ -12,9 +12,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/LaneScaling.h"
-#include "app/PlotData.h"
-#include "app/ViewRange.h"
+#include "view/LaneScaling.h"
+#include "view/PlotData.h"
+#include "view/ViewRange.h"
 
 class QPainter;
 

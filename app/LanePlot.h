@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/CursorTool.h"
-#include "app/KeptWork.h"
-#include "app/JobThread.h"
-#include "app/PlotData.h"
+#include "view/KeptWork.h"
+#include "view/JobThread.h"
+#include "view/PlotData.h"
 #include "app/PlotPicture.h"
-#include "app/ViewContent.h"
-#include "app/ViewRange.h"
+#include "view/ViewContent.h"
+#include "view/ViewRange.h"
 #include "logread/EdgeSearch.h"
 
 struct TDetailSource;

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "app/LaneScaling.h"
+#include "view/LaneScaling.h"
 
 class QDoubleSpinBox;
 class QSpinBox;

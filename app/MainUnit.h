@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Anchors.h"
+#include "view/Anchors.h"
 #include "control/Burst.h"
 #include "logging/MainWindowPort.h"
 

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/LanePlot.h"
-#include "app/TimeText.h"
+#include "view/TimeText.h"
 
 namespace {
 constexpr int MicrosDecimals = 6;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/PictureTitle.h"
+#include "view/PictureTitle.h"
 
 namespace {
 constexpr int TitleMargin = 4;

@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/EngineeringText.h"
-#include "app/RoundSteps.h"
+#include "view/EngineeringText.h"
+#include "view/RoundSteps.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/JobThread.h"
+#include "view/JobThread.h"
 #include "logread/Spectrum.h"
 #include "logread/TimeRange.h"
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "app/KeptWorkStore.h"
+#include "view/KeptWorkStore.h"
 
 class TLanePlot;
 

@@ -10,9 +10,9 @@
 #include <cmath>
 
 #include "app/LanePainter.h"
-#include "app/PlotData.h"
+#include "view/PlotData.h"
 #include "app/PlotPicture.h"
-#include "app/ViewRange.h"
+#include "view/ViewRange.h"
 #include "bench/BenchGui.h"
 #include "logread/Envelope.h"
 

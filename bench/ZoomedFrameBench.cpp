@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/PlotPicture.h"
-#include "app/ViewContent.h"
+#include "view/ViewContent.h"
 #include "bench/BenchGui.h"
 #include "logread/EnvelopeBuilder.h"
 

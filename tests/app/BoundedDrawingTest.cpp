@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "app/LanePainter.h"
-#include "app/ViewContent.h"
+#include "view/ViewContent.h"
 #include "logread/EnvelopeBuilder.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "BurstStreams.h"
 #include "FormFixture.h"
 #include "acquisition/BulkDataCallback.h"
-#include "app/StatusText.h"
+#include "view/StatusText.h"
 #include "platform/ThreadPriority.h"
 #include "logging/StopCause.h"
 #include "platform/SystemError.h"

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <set>
 
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/LanePlot.h"
-#include "app/PictureTitle.h"
+#include "view/PictureTitle.h"
 #include "app/SavedPicture.h"
 #include "support/TempDir.h"
 

@@ -10,14 +10,14 @@
 #include <cstdio>
 #include <vector>
 
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/CursorReadout.h"
-#include "app/Cursors.h"
+#include "view/Cursors.h"
 #include "app/LanePainter.h"
 #include "app/LanePlot.h"
-#include "app/ReadoutMeasure.h"
-#include "app/ReadoutText.h"
+#include "view/ReadoutMeasure.h"
+#include "view/ReadoutText.h"
 #include "logread/SummaryJson.h"
 #include "support/TempDir.h"
 

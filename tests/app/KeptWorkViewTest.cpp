@@ -11,9 +11,9 @@
 
 #include "BurstStreams.h"
 #include "FormFixture.h"
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
-#include "app/KeptWork.h"
+#include "view/KeptWork.h"
 #include "app/LanePlot.h"
 #include "app/MarkerPanel.h"
 #include "support/TempDir.h"

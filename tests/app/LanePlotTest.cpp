@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/LanePainter.h"
 #include "app/LanePlot.h"
 #include "support/TempDir.h"

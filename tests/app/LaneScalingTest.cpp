@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/LaneScaling.h"
+#include "view/LaneScaling.h"
 #include "app/LaneScalingDialog.h"
-#include "app/ReadoutText.h"
+#include "view/ReadoutText.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <QTextDocument>
 #include <QTest>
 
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/Colours.h"
 #include "app/CursorReadout.h"
 #include "app/LanePainter.h"
 #include "app/LanePlot.h"
-#include "app/ReadoutMeasure.h"
+#include "view/ReadoutMeasure.h"
 #include "logread/SummaryJson.h"
 #include "support/TempDir.h"
 

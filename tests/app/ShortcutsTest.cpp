@@ -13,7 +13,7 @@
 #include <set>
 
 #include "FormFixture.h"
-#include "KnownStream.h"
+#include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/CursorReadout.h"
 #include "app/HelpMenu.h"

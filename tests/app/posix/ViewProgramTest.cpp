@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/KnownStream.h"
+#include "support/KnownStream.h"
 #include "support/ExitStatus.h"
 #include "support/TempDir.h"
 
