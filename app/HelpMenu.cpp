@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "app/Shortcuts.h"
-#include "platform/DeviceLibraryFile.h"
+#include "device/DeviceLibraryFile.h"
 
 namespace {
 constexpr struct {

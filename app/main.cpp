@@ -9,7 +9,7 @@
 #include "app/StopSignalRelay.h"
 #include "app/ProgramIcon.h"
 #include "platform/Console.h"
-#include "platform/DeviceLibrary.h"
+#include "device/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
 #include "tools/HelpOption.h"

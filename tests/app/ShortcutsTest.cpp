@@ -19,7 +19,7 @@
 #include "app/HelpMenu.h"
 #include "app/LanePlot.h"
 #include "app/Shortcuts.h"
-#include "platform/DeviceLibraryFile.h"
+#include "device/DeviceLibraryFile.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The device library's seven functions, bound at their first use from whichever
 // library the system's loader (DeviceLibraryOpen.cpp) finds.
-#include "platform/DeviceLibrary.h"
+#include "device/DeviceLibrary.h"
 
 #include <cstdio>
 #include <atomic>
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "device/KorvelApi.h"
-#include "platform/DeviceLibraryFile.h"
-#include "platform/DeviceLibraryOpen.h"
+#include "device/DeviceLibraryFile.h"
+#include "device/DeviceLibraryOpen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // simulated one in our private folder beside the program's serve. Linking by name
 // could not give this order: a RUNPATH to our folder is searched before the system's
 // folders.
-#include "platform/DeviceLibraryOpen.h"
+#include "device/DeviceLibraryOpen.h"
 
 #include <dlfcn.h>
 

@@ -1,7 +1,7 @@
 // KORVEL.dll from the program's folder, where a maker's DLL put in place of ours
 // serves, then from the system's; never from the working folder, where anyone may
 // leave a DLL of that name.
-#include "platform/DeviceLibraryOpen.h"
+#include "device/DeviceLibraryOpen.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
