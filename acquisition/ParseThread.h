@@ -30,7 +30,7 @@ extern TLogThread* RawStreamLog;
 
 class TParseThread {
  public:
-  // Envelope, when given, is fed with every logged record (see logread/Envelope.h);
+  // Envelope, when given, is fed with every logged record (see envelope/Envelope.h);
   // it must outlive the worker.
   explicit TParseThread(TLogThread* LogThread, TEnvelope* Envelope = nullptr,
                         const TBacklogLimits& Limits = DefaultBacklogLimits());

@@ -47,7 +47,7 @@
 #include "app/TimeText.h"
 #include "app/WorkKeeper.h"
 #include "control/Burst.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeCache.h"
 #include "logread/LogFile.h"
 #include "logread/LogOverview.h"

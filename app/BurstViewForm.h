@@ -17,7 +17,7 @@
 #include "app/JobThread.h"
 #include "app/PlotData.h"
 #include "logread/EdgeSearch.h"
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 
 class QAction;
 class QLabel;

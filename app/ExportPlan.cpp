@@ -6,7 +6,7 @@
 #include "format/CsvFormat.h"
 #include "app/EngineeringText.h"
 #include "app/TimeText.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/RangeLines.h"
 #include "logread/TimeOrder.h"

@@ -7,7 +7,7 @@
 #include "control/MemoLines.h"
 #include "control/WorkerDrain.h"
 #include "device/KorvelApi.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logging/LogThreads.h"
 #include "platform/HeapTuning.h"
 #include "platform/ThreadPriority.h"

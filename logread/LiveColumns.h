@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/VelocityLane.h"
 
 // Past every time a log holds: a column from a burst's first time to it takes in its

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeBuilder.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"

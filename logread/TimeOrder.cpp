@@ -5,7 +5,7 @@
 
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 
 namespace {
 constexpr std::size_t ChunkBytes = 256 << 10;

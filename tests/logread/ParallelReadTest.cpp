@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"

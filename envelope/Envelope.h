@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "logread/LogRecord.h"
-#include "logread/CompensatedSum.h"
-#include "logread/LogSummary.h"
-#include "logread/SnapshotChanges.h"
+#include "format/LogRecord.h"
+#include "envelope/CompensatedSum.h"
+#include "envelope/LogSummary.h"
+#include "envelope/SnapshotChanges.h"
 
 // Volts as a bucket keeps them: beyond a float's range at its edge rather than as
 // infinities.

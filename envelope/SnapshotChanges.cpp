@@ -1,4 +1,4 @@
-#include "logread/SnapshotChanges.h"
+#include "envelope/SnapshotChanges.h"
 
 #include <algorithm>
 
