@@ -44,7 +44,7 @@ class TLiveRange {
 
  private:
   TLiveKey FKey;
-  std::uint64_t FEnvelope = 0, FVersion = 0;  // of the snapshot last folded
+  TChangeMark FFolded;  // the snapshot last folded
   std::size_t FOpen = 0, FFinal = 0;
 };
 
