@@ -8,6 +8,7 @@
 
 #include "acquisition/AcqState.h"
 #include "format/CsvFormat.h"
+#include "format/LineLimits.h"
 #include "acquisition/EnvelopeFeed.h"
 #include "format/Sample.h"
 #include "format/VoltTable.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr std::size_t NoteBytes = sizeof SimultaneousNote - 1;
 constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
-
-// What a line's writes can reach: whole volt slots and number buffers are copied,
-// and the longest time and count are 134217727 and -2147483648.
-constexpr std::size_t MaxLineBytes =
-    9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
 
 // Records are logged a chunk at a time: the envelope takes a chunk whole, or record
 // by record when its times jump.
@@ -291,7 +287,7 @@ void TBatchParser::Wait() {
 }
 
 void TBatchParser::StartLogging() {
-  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * MaxLineBytes);
+  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * LongestLineBytes);
   for (int Channel = 0; Channel < 2; ++Channel) FSlots[Channel] = VoltTable(FRangeCodes[Channel]).data();
 }
 
