@@ -19,12 +19,12 @@ std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
 }  // namespace
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
-    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Seek(0, 1)),
+    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Position()),
       FStage(FStream, FStart, true, Content == TLogContent::Records ? RawRecordBytes : 0),
       FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
-    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Seek(0, 1)),
+    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Position()),
       FStage(FStream, FStart, false, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
       FThread([this] { Execute(); }) {}
 
@@ -39,15 +39,15 @@ bool TLogThread::Finish() {
 TLogThread::~TLogThread() { Finish(); }
 
 void TLogThread::Enqueue(std::string Text) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::move(Text)));
+  if (!Failed()) Push(std::make_unique<TStrLink>(std::move(Text)));
 }
 
 void TLogThread::Enqueue(TBlock Block) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
+  if (!Failed()) Push(std::make_unique<TBlockLink>(std::move(Block)));
 }
 
 void TLogThread::Enqueue(TAlignedText Text) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), TBlock(), std::move(Text)));
+  if (!Failed()) Push(std::make_unique<TAlignedLink>(std::move(Text)));
 }
 
 // Link is a parameter, so that one refused below is freed after the lock.
@@ -92,9 +92,7 @@ void TLogThread::WriteQueue() {
     }
     FWriting = FQueue.Pop();
     if (!FWriting) return;  // the wake of Finish
-    FStage.Append(FWriting->Text.data(), FWriting->Text.size());
-    FStage.Append(FWriting->Block.Data.get(), FWriting->Block.Bytes);
-    FStage.Append(FWriting->Aligned);
+    FWriting->AppendTo(FStage);
     FWriting.reset();
     if (FQueue.Empty()) FStage.Flush();
     CountWritten();
@@ -136,7 +134,7 @@ void TLogThread::EndOnFailure(TStopCause Cause) {
   });
   if (FStart != NoFilePosition) {
     try {
-      FStream.SetSize(FStage.WholeEnd(FStream.Seek(0, 1)));
+      FStream.SetSize(FStage.WholeEnd(FStream.Position()));
       FStream.Sync();
     } catch (const Exception&) {
       // The failure is reported already; a file that cannot even be cut keeps the

@@ -13,22 +13,12 @@
 #include "logging/BlockPool.h"
 #include "logging/DropBehind.h"
 #include "logging/LinkQueue.h"
+#include "logging/LogLinks.h"
 #include "logging/LogStream.h"
 #include "logging/StopCause.h"
 #include "logging/SyncPace.h"
 #include "logging/WriteStage.h"
 
-
-// Text, a worker's aligned text, or a block of raw bytes (the raw stream's):
-// whichever is not empty.
-struct TStrLink {
-  TStrLink* Next = nullptr;
-  std::string Text;
-  TBlock Block;
-  TAlignedText Aligned;
-
-  std::size_t Bytes() const { return Text.size() + Block.Bytes + Aligned.size(); }
-};
 
 // What a writer's file holds, which says where a failed write leaves it ending and
 // which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
