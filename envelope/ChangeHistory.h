@@ -19,8 +19,9 @@ class TChangeHistory {
   // Stands for every bucket when none changed.
   static constexpr std::size_t NoBucket = SIZE_MAX;
 
-  // The history of Envelope's versions from 0 on; of none when 0.
-  explicit TChangeHistory(std::uint64_t Envelope = 0) : FEnvelope(Envelope) {}
+  TChangeHistory() = default;
+  // The history of Envelope's versions from 0 on.
+  explicit TChangeHistory(std::uint64_t Envelope) : FEnvelope(Envelope) {}
 
   // The envelope of the latest step and the version it led to.
   TChangeMark Latest() const { return {FEnvelope, FVersion}; }
@@ -38,7 +39,7 @@ class TChangeHistory {
   // A reader looks about once a merge: the rest cover a busy moment.
   static constexpr std::size_t Kept = 64;
 
-  std::uint64_t FEnvelope;
+  std::uint64_t FEnvelope = 0;
   std::uint64_t FVersion = 0;  // the latest step's To
   std::size_t FCount = 0;      // steps of FEnvelope, the latest at [(FCount - 1) % Kept]
   std::array<TStep, Kept> FSteps{};
