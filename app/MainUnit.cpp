@@ -34,6 +34,7 @@
 #include "app/Settings.h"
 #include "app/Shortcuts.h"
 #include "app/StatusText.h"
+#include "app/Utf8.h"
 #include "app/WindowFont.h"
 #include "logging/Exceptions.h"
 
@@ -59,8 +60,6 @@ class TPostedEvent : public QEvent {
   QString ClassName;
   QString Message;
 };
-
-QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
 const TMessageBoxRequest StopAndCloseQuestion{
     QMessageBox::Question, "Vantrel",

@@ -1,7 +1,6 @@
 #include "logread/TimeSearch.h"
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,7 +91,7 @@ std::uint64_t FindTime(const TLogFile& File, std::uint32_t TimeUs) {
 std::pair<std::uint64_t, std::uint64_t> FindLines(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs) {
   const std::uint64_t Begin = FindTime(File, FirstUs);
   const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+      LastUs == LastMicrosecond ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
   return {Begin, End};
 }
 
@@ -114,7 +113,7 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
 
 std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs) {
   const std::uint64_t After =
-      TimeUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : FindTime(File, TimeUs + 1);
+      TimeUs == LastMicrosecond ? File.End() : FindTime(File, TimeUs + 1);
   // The line ending at After, or the first line.
   const std::uint64_t Begin =
       After == File.DataOffset() ? After : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));
