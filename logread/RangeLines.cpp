@@ -46,8 +46,8 @@ bool VisitText(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, con
   std::vector<char> Buffer(ChunkBytes);
   for (std::uint64_t Offset = Begin; Offset < End;) {
     if (Cancelled(Cancel)) return false;
-    const std::size_t Count =
-        File.ReadAt(Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
+    const std::size_t Count = File.ReadAt(
+        Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
     if (Count == 0) break;  // the file shrank
     Visit(Buffer.data(), Count);
     Offset += Count;
