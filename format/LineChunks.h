@@ -64,7 +64,7 @@ class TLineChunks {
  private:
   void Grow(std::size_t Size) {
     auto Buffer = std::make_unique_for_overwrite<char[]>(Size);
-    std::memcpy(Buffer.get(), FBuffer.get(), FCarried);
+    if (FCarried) std::memcpy(Buffer.get(), FBuffer.get(), FCarried);
     FBuffer = std::move(Buffer);
     FSize = Size;
   }
