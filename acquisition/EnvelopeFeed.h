@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "acquisition/RecordRanges.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 class TEnvelopeFeed {
  public:

@@ -8,14 +8,13 @@
 
 #include "acquisition/AcqState.h"
 #include "format/CsvFormat.h"
+#include "format/LineLimits.h"
 #include "acquisition/EnvelopeFeed.h"
 #include "format/Sample.h"
 #include "format/VoltTable.h"
 #include "logging/Exceptions.h"
-#include "logging/LinkQueue.h"
 #include "logging/LogThreads.h"
 #include "logging/MainWindowPort.h"
-#include "platform/AtomicWait.h"
 #include "platform/ThreadPriority.h"
 
 TLogThread* RawStreamLog = nullptr;
@@ -24,11 +23,6 @@ namespace {
 
 constexpr std::size_t NoteBytes = sizeof SimultaneousNote - 1;
 constexpr std::size_t DigitalBytes = 8;  // ",0,1,0,1"
-
-// What a line's writes can reach: whole volt slots and number buffers are copied,
-// and the longest time and count are 134217727 and -2147483648.
-constexpr std::size_t MaxLineBytes =
-    9 + 1 + VoltSlotBytes + 1 + VoltSlotBytes + 1 + 11 + DigitalBytes + NoteBytes + 2;
 
 // Records are logged a chunk at a time: the envelope takes a chunk whole, or record
 // by record when its times jump.
@@ -293,7 +287,7 @@ void TBatchParser::Wait() {
 }
 
 void TBatchParser::StartLogging() {
-  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * MaxLineBytes);
+  FText = TAlignedText(FLead, std::size_t{FCount - FIndex} * LongestLineBytes);
   for (int Channel = 0; Channel < 2; ++Channel) FSlots[Channel] = VoltTable(FRangeCodes[Channel]).data();
 }
 
@@ -416,22 +410,6 @@ void ResetAcqState() {
   WriteAcqState(asWaiting);
 }
 
-// Unlinks the oldest block; null when the queue is empty.
-TBufLink* Unlink(TBufLink*& Head, TBufLink*& Tail) {
-  TBufLink* Link = Head;
-  if (Link) {
-    Head = Link->Next;
-    if (!Head) Tail = nullptr;
-  }
-  return Link;
-}
-
-// Counts off the start or one block, and wakes a caller of WaitUntilIdle.
-void CountOff(std::atomic<std::uint32_t>& Unfinished) {
-  Unfinished.fetch_sub(1, std::memory_order_release);
-  WakeWaiters(Unfinished);
-}
-
 }  // namespace
 
 TParseThread::TParseThread(TLogThread* LogThread, TEnvelope* Envelope, const TBacklogLimits& Limits)
@@ -442,7 +420,7 @@ TParseThread::TParseThread(TLogThread* LogThread, TEnvelope* Envelope, const TBa
 }
 
 TParseThread::~TParseThread() {
-  FSemaphore.Release();
+  FQueue.WakeToEnd();
   FThread.join();
 }
 
@@ -458,16 +436,13 @@ void TParseThread::Enqueue(std::span<const std::byte> Head, std::span<const std:
     throw;
   }
   std::copy(Tail.begin(), Tail.end(), std::copy(Head.begin(), Head.end(), Link->Block.Data.get()));
-  {
-    std::lock_guard Lock(FMutex);
-    if (FDropping.load(std::memory_order_relaxed)) return;
-    TBufLink* Node = Link.release();
-    (FTail ? FTail->Next : FHead) = Node;
-    FTail = Node;
-    FUnfinished.fetch_add(1, std::memory_order_relaxed);
+  const bool Queued = FQueue.Push(Link, [this, Bytes] {
+    if (FDropping.load(std::memory_order_relaxed)) return false;
+    FUnfinished.Add(1);
     FBacklog.fetch_add(Bytes, std::memory_order_relaxed);
-  }
-  FSemaphore.Release();
+    return true;
+  });
+  if (!Queued) return;
   if (BacklogBytes() + FLogThread->BacklogBytes() > FLimits.BudgetBytes) RequestStop(scDiskTooSlow);
 }
 
@@ -499,43 +474,32 @@ TEnvelopeFeed* TParseThread::EnvelopeFeed() {
   return FEnvelopeFeed.get();
 }
 
-void TParseThread::WaitUntilIdle() {
-  for (;;) {
-    const std::uint32_t Unfinished = FUnfinished.load(std::memory_order_acquire);
-    if (Unfinished == 0 || (Unfinished & EndedFlag)) return;
-    WaitForChange(FUnfinished, Unfinished);
-  }
-}
+void TParseThread::WaitUntilIdle() { FUnfinished.WaitForAtMost(0); }
 
 void TParseThread::Execute() {
   ResetAcqState();
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
-  CountOff(FUnfinished);
+  FUnfinished.Handled(1);  // the start
   if (const TStopCause Cause = RunReportingErrors([this] { ParseQueue(); }, scError)) EndOnFailure(Cause);
-  FUnfinished.fetch_or(EndedFlag, std::memory_order_release);
-  WakeWaiters(FUnfinished);
+  FUnfinished.End();
 }
 
 void TParseThread::ParseQueue() {
   for (;;) {
-    FSemaphore.Acquire();
-    std::unique_ptr<TBufLink> Link;
-    {
-      std::lock_guard Lock(FMutex);
-      Link.reset(Unlink(FHead, FTail));
-    }
+    FQueue.Wait();
+    std::unique_ptr<TBufLink> Link = FQueue.Pop();
     if (!Link) return;  // the wake of the destructor
     const std::size_t Bytes = Link->Block.Bytes;
     if (ReadAcqState() != asDone) ParseBatch(Link->Block.Data.get(), Bytes / SampleBytes);
     if (RawStreamLog) RawStreamLog->Enqueue(std::move(Link->Block));
     FBacklog.fetch_sub(Bytes, std::memory_order_relaxed);
     Link.reset();
-    CountOff(FUnfinished);
+    FUnfinished.Handled(1);
   }
 }
 
 void TParseThread::EndOnFailure(TStopCause Cause) {
-  CloseQueue(FMutex, FHead, FTail, [this] {
+  FQueue.Close([this] {
     FDropping.store(true, std::memory_order_relaxed);
     FBacklog.store(0, std::memory_order_relaxed);
   });

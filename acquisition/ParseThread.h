@@ -5,15 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <span>
 #include <string>
 #include <thread>
 
-#include "platform/Semaphore.h"
-
 #include "acquisition/BackPressure.h"
 #include "logging/BlockPool.h"
+#include "logging/LinkQueue.h"
 #include "logging/StopCause.h"
 
 class TEnvelope;
@@ -32,7 +30,7 @@ extern TLogThread* RawStreamLog;
 
 class TParseThread {
  public:
-  // Envelope, when given, is fed with every logged record (see logread/Envelope.h);
+  // Envelope, when given, is fed with every logged record (see envelope/Envelope.h);
   // it must outlive the worker.
   explicit TParseThread(TLogThread* LogThread, TEnvelope* Envelope = nullptr,
                         const TBacklogLimits& Limits = DefaultBacklogLimits());
@@ -71,17 +69,13 @@ class TParseThread {
   TEnvelopeFeed* EnvelopeFeed();
 
   // Blocks queued and not yet handled, plus one until the thread has reset the
-  // shared state; EndedFlag is added when the thread ends.
-  static constexpr std::uint32_t EndedFlag = 0x80000000;
-  std::atomic<std::uint32_t> FUnfinished{1};
+  // shared state.
+  TWorkerCount<std::uint32_t> FUnfinished{1};
   std::atomic<std::size_t> FBacklog{0};
   std::atomic<bool> FDropping{false};
   const TBacklogLimits FLimits;
   const std::shared_ptr<TBlockPool> FBlocks = std::make_shared<TBlockPool>();
-  TBufLink* FHead = nullptr;
-  TBufLink* FTail = nullptr;
-  TSemaphore FSemaphore;
-  std::mutex FMutex;
+  TLinkQueue<TBufLink> FQueue;
   TLogThread* FLogThread;
   TEnvelope* FEnvelope;
   std::unique_ptr<TEnvelopeFeed> FEnvelopeFeed;  // made at the first block: the range codes are set by then

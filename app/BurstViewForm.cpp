@@ -40,14 +40,16 @@
 #include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
 #include "view/PictureTitle.h"
+#include "app/ProgressSteps.h"
 #include "app/SavedPicture.h"
 #include "app/Settings.h"
 #include "app/Shortcuts.h"
 #include "view/SummaryText.h"
 #include "view/TimeText.h"
+#include "app/Utf8.h"
 #include "app/WorkKeeper.h"
 #include "control/Burst.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeCache.h"
 #include "logread/LogFile.h"
 #include "logread/LogOverview.h"
@@ -58,7 +60,6 @@
 namespace {
 constexpr int FollowIntervalMs = 200;
 constexpr int ProgressIntervalMs = 50;
-constexpr int ProgressSteps = 1000;
 // The lanes take at least 60 % of the window as it opens; the side panel the
 // rest, up to room for a full readout, and it scrolls where that is too little.
 constexpr double LanesShare = 0.6;
@@ -66,8 +67,6 @@ constexpr int SidePanelLeast = 160;
 constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
 constexpr int LanesAreaMargin = 6;  // left of and above the lanes
 constexpr QSize DefaultSize(1200, 720);
-
-QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
 // "Cut short at 1.234 s of 4.000 s."
 std::string CutShortText(std::uint32_t ReachedUs, std::uint32_t DurationUs) {
@@ -91,7 +90,7 @@ TEnvelopeCache UserCache() { return TEnvelopeCache(TEnvelopeCache::DefaultFolder
 // The records drawn: those whose microsecond [T, T + 1) meets the range.
 // The records drawn: those whose microsecond [T, T + 1) meets the visible range.
 std::pair<std::uint32_t, std::uint32_t> VisibleMicros(const TViewRange& Range) {
-  constexpr double LastTime = std::numeric_limits<std::uint32_t>::max();
+  constexpr double LastTime = LastMicrosecond;
   return {static_cast<std::uint32_t>(std::clamp(std::floor(Range.Begin()), 0.0, LastTime)),
           static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime))};
 }

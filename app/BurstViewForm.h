@@ -17,7 +17,7 @@
 #include "view/JobThread.h"
 #include "view/PlotData.h"
 #include "logread/EdgeSearch.h"
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 
 class QAction;
 class QLabel;

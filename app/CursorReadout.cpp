@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "app/MessageBoxes.h"
+#include "app/ProgressSteps.h"
 #include "view/ReadoutMeasure.h"
 #ifdef VANTREL_HAVE_SPECTRUM
 #include "app/SpectrumWindow.h"
@@ -30,7 +31,6 @@
 namespace {
 constexpr int DelayMs = 250;  // a dragged cursor is measured once it rests
 constexpr int PollMs = 100;
-constexpr int ProgressSteps = 1000;
 // The names and a value, or the approximate figures that show at once, so that
 // the lanes stay where they are until the exact ones come.
 constexpr int TextColumns = 48;

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "app/LanePainter.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
 

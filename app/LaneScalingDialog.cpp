@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/Settings.h"
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 namespace {
 constexpr double Largest = 1e9;

@@ -34,6 +34,7 @@
 #include "app/Settings.h"
 #include "app/Shortcuts.h"
 #include "view/StatusText.h"
+#include "app/Utf8.h"
 #include "view/WindowFont.h"
 #include "logging/Exceptions.h"
 #include "platform/Utf8Path.h"
@@ -60,8 +61,6 @@ class TPostedEvent : public QEvent {
   QString ClassName;
   QString Message;
 };
-
-QString Utf8(const std::string& Text) { return QString::fromStdString(Text); }
 
 const TMessageBoxRequest StopAndCloseQuestion{
     QMessageBox::Question, "Vantrel",

@@ -23,7 +23,7 @@ class QPushButton;
 class TAccelButton;
 class TBurstViewHost;
 
-class TMainForm : public QWidget, public TMainWindowPort, private TBurstView {
+class TMainForm : public QWidget, public TMainWindowPort, private TBurstListener {
   Q_OBJECT
 
  public:

@@ -14,7 +14,7 @@
 #include "app/PlotPicture.h"
 #include "view/ViewRange.h"
 #include "bench/BenchGui.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 namespace {
 using Bench::NeedGuiApplication;

@@ -4,7 +4,7 @@
 // whole envelope afresh, as the view did before.
 #include <benchmark/benchmark.h>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 namespace {
 constexpr std::uint32_t Shift = 8;

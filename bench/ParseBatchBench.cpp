@@ -16,7 +16,7 @@
 #include "bench/BenchRecords.h"
 #include "bench/ReferenceFormatter.h"
 #include "logging/LogThreads.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 namespace {
 

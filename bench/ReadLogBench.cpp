@@ -13,7 +13,7 @@
 
 #include "bench/BenchFiles.h"
 #include "bench/ReferenceReader.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogReader.h"
 #include "logread/Measurements.h"
 

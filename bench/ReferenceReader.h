@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "format/CsvFormat.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeBuilder.h"
 
 namespace Reference {

@@ -50,6 +50,14 @@ def lists(root, room):
     return sorted((root / room).rglob("CMakeLists.txt"))
 
 
+def undeclared(root, builds):
+    """Folders with a CMakeLists.txt of their own that rooms.txt does not name: their
+    code would be held to nothing."""
+    return [f"{folder.name}/ has a CMakeLists.txt but is no room" for folder in sorted(root.iterdir())
+            if folder.is_dir() and (folder / "CMakeLists.txt").is_file() and folder.name not in builds
+            and not folder.name.startswith(("build", "."))]
+
+
 def crossings(root, builds, allowed):
     rooms = below(builds)
     target_room = {name: room for room in builds for cmake in lists(root, room)
@@ -77,7 +85,9 @@ def main():
     parser.add_argument("--rules", type=Path, required=True, help="its rooms.txt")
     arguments = parser.parse_args()
     builds, allowed = read_rules(arguments.rules)
-    found = crossings(arguments.root, builds, allowed)
+    unknown = [f"{room} builds on {other}, which is no room" for room in builds for other in builds[room]
+               if other != "*" and other not in builds]
+    found = unknown or undeclared(arguments.root, builds) + crossings(arguments.root, builds, allowed)
     for line in found:
         print(f"check_rooms: {line} (see {arguments.rules.name})", file=sys.stderr)
     return 1 if found else 0

@@ -7,7 +7,7 @@
 #include "control/MemoLines.h"
 #include "control/WorkerDrain.h"
 #include "device/KorvelApi.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logging/LogThreads.h"
 #include "platform/HeapTuning.h"
 #include "platform/ThreadPriority.h"
@@ -20,8 +20,8 @@ void SetUiPriority(TThreadPriority Priority) {
 }
 }  // namespace
 
-TBurst::TBurst(TBurstView& View, std::filesystem::path LogFolder)
-    : FView(View), FLogFolder(std::move(LogFolder)) {}
+TBurst::TBurst(TBurstListener& Listener, std::filesystem::path LogFolder)
+    : FListener(Listener), FLogFolder(std::move(LogFolder)) {}
 
 TBurst::~TBurst() {
   if (Running() || Stopping()) Stop(FDeviceIndex);
@@ -33,22 +33,22 @@ void TBurst::Arm(std::int32_t DeviceIndex) {
   FCauseLine.clear();
   FCutShort = false;
   FSilenceShown = false;
-  FView.AppendLine(StartingLine);
+  FListener.AppendLine(StartingLine);
   ResetStopCause();  // before the writer exists, which may raise one
   TCreatedLog Log = CreateLogWriter(ReadLocalTime(), FLogFolder);
   FLogThread = std::move(Log.Writer);
   FLogThread->Enqueue(CsvHeader);
-  FView.ShowLogFileName(Log.FileName);
+  FListener.ShowLogFileName(Log.FileName);
   FLogFileName = Log.FileName;
   if (!Configure(DeviceIndex)) return;
   KORVEL_ClearFIFO(DeviceIndex, 0);
   FSilence.Arm();  // before the burst counts as running
   StartParseWorker();
-  FView.ShowArmed();
+  FListener.ShowArmed();
   if (!StartAcquisition(DeviceIndex)) return;
   FDeviceIndex = DeviceIndex;
-  FView.AppendLine(StartedLine);
-  FView.SetRunning(true);
+  FListener.AppendLine(StartedLine);
+  FListener.SetRunning(true);
   SetUiPriority(TThreadPriority::BelowNormal);
 }
 
@@ -91,7 +91,7 @@ void TBurst::DestroyParseWorker() {
 
 void TBurst::ReportFailure(const std::string& Line) {
   FDeviceFailed = true;
-  FView.AppendLine(Line);
+  FListener.AppendLine(Line);
 }
 
 void TBurst::Stop(std::int32_t DeviceIndex) {
@@ -101,11 +101,11 @@ void TBurst::Stop(std::int32_t DeviceIndex) {
 
 void TBurst::BeginStop(std::int32_t DeviceIndex, std::function<void()> OnDrained) {
   SetUiPriority(TThreadPriority::Normal);
-  FView.AppendLine(StoppingLine);
+  FListener.AppendLine(StoppingLine);
   std::uint32_t IoStatus = 0;
   const std::uint32_t Result = ADC_BulkContinuousEnd(DeviceIndex, &IoStatus);
   if (Result != 0 || IoStatus != 0) FDeviceFailed = true;
-  FView.AppendLine(StopOutcomeLine(Result, IoStatus));
+  FListener.AppendLine(StopOutcomeLine(Result, IoStatus));
   ParseThread = nullptr;  // no callback runs any more
   FDrain = std::make_unique<TWorkerDrain>(std::move(FParseThread), std::move(FLogThread),
                                           std::move(OnDrained));
@@ -118,8 +118,8 @@ void TBurst::FinishStop() {
   // The parse worker marks the burst done once its duration has elapsed.
   FCutShort = ReadAcqState() == asLogging;
   WriteAcqState(asDone);
-  FView.RefreshStatus();
-  FView.SetRunning(false);
+  FListener.RefreshStatus();
+  FListener.SetRunning(false);
   // The heap keeps what the block texts used for the next burst; idle, it goes back.
   ReturnFreeMemory();
 }
@@ -136,9 +136,9 @@ TFileFailure RawFailure() {
 void TBurst::ReportCause(bool LogFailed) {
   const TStopCause Cause = ReadStopCause();
   FCauseLine = StopCauseLine(Cause, {ReachedMicros(), FSilentSeconds, RawFailure()});
-  if (!FCauseLine.empty()) FView.AppendLine(FCauseLine);
+  if (!FCauseLine.empty()) FListener.AppendLine(FCauseLine);
   // A write that failed after another cause had stopped the burst still cut the log.
-  if (LogFailed && Cause != scWriteFailed) FView.AppendLine(WriteFailedLine);
+  if (LogFailed && Cause != scWriteFailed) FListener.AppendLine(WriteFailedLine);
 }
 
 void TBurst::WatchDevice() {
@@ -148,7 +148,7 @@ void TBurst::WatchDevice() {
   if (State == asLogging) {
     StopForSilence(*Silent);
   } else if (State == asWaiting && !std::exchange(FSilenceShown, true)) {
-    FView.AppendLine(DeviceSilentLine(*Silent));
+    FListener.AppendLine(DeviceSilentLine(*Silent));
   }
 }
 

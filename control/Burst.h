@@ -20,7 +20,7 @@ class TParseThread;
 class TWorkerDrain;
 
 // What the sequences show, in the order they show it.
-class TBurstView {
+class TBurstListener {
  public:
   virtual void AppendLine(const std::string& Line) = 0;  // UTF-8
   virtual void ShowLogFileName(const std::string& FileName) = 0;
@@ -29,7 +29,7 @@ class TBurstView {
   virtual void SetRunning(bool Running) = 0;
 
  protected:
-  ~TBurstView() = default;
+  ~TBurstListener() = default;
 };
 
 inline constexpr std::uint32_t BulkBufferSize = 1048576;
@@ -41,7 +41,7 @@ inline constexpr std::chrono::milliseconds DeviceWatchInterval{500};
 class TBurst {
  public:
   // Logs are created in LogFolder; empty: the working folder.
-  explicit TBurst(TBurstView& View, std::filesystem::path LogFolder = {});
+  explicit TBurst(TBurstListener& Listener, std::filesystem::path LogFolder = {});
   // Ends a running or stopping burst first, so the file is complete and no worker
   // outlives it.
   ~TBurst();
@@ -101,7 +101,7 @@ class TBurst {
 
   void ReportFailure(const std::string& Line);
 
-  TBurstView& FView;
+  TBurstListener& FListener;
   std::filesystem::path FLogFolder;
   bool FDeviceFailed = false;
   bool FLogFailed = false;

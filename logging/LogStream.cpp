@@ -63,8 +63,10 @@ std::size_t TLogStream::Write(const void* Buffer, std::size_t Count) {
 
 std::uint64_t TLogStream::Seek(std::int64_t Offset, std::uint16_t Origin) {
   if (Origin > 2) return NoFilePosition;
-  return FileSeek(FHandle, Offset, static_cast<TSeekOrigin>(Origin));
+  return Seek(Offset, static_cast<TSeekOrigin>(Origin));
 }
+
+std::uint64_t TLogStream::Seek(std::int64_t Offset, TSeekOrigin Origin) { return FileSeek(FHandle, Offset, Origin); }
 
 void TLogStream::SetSize(std::uint64_t NewSize) {
   if (const int Error = FileSetSize(FHandle, NewSize)) throw EOSError(std::system_category().message(Error));

@@ -25,6 +25,9 @@ class TLogStream {
   // Origin 0 from the beginning, 1 from the current position, 2 from the end.
   // Returns the new position, or NoFilePosition on failure.
   std::uint64_t Seek(std::int64_t Offset, std::uint16_t Origin);
+  std::uint64_t Seek(std::int64_t Offset, TSeekOrigin Origin);
+  // Where the next write goes, or NoFilePosition where the file has none (a pipe).
+  std::uint64_t Position() { return Seek(0, TSeekOrigin::Current); }
   // Raises EOSError when the file cannot be cut or grown to NewSize.
   void SetSize(std::uint64_t NewSize);
   void WriteString(std::string Text);

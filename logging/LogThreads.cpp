@@ -8,9 +8,7 @@
 
 #include "logging/Exceptions.h"
 #include "platform/FileHandle.h"
-#include "logging/LinkQueue.h"
 #include "logging/MainWindowPort.h"
-#include "platform/AtomicWait.h"
 #include "platform/ThreadPriority.h"
 
 namespace {
@@ -21,18 +19,18 @@ std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
 }  // namespace
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
-    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Seek(0, 1)),
+    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Position()),
       FStage(FStream, FStart, true, Content == TLogContent::Records ? RawRecordBytes : 0),
       FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
-    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Seek(0, 1)),
+    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Position()),
       FStage(FStream, FStart, false, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
       FThread([this] { Execute(); }) {}
 
 bool TLogThread::Finish() {
   if (FThread.joinable()) {
-    FSemaphore.Release();
+    FQueue.WakeToEnd();
     FThread.join();
   }
   return Failed();
@@ -41,50 +39,35 @@ bool TLogThread::Finish() {
 TLogThread::~TLogThread() { Finish(); }
 
 void TLogThread::Enqueue(std::string Text) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::move(Text)));
+  if (!Failed()) Push(std::make_unique<TStrLink>(std::move(Text)));
 }
 
 void TLogThread::Enqueue(TBlock Block) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), std::move(Block)));
+  if (!Failed()) Push(std::make_unique<TBlockLink>(std::move(Block)));
 }
 
 void TLogThread::Enqueue(TAlignedText Text) {
-  if (!Failed()) Push(std::make_unique<TStrLink>(nullptr, std::string(), TBlock(), std::move(Text)));
+  if (!Failed()) Push(std::make_unique<TAlignedLink>(std::move(Text)));
 }
 
 // Link is a parameter, so that one refused below is freed after the lock.
 void TLogThread::Push(std::unique_ptr<TStrLink> Link) {
   const std::size_t Bytes = Link->Bytes();
-  {
-    std::lock_guard Lock(FMutex);
-    if (Failed()) return;
-    TStrLink* Node = Link.release();
-    (FTail ? FTail->Next : FHead) = Node;
-    FTail = Node;
-    FBacklog.fetch_add(Bytes, std::memory_order_relaxed);
+  FQueue.Push(Link, [this, Bytes] {
+    if (Failed()) return false;
+    FBacklog.Add(Bytes);
     FQueued.fetch_add(Bytes, std::memory_order_relaxed);
-  }
-  FSemaphore.Release();
+    return true;
+  });
 }
 
-std::size_t TLogThread::BacklogBytes() const { return FBacklog.load(std::memory_order_relaxed) & ~EndedFlag; }
-
-TStrLink* TLogThread::Pop() {
-  std::lock_guard Lock(FMutex);
-  TStrLink* Link = FHead;
-  if (Link) {
-    FHead = Link->Next;
-    if (!FHead) FTail = nullptr;
-  }
-  return Link;
-}
+std::size_t TLogThread::BacklogBytes() const { return FBacklog.Load(); }
 
 void TLogThread::Execute() {
   SetCurrentThreadPriority(TThreadPriority::BelowNormal);
   const TStopCause Failed = FContent == TLogContent::Lines ? scWriteFailed : scRawWriteFailed;
   if (const TStopCause Cause = RunReportingErrors([this] { Run(); }, Failed)) EndOnFailure(Cause);
-  FBacklog.fetch_or(EndedFlag, std::memory_order_release);
-  WakeWaiters(FBacklog);
+  FBacklog.End();
 }
 
 void TLogThread::Run() {
@@ -107,30 +90,23 @@ void TLogThread::WriteQueue() {
       Sync();
       continue;
     }
-    FWriting.reset(Pop());
+    FWriting = FQueue.Pop();
     if (!FWriting) return;  // the wake of Finish
-    FStage.Append(FWriting->Text.data(), FWriting->Text.size());
-    FStage.Append(FWriting->Block.Data.get(), FWriting->Block.Bytes);
-    FStage.Append(FWriting->Aligned);
+    FWriting->AppendTo(FStage);
     FWriting.reset();
-    if (QueueEmpty()) FStage.Flush();
+    if (FQueue.Empty()) FStage.Flush();
     CountWritten();
     if (FPace.Due(TSyncPace::TClock::now())) Sync();
   }
 }
 
-bool TLogThread::QueueEmpty() {
-  std::lock_guard Lock(FMutex);
-  return !FHead;
-}
-
 bool TLogThread::Wake() {
   const auto Limit = FPace.WaitLimit(TSyncPace::TClock::now());
   if (!Limit) {
-    FSemaphore.Acquire();
+    FQueue.Wait();
     return true;
   }
-  return FSemaphore.AcquireFor(*Limit);
+  return FQueue.WaitFor(*Limit);
 }
 
 // A disk that fails its writes behind the cache tells so only here.
@@ -146,20 +122,19 @@ void TLogThread::CountWritten() {
   if (Bytes) FPace.Written();
   if (FDropBehind && !FStage.Direct())
     if (const auto Range = FDropBehind->Written(FStart + InFile)) FStream.DropCached(*Range);
-  FBacklog.fetch_sub(Bytes, std::memory_order_release);
-  WakeWaiters(FBacklog);
+  FBacklog.Handled(Bytes);
 }
 
 // The error has been reported. Nothing more reaches the file, which keeps every
 // whole line (or record) that reached it, so the log ends on a whole line.
 void TLogThread::EndOnFailure(TStopCause Cause) {
-  CloseQueue(FMutex, FHead, FTail, [this] {
-    FBacklog.store(0, std::memory_order_relaxed);
+  FQueue.Close([this] {
+    FBacklog.Clear();
     FFailed.store(true, std::memory_order_release);  // whoever sees it sees the empty backlog
   });
   if (FStart != NoFilePosition) {
     try {
-      FStream.SetSize(FStage.WholeEnd(FStream.Seek(0, 1)));
+      FStream.SetSize(FStage.WholeEnd(FStream.Position()));
       FStream.Sync();
     } catch (const Exception&) {
       // The failure is reported already; a file that cannot even be cut keeps the
@@ -169,10 +144,4 @@ void TLogThread::EndOnFailure(TStopCause Cause) {
   RequestStop(Cause);
 }
 
-void TLogThread::WaitForBacklog(std::size_t MaxBytes) const {
-  for (;;) {
-    const std::size_t Backlog = FBacklog.load(std::memory_order_acquire);
-    if ((Backlog & ~EndedFlag) <= MaxBytes || (Backlog & EndedFlag)) return;
-    WaitForChange(FBacklog, Backlog);
-  }
-}
+void TLogThread::WaitForBacklog(std::size_t MaxBytes) const { FBacklog.WaitForAtMost(MaxBytes); }

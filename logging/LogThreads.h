@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,23 +12,13 @@
 #include "logging/AlignedText.h"
 #include "logging/BlockPool.h"
 #include "logging/DropBehind.h"
+#include "logging/LinkQueue.h"
+#include "logging/LogLinks.h"
 #include "logging/LogStream.h"
 #include "logging/StopCause.h"
 #include "logging/SyncPace.h"
 #include "logging/WriteStage.h"
-#include "platform/Semaphore.h"
 
-
-// Text, a worker's aligned text, or a block of raw bytes (the raw stream's):
-// whichever is not empty.
-struct TStrLink {
-  TStrLink* Next = nullptr;
-  std::string Text;
-  TBlock Block;
-  TAlignedText Aligned;
-
-  std::size_t Bytes() const { return Text.size() + Block.Bytes + Aligned.size(); }
-};
 
 // What a writer's file holds, which says where a failed write leaves it ending and
 // which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
@@ -83,20 +72,16 @@ class TLogThread {
   // The loop, then the last sync and the close.
   void Run();
   void WriteQueue();
-  bool QueueEmpty();
   // Waits for the next node's count; false when a sync fell due first.
   bool Wake();
   void Sync();
   // Takes the bytes that reached the file off the backlog.
   void CountWritten();
   void Push(std::unique_ptr<TStrLink> Link);
-  // Unlinks the oldest node; null when the queue is empty.
-  TStrLink* Pop();
   void EndOnFailure(TStopCause Cause);
 
-  // Text bytes queued and not yet written; EndedFlag is added when the thread ends.
-  static constexpr std::size_t EndedFlag = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
-  std::atomic<std::size_t> FBacklog{0};
+  // Text bytes queued and not yet written.
+  TWorkerCount<std::size_t> FBacklog;
   std::atomic<bool> FFailed{false};
   std::string FFailureReason;  // written before FFailed
   std::atomic<std::uint64_t> FQueued{0};  // the bytes of every text queued
@@ -112,9 +97,6 @@ class TLogThread {
   std::uint64_t FInFile = 0;
   TSyncPace FPace;
   std::optional<TDropBehind> FDropBehind;  // none where the position is unknown (a pipe)
-  TStrLink* FHead = nullptr;
-  TStrLink* FTail = nullptr;
-  TSemaphore FSemaphore;
-  std::mutex FMutex;
+  TLinkQueue<TStrLink> FQueue;
   std::thread FThread;
 };

@@ -3,7 +3,7 @@
 #include <limits>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/TimeSearch.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 class TLogFile;
 struct TEnvelopeSnapshot;

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "logread/CompensatedSum.h"
-#include "logread/Envelope.h"
-#include "logread/LogRecord.h"
+#include "envelope/CompensatedSum.h"
+#include "envelope/Envelope.h"
+#include "format/LogRecord.h"
 
 class TEnvelopeBuilder {
  public:

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 // What identifies a log as it is now.
 struct TLogKey {

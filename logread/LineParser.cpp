@@ -280,7 +280,7 @@ constexpr std::ptrdiff_t UsualLineRoom = 128;
   if (Ends[3] >= P + 64) return nullptr;
   std::uint64_t Time = 0, Quad = 0;
   const bool Negative = Ends[2][1] == '-';
-  if (!FieldDigits(P, Ends[0], Time) || Time > std::numeric_limits<std::uint32_t>::max() ||
+  if (!FieldDigits(P, Ends[0], Time) || Time > LastMicrosecond ||
       !LineVolts(P, Ends[0] + 1, Ends[1], R.Volts[0]) || !LineVolts(P, Ends[1] + 1, Ends[2], R.Volts[1]) ||
       !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
       Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative)

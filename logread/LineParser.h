@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 // The header line, CR LF included.
 std::string_view LogHeader();

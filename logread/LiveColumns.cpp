@@ -30,10 +30,10 @@ TLiveStep TLiveRange::Next(const TEnvelopeSnapshot& S, const TLiveKey& Key) {
   if (Key.Count == 0 || !(Key.ToUs > Key.FromUs)) {
     // No columns to fold: all of them empty.
     Step.Open = Key.Count;
-    FEnvelope = 0;
+    FFolded = {};
     return Step;
   }
-  const std::optional<std::size_t> Changed = S.Changes.Since(FEnvelope, FVersion);
+  const std::optional<std::size_t> Changed = S.Changes.Since(FFolded);
   Step.Restart = !(Key == FKey) || !Changed || *Changed < FFinal;
   if (Step.Restart) {
     FOpen = 0;
@@ -49,8 +49,7 @@ TLiveStep TLiveRange::Next(const TEnvelopeSnapshot& S, const TLiveKey& Key) {
          S.ColumnBuckets(Key.FromUs, Key.ToUs, Key.Count, FOpen).second <= Step.Final)
     ++FOpen;
   FKey = Key;
-  FEnvelope = S.Changes.Envelope();
-  FVersion = S.Version;
+  FFolded = {S.Changes.Latest().Envelope, S.Version};
   FFinal = Step.Final;
   return Step;
 }

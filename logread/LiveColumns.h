@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/VelocityLane.h"
 
 // Past every time a log holds: a column from a burst's first time to it takes in its
@@ -44,7 +44,7 @@ class TLiveRange {
 
  private:
   TLiveKey FKey;
-  std::uint64_t FEnvelope = 0, FVersion = 0;  // of the snapshot last folded
+  TChangeMark FFolded;  // the snapshot last folded
   std::size_t FOpen = 0, FFinal = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogReader.h"
 
 class TEnvelopeCache;

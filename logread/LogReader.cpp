@@ -12,7 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
+#include "format/LineChunks.h"
 #include "logread/EnvelopeBuilder.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
@@ -26,9 +27,6 @@ namespace {
 constexpr std::size_t ChunkBytes = 256 << 10;
 // Records parsed before they are handed on: they stay in the core's first cache.
 constexpr std::size_t BatchRecords = 256;
-constexpr std::size_t MaxLogLineBytes = 128;  // the longest line the tool writes is about 105 bytes
-// Far longer than any log line: a longer run of bytes without a line end is not a log.
-constexpr std::size_t MaxLineBytes = 4096;
 // The buckets of an envelope that only gives the summary: few, so that runs are long
 // and there is little to merge or to fault in.
 constexpr std::size_t SummaryBuckets = 1024;
@@ -46,10 +44,11 @@ class TLogPass {
   TLogPass(const TLogFile& File, const TSpanSinks& Sinks, bool Counted)
       : FFile(File), FBuilder(Sinks.Envelope), FMeasure(Sinks.Measure), FKeep(Sinks.Keep), FCounted(Counted) {}
 
-  // Parses the whole lines in [Begin, End), which starts at the file's Offset, and
-  // returns where the first partial line starts.
-  const char* ParseLines(const char* Begin, const char* End, std::uint64_t Offset) {
-    const char* WholeEnd = Begin + std::string_view(Begin, static_cast<std::size_t>(End - Begin)).rfind('\n') + 1;
+  // Parses the whole lines of Chunk; one too long after them is no log.
+  void ParseLines(const TLineChunks& Chunk) {
+    const char* Begin = Chunk.Begin();
+    const char* WholeEnd = Chunk.End();
+    const std::uint64_t Offset = Chunk.Offset();
     TLogRecord Records[BatchRecords];
     for (const char* P = Begin; P < WholeEnd;) {
       std::size_t Count = BatchRecords;
@@ -65,21 +64,19 @@ class TLogPass {
       Feed(Records, Count);
       P = Next;
     }
-    if (static_cast<std::size_t>(End - WholeEnd) > MaxLineBytes)
-      FailNext(Offset + static_cast<std::uint64_t>(WholeEnd - Begin), "no line end");
+    if (Chunk.LineTooLong()) FailNext(Chunk.CarriedOffset(), "no line end");
     FBuilder.Publish();
-    return WholeEnd;
   }
 
   // What follows the last line end may only be the start of a line still being
   // written (or cut short by a burst): short, and without a line end of its own.
   void CheckTail() {
-    char Tail[MaxLineBytes + 1];
+    char Tail[LineToleranceBytes + 1];
     const std::size_t Count = FFile.ReadAt(FFile.End(), Tail, static_cast<std::size_t>(
         std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
     // A CR as the very last byte is a CR LF cut in two.
     if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FailNext(FFile.End(), "a line ends in CR without LF");
-    if (Count > MaxLineBytes) FailNext(FFile.End(), "no line end");
+    if (Count > LineToleranceBytes) FailNext(FFile.End(), "no line end");
   }
 
  private:
@@ -117,7 +114,7 @@ class TLogPass {
 // The time of the last whole line, when it has one; a bad line is left for the
 // pass to report with its number.
 std::optional<std::uint32_t> LastTime(const TLogFile& File) {
-  char Tail[2 * MaxLogLineBytes];
+  char Tail[2 * LongestLineBytes];
   const std::uint64_t Begin = std::max(File.DataOffset(), File.End() - std::min<std::uint64_t>(File.End(), sizeof Tail));
   const std::size_t Count = File.ReadAt(Begin, Tail, static_cast<std::size_t>(File.End() - Begin));
   if (Count == 0) return std::nullopt;
@@ -139,28 +136,20 @@ struct TSpanRead {
 TSpanRead ReadSpan(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, const TSpanSinks& Sinks,
                    const std::atomic<bool>* Cancel, const std::function<void(std::uint64_t)>& Advance) {
   TLogPass Pass(File, Sinks, Begin == File.DataOffset());
-  const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes + MaxLineBytes + 1);
-  std::size_t Carry = 0;  // the start of a line, kept for the next chunk
+  TLineChunks Chunks(Begin, End, ChunkBytes);
   TSpanRead Result;
-  std::uint64_t Offset = Begin;
-  while (Offset < End) {
+  while (!Chunks.AtEnd()) {
     if (Cancel && Cancel->load(std::memory_order_relaxed)) {
       Result.Cancelled = true;
       break;
     }
-    const std::size_t Wanted = static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, End - Offset));
-    const std::size_t Got = File.ReadAt(Offset, Buffer.get() + Carry, Wanted);
-    if (Got == 0) break;  // the file shrank under us: what was read stands
-    Offset += Got;
-    const char* Stop = Buffer.get() + Carry + Got;
-    const char* Rest = Pass.ParseLines(Buffer.get(), Stop, Offset - Got - Carry);
-    Carry = static_cast<std::size_t>(Stop - Rest);
-    std::memmove(Buffer.get(), Rest, Carry);
-    Advance(Got);
+    if (!Chunks.Next(File)) break;
+    Pass.ParseLines(Chunks);
+    Advance(Chunks.Read());
   }
   // The log's own tail, read by the part that ends there.
   if (!Result.Cancelled && End == File.End()) Pass.CheckTail();
-  Result.End = Offset - Carry;
+  Result.End = Chunks.CarriedOffset();
   return Result;
 }
 
@@ -179,7 +168,7 @@ unsigned PartsFor(std::uint64_t Bytes, const TReadLogOptions& Options) {
 std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, unsigned Parts) {
   std::vector<std::uint64_t> Starts{Begin};
   const std::uint64_t Bytes = End - Begin;
-  char Probe[MaxLineBytes + 1];
+  char Probe[LineToleranceBytes + 1];
   for (unsigned K = 1; K < Parts; ++K) {
     // The line that holds the byte before the cut ends at or after the cut.
     const std::uint64_t Cut = std::max(Starts.back(), Begin + Bytes * K / Parts);

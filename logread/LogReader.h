@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 #include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 

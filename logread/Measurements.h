@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 #include "logread/VelocityWindow.h"
 
 struct TAnalogFigures {

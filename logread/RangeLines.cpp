@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "format/LineChunks.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-// Far longer than any line: a chunk without a line end is not a log.
 constexpr std::size_t ChunkBytes = 1 << 20;
 
 bool Cancelled(const std::atomic<bool>* Cancel) { return Cancel && Cancel->load(std::memory_order_relaxed); }
@@ -21,14 +21,9 @@ bool InRange(const TTimeRange& Range, std::uint32_t TimeUs) {
   return TimeUs >= Range.FirstUs && TimeUs <= Range.LastUs;
 }
 
-struct TKeptText {
-  const char* WholeEnd;  // past the last whole line looked at
-  std::size_t Bytes;     // of the kept lines, now at the start
-};
-
 // Moves the kept lines among the whole lines of Text, which starts at the file's
-// Offset, to its start, in their order.
-TKeptText Keep(const TLogFile& File, std::uint64_t Offset, char* Text, const char* Stop, const TTimeRange& Range) {
+// Offset, to its start, in their order: their bytes.
+std::size_t Keep(const TLogFile& File, std::uint64_t Offset, char* Text, const char* Stop, const TTimeRange& Range) {
   char* Out = Text;
   const char* P = Text;
   while (const void* Lf = std::memchr(P, '\n', static_cast<std::size_t>(Stop - P))) {
@@ -42,7 +37,22 @@ TKeptText Keep(const TLogFile& File, std::uint64_t Offset, char* Text, const cha
     }
     P = Next;
   }
-  return {P, static_cast<std::size_t>(Out - Text)};
+  return static_cast<std::size_t>(Out - Text);
+}
+
+// The text of [Begin, End) as it is, a chunk at a time.
+bool VisitText(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, const std::atomic<bool>* Cancel,
+               const std::function<void(const char* Text, std::size_t Bytes)>& Visit) {
+  std::vector<char> Buffer(ChunkBytes);
+  for (std::uint64_t Offset = Begin; Offset < End;) {
+    if (Cancelled(Cancel)) return false;
+    const std::size_t Count = File.ReadAt(
+        Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), End - Offset)));
+    if (Count == 0) break;  // the file shrank
+    Visit(Buffer.data(), Count);
+    Offset += Count;
+  }
+  return true;
 }
 
 }  // namespace
@@ -59,22 +69,15 @@ TRangeLines FindRangeLines(const TLogFile& File, const TTimeRange& Range, TTimeO
 
 bool VisitRangeText(const TLogFile& File, const TRangeLines& Lines, const std::atomic<bool>* Cancel,
                     const std::function<void(const char* Text, std::size_t Bytes)>& Visit) {
-  std::vector<char> Buffer(ChunkBytes);
-  for (std::uint64_t Offset = Lines.Begin; Offset < Lines.End;) {
+  if (!Lines.Keep) return VisitText(File, Lines.Begin, Lines.End, Cancel, Visit);
+  TLineChunks Chunks(Lines.Begin, Lines.End, ChunkBytes);
+  while (!Chunks.AtEnd()) {
     if (Cancelled(Cancel)) return false;
-    const std::size_t Count = File.ReadAt(
-        Offset, Buffer.data(), static_cast<std::size_t>(std::min<std::uint64_t>(Buffer.size(), Lines.End - Offset)));
-    if (Count == 0) break;  // the file shrank
-    if (!Lines.Keep) {
-      Visit(Buffer.data(), Count);
-      Offset += Count;
-      continue;
-    }
-    const TKeptText Kept = Keep(File, Offset, Buffer.data(), Buffer.data() + Count, *Lines.Keep);
-    if (Kept.WholeEnd == Buffer.data()) File.FailAt(Offset, "no line end");
-    if (Kept.Bytes > 0) Visit(Buffer.data(), Kept.Bytes);
-    Offset += static_cast<std::uint64_t>(Kept.WholeEnd - Buffer.data());
+    if (!Chunks.Next(File)) break;
+    const std::size_t Kept = Keep(File, Chunks.Offset(), Chunks.Begin(), Chunks.End(), *Lines.Keep);
+    if (Kept > 0) Visit(Chunks.Begin(), Kept);
   }
+  if (Chunks.LineWithoutEnd()) File.FailAt(Chunks.CarriedOffset(), "no line end");
   return true;
 }
 

@@ -11,7 +11,7 @@
 #include <optional>
 #include <span>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 #include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 

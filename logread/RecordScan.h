@@ -6,7 +6,7 @@
 #include <functional>
 #include <span>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 class TLogFile;
 

@@ -3,7 +3,7 @@
 // axes of thousands of volts or counts that no lane shows.
 #pragma once
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 // Counts, sizes and ranges of each bucket, and the summary against the buckets.
 bool IsConsistentSnapshot(const TEnvelopeSnapshot& Snapshot);

@@ -5,7 +5,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 #include "logread/Measurements.h"
 #include "logread/TimeRange.h"
 

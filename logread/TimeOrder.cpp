@@ -1,11 +1,9 @@
 #include "logread/TimeOrder.h"
 
-#include <algorithm>
-#include <memory>
-
+#include "format/LineChunks.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 
 namespace {
 constexpr std::size_t ChunkBytes = 256 << 10;
@@ -24,17 +22,16 @@ void TTimeLook::Append(const TTimeLook& Later) {
 }
 
 TTimeLook LookAtTimes(const TLogFile& File, std::uint64_t Begin, std::uint64_t End) {
-  const auto Buffer = std::make_unique_for_overwrite<char[]>(ChunkBytes);
+  TLineChunks Chunks(Begin, End, ChunkBytes);
   TTimeLook Look;
-  for (std::uint64_t Offset = Begin; Offset < End;) {
-    const std::size_t Count =
-        File.ReadAt(Offset, Buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(ChunkBytes, End - Offset)));
-    const char* const Stop = Buffer.get() + Count;
-    const char* P = Buffer.get();
-    // Ends at the line cut by the chunk's end, or at one without a time.
-    for (std::uint32_t TimeUs = 0;;) {
-      const TLineParse Parse = ParseLineTime(P, Stop, TimeUs);
-      if (!Parse.Next) break;
+  while (Chunks.Next(File)) {
+    for (const char* P = Chunks.Begin(); P < Chunks.End();) {
+      std::uint32_t TimeUs = 0;
+      const TLineParse Parse = ParseLineTime(P, Chunks.End(), TimeUs);
+      if (!Parse.Next) {  // a line without a time
+        Look.Stopped = true;
+        return Look;
+      }
       if (Look.LastUs && TimeUs < *Look.LastUs) {
         Look.StepsBack = true;
         return Look;
@@ -43,11 +40,7 @@ TTimeLook LookAtTimes(const TLogFile& File, std::uint64_t Begin, std::uint64_t E
       Look.LastUs = TimeUs;
       P = Parse.Next;
     }
-    if (P == Buffer.get()) {  // no whole line with a time
-      Look.Stopped = Count > 0;
-      break;
-    }
-    Offset += static_cast<std::uint64_t>(P - Buffer.get());
   }
+  Look.Stopped = Chunks.LineWithoutEnd();
   return Look;
 }

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int MicrosDigits = 6;
-constexpr std::uint64_t Saturated = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint64_t Saturated = LastMicrosecond;
 
 bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 

@@ -3,17 +3,18 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
 
+#include "format/LogRecord.h"
+
 // The lines with FirstUs <= time <= LastUs.
 struct TTimeRange {
   std::uint32_t FirstUs = 0;
-  std::uint32_t LastUs = std::numeric_limits<std::uint32_t>::max();
+  std::uint32_t LastUs = LastMicrosecond;
 
-  bool Whole() const { return FirstUs == 0 && LastUs == std::numeric_limits<std::uint32_t>::max(); }
+  bool Whole() const { return FirstUs == 0 && LastUs == LastMicrosecond; }
 };
 
 // Plain decimal seconds ("12", "0.5", "3.25000049"), rounded to the nearest

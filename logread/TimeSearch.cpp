@@ -1,19 +1,18 @@
 #include "logread/TimeSearch.h"
 
 #include <algorithm>
-#include <limits>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "format/LineChunks.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
 
 namespace {
 
-// More than a whole line of the longest kind, so that a probe holds the line it finds.
-constexpr std::size_t ProbeBytes = 512;
+// A whole line of the longest kind a reader takes, so that a probe holds the line it finds.
+constexpr std::size_t ProbeBytes = LineToleranceBytes + 1;
 // Below this span the bisection stops and the lines are read in a row.
 constexpr std::uint64_t ScanBytes = 16 << 10;
 constexpr std::size_t FirstReadBytes = 4 << 10, ReadBytes = 256 << 10;
@@ -42,21 +41,15 @@ bool LineFrom(const TLogFile& File, std::uint64_t Offset, std::uint64_t Limit, s
 
 // Calls Visit(Offset, Line) for each whole line in [Begin, End) until it returns false.
 // The reads start small, since a search mostly needs a few lines, and grow for a long
-// scan; a read of ReadBytes without a line end is not a log.
+// scan.
 template <typename TVisit>
 void ScanLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, TVisit Visit) {
-  std::unique_ptr<char[]> Buffer;
-  std::size_t Size = 0;
-  for (std::size_t Want = FirstReadBytes; Begin < End; Want = std::min(2 * Want, ReadBytes)) {
-    if (Size < Want) Buffer = std::make_unique_for_overwrite<char[]>(Size = Want);
-    const std::size_t Count = File.ReadAt(Begin, Buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(Want, End - Begin)));
-    const char* Stop = Buffer.get() + Count;
-    const char* P = Buffer.get();
-    for (const char* Lf; (Lf = std::find(P, Stop, '\n')) != Stop; P = Lf + 1)
-      if (!Visit(Begin + static_cast<std::uint64_t>(P - Buffer.get()), P, Lf + 1)) return;
-    if (P == Buffer.get() && (Count < Want || Want == ReadBytes)) File.FailAt(Begin, "no line end");
-    Begin += static_cast<std::uint64_t>(P - Buffer.get());
-  }
+  TLineChunks Chunks(Begin, End, ReadBytes, FirstReadBytes);
+  while (Chunks.Next(File))
+    for (const char *P = Chunks.Begin(), *Lf; (Lf = std::find(P, Chunks.End(), '\n')) != Chunks.End(); P = Lf + 1)
+      if (!Visit(Chunks.Offset() + static_cast<std::uint64_t>(P - Chunks.Begin()), P, Lf + 1)) return;
+  // Short of the end, the file shrank under the line.
+  if (!Chunks.AtEnd() || Chunks.Carried() > 0) File.FailAt(Chunks.CarriedOffset(), "no line end");
 }
 
 std::uint32_t TimeOf(const TLogFile& File, std::uint64_t Offset, const char* Begin, const char* End) {
@@ -98,7 +91,7 @@ std::uint64_t FindTime(const TLogFile& File, std::uint32_t TimeUs) {
 std::pair<std::uint64_t, std::uint64_t> FindLines(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs) {
   const std::uint64_t Begin = FindTime(File, FirstUs);
   const std::uint64_t End =
-      LastUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+      LastUs == LastMicrosecond ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
   return {Begin, End};
 }
 
@@ -120,7 +113,7 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
 
 std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs) {
   const std::uint64_t After =
-      TimeUs == std::numeric_limits<std::uint32_t>::max() ? File.End() : FindTime(File, TimeUs + 1);
+      TimeUs == LastMicrosecond ? File.End() : FindTime(File, TimeUs + 1);
   // The line ending at After, or the first line.
   const std::uint64_t Begin =
       After == File.DataOffset() ? After : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 class TLogFile;
 

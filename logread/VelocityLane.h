@@ -14,8 +14,8 @@
 #include <span>
 #include <vector>
 
-#include "logread/Envelope.h"
-#include "logread/LogRecord.h"
+#include "envelope/Envelope.h"
+#include "format/LogRecord.h"
 
 struct TVelocitySpan {
   double Min = std::numeric_limits<double>::infinity();

@@ -28,7 +28,7 @@ enum TRecordStatus : int {
   rsInterrupted = 130,
 };
 
-class TRecorder final : private TBurstView {
+class TRecorder final : private TBurstListener {
  public:
   TRecorder(TPostedQueue& Queue, const TRecordOptions& Options, TProgressLine& Progress);
   TRecorder(const TRecorder&) = delete;

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 enum class TCursorId { A, B };
 

@@ -6,7 +6,7 @@
 #include "format/CsvFormat.h"
 #include "view/EngineeringText.h"
 #include "view/TimeText.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/RangeLines.h"
 #include "logread/TimeOrder.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "view/LaneScaling.h"
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 // The unit of a lane of the view by its index (the velocity lane's included),
 // shown beside its name: the A/D lanes' own, "counts", "counts/s"; none for a

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "logread/Envelope.h"
-#include "logread/LogRecord.h"
-#include "logread/LogSummary.h"
+#include "envelope/Envelope.h"
+#include "format/LogRecord.h"
+#include "envelope/LogSummary.h"
 #include "logread/VelocityLane.h"
 
 enum class TLaneKind { Volts, Count, Logic, Velocity };

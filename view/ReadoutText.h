@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "logread/Envelope.h"
-#include "logread/LogRecord.h"
-#include "logread/LogSummary.h"
+#include "envelope/Envelope.h"
+#include "format/LogRecord.h"
+#include "envelope/LogSummary.h"
 #include "logread/Measurements.h"
 #include "view/LaneScaling.h"
 #include "logread/TimeOrder.h"

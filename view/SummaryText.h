@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 
 inline constexpr char WaitingText[] = "Waiting for a change on D2\u2026";
 inline constexpr char NoTriggerText[] = "The burst ended with no change on D2.";

@@ -15,9 +15,9 @@
 #include "view/LaneScaling.h"
 #include "view/PlotData.h"
 #include "view/ViewRange.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LiveColumns.h"
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 #include "logread/VelocityLane.h"
 
 // A stretch of the log to read, both ends included.

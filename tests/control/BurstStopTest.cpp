@@ -18,7 +18,7 @@ namespace {
 using namespace BurstStreams;
 using namespace std::chrono_literals;
 
-class TRecordingView final : public TBurstView {
+class TRecordingListener final : public TBurstListener {
  public:
   void AppendLine(const std::string& Line) override { Lines.push_back(Line); }
   void ShowLogFileName(const std::string& Name) override { FileName = Name; }
@@ -59,8 +59,8 @@ class TBurstStop : public testing::Test {
   }
 
   TTempWorkingDir Dir;
-  TRecordingView View;
-  TBurst Burst{View};
+  TRecordingListener Listener;
+  TBurst Burst{Listener};
   std::string Stream;
 };
 
@@ -72,8 +72,8 @@ TEST_F(TBurstStop, TheWorkersDrainOnAThreadOfTheirOwn) {
   EXPECT_FALSE(Gate.Expired());  // returned without waiting for the disk
   EXPECT_TRUE(Burst.Stopping());
   EXPECT_FALSE(Burst.Running());
-  EXPECT_EQ(View.Lines, StoppedLines());
-  EXPECT_TRUE(View.Running);
+  EXPECT_EQ(Listener.Lines, StoppedLines());
+  EXPECT_TRUE(Listener.Running);
   // Everything, header included, waits behind the stalled first write.
   const std::string Log = ExpectedLog(49999);
   EXPECT_TRUE(WaitFor([&] { return Burst.BytesLeft() == Log.size(); })) << Burst.BytesLeft();
@@ -84,10 +84,10 @@ TEST_F(TBurstStop, TheWorkersDrainOnAThreadOfTheirOwn) {
   EXPECT_EQ(Burst.BytesLeft(), 0u);
   Burst.FinishStop();
   EXPECT_FALSE(Burst.Stopping());
-  EXPECT_EQ(View.StateAtRefresh, asDone);
-  EXPECT_FALSE(View.Running);
-  EXPECT_EQ(View.Lines, StoppedLines());
-  EXPECT_EQ(ReadFile(View.FileName), Log);
+  EXPECT_EQ(Listener.StateAtRefresh, asDone);
+  EXPECT_FALSE(Listener.Running);
+  EXPECT_EQ(Listener.Lines, StoppedLines());
+  EXPECT_EQ(ReadFile(Listener.FileName), Log);
 }
 
 TEST_F(TBurstStop, StopReturnsWithTheLogCompleteAndSaysWhyItWasCutShort) {
@@ -97,8 +97,8 @@ TEST_F(TBurstStop, StopReturnsWithTheLogCompleteAndSaysWhyItWasCutShort) {
   EXPECT_FALSE(Burst.Running() || Burst.Stopping());
   std::vector<std::string> Lines = StoppedLines();
   Lines.push_back("The disk is too slow for the data: stopped at 0.000499 s.");
-  EXPECT_EQ(View.Lines, Lines);
-  EXPECT_EQ(ReadFile(View.FileName), ExpectedLog(499));
-  EXPECT_FALSE(View.Running);
+  EXPECT_EQ(Listener.Lines, Lines);
+  EXPECT_EQ(ReadFile(Listener.FileName), ExpectedLog(499));
+  EXPECT_FALSE(Listener.Running);
 }
 }  // namespace

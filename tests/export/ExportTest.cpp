@@ -172,7 +172,7 @@ TEST(ExportStepsBack, ARangeIsEveryLineWhoseTimeLiesInIt) {
   const std::string Text =
       ReplayLog(Log, RandomStream(Records, 1000, 5, {{90000, 0u - 60000}, {120000, 300}, {120001, 0u - 100}}));
   const std::vector<TCsvLine> Lines = CsvLines(Text);
-  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+  const std::uint32_t End = LastMicrosecond;
   const struct {
     const char* Name;
     TTimeRange Range;

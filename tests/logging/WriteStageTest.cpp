@@ -128,7 +128,7 @@ TEST(WriteStage, AFailedWriteEndsTheFileOnItsLastWholeLineOrRecord) {
             Stage.Flush();
           },
           EWriteError);
-      Stream.SetSize(Stage.WholeEnd(Stream.Seek(0, 1)));
+      Stream.SetSize(Stage.WholeEnd(Stream.Position()));
       const std::size_t End = RecordBytes ? C.Limit / RecordBytes * RecordBytes : All.rfind("\r\n", C.Limit - 2) + 2;
       EXPECT_EQ(ReadFile(Name), All.substr(0, End));
     }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
 #include "logread/LogStreams.h"

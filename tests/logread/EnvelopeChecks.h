@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 inline void ExpectSameBucket(const TEnvelopeBucket& Expected, const TEnvelopeBucket& Actual, std::size_t Index) {
   SCOPED_TRACE("bucket " + std::to_string(Index));

@@ -1,4 +1,4 @@
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "format/CsvFormat.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"
 

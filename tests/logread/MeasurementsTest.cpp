@@ -154,7 +154,7 @@ void ExpectBruteForce(const std::vector<TCsvLine>& All, std::uint32_t FromUs, st
   }
 }
 
-constexpr std::uint32_t Whole = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t Whole = LastMicrosecond;
 
 // Logs with jumps in the time column (ranges may end inside them), the counter
 // wrapping, and lines with the ninth field; ranges over the whole, parts, one line,

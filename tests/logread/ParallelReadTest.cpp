@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
@@ -100,7 +100,7 @@ TEST(ParallelReadRanges, EveryRangeReadsAsOnePass) {
   const std::string Path = Dir / "log.csv";
   const std::vector<TCsvLine> All =
       CsvLines(ReplayLog(Path, RandomStream(6000, 0x7FFFFFF - 3000, 7, {{250, 30}, {3000, 500}, {5999, 4}})));
-  const std::uint32_t Last = All.back().TimeUs, End = std::numeric_limits<std::uint32_t>::max();
+  const std::uint32_t Last = All.back().TimeUs, End = LastMicrosecond;
   const struct {
     const char* Name;
     TTimeRange Range;
@@ -202,7 +202,7 @@ TEST(ParallelReadRanges, WhereTheTimeStepsBackARangeIsEveryLineInIt) {
   const std::string Path = Dir / "log.csv";
   const std::vector<TCsvLine> All =
       CsvLines(ReplayLog(Path, RandomStream(6000, 1000, 11, {{2500, 0u - 1500}, {4000, 300}, {4001, 0u - 100}})));
-  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max();
+  const std::uint32_t End = LastMicrosecond;
   const struct {
     const char* Name;
     TTimeRange Range;

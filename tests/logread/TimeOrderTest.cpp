@@ -9,7 +9,7 @@
 
 #include "format/CsvFormat.h"
 #include "logread/LogFile.h"
-#include "logread/LogSummary.h"
+#include "envelope/LogSummary.h"
 #include "support/TempDir.h"
 
 namespace {

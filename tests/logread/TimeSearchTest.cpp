@@ -81,7 +81,7 @@ TEST_F(SearchLog, FindsTimesAsAWalkThroughTheLinesDoes) {
   for (std::uint32_t TimeUs = 19990; TimeUs <= 20010; ++TimeUs) Times.push_back(TimeUs);  // the wrap
   TLogFile File(Path());
   for (const std::uint32_t TimeUs : Times) ASSERT_EQ(WalkTo(TimeUs), FindTime(File, TimeUs)) << "time " << TimeUs;
-  EXPECT_EQ(File.End(), FindTime(File, 0xFFFFFFFF));
+  EXPECT_EQ(File.End(), FindTime(File, LastMicrosecond));
 }
 
 TEST_F(SearchLog, ReadsTheRecordsOfARange) {
@@ -128,7 +128,7 @@ TEST_F(SearchLog, ExportsASliceByteForByte) {
   };
   const std::uint32_t End = Lines->back().TimeUs;
   const TCase Cases[] = {{0, 0},         {120, 5100},    {3000, 5000},         {19990, 20020},
-                         {24998, 24998}, {24990, 25010}, {0, 0xFFFFFFFF}, {End + 1, End + 5}};
+                         {24998, 24998}, {24990, 25010}, {0, LastMicrosecond}, {End + 1, End + 5}};
   TLogFile File(Path());
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(std::to_string(Case.First) + ".." + std::to_string(Case.Last));
@@ -158,7 +158,7 @@ TEST_F(SearchLog, FindsTheRecordInEffectAtATime) {
   TLogFile File(Path());
   const std::uint32_t Last = Lines->back().TimeUs;
   const std::uint32_t Times[] = {0, 1, 2, 97, 98, 99, 2000, 5098, 5099, 20000, 20001, 24997, 24998, 24999, Last - 1,
-                                 Last, Last + 1, 0xFFFFFFFF};
+                                 Last, Last + 1, LastMicrosecond};
   for (const std::uint32_t TimeUs : Times) {
     // The last line at or before the time, by a walk; the first when there is none.
     const auto After = std::partition_point(Lines->begin(), Lines->end(),
@@ -199,7 +199,7 @@ TEST_F(SearchLog, ASliceThatFailsOrIsCancelledLeavesTheOldFile) {
   {
     TFullDisk Disk(100000);  // well within the slice, then the disk is full
     try {
-      ExportSlice(File, 0, 0xFFFFFFFF, Out);
+      ExportSlice(File, 0, LastMicrosecond, Out);
       ADD_FAILURE() << "the export went through";
     } catch (const EWriteError& E) {
       EXPECT_EQ(std::string(E.what()), "Cannot write '" + Out + "': No space left on device");
@@ -207,7 +207,7 @@ TEST_F(SearchLog, ASliceThatFailsOrIsCancelledLeavesTheOldFile) {
   }
   EXPECT_EQ(ReadFile(Out), "an earlier slice");
   const std::atomic<bool> Cancel{true};
-  const TSliceExport Cancelled = ExportSlice(File, 0, 0xFFFFFFFF, Out, &Cancel);
+  const TSliceExport Cancelled = ExportSlice(File, 0, LastMicrosecond, Out, &Cancel);
   EXPECT_TRUE(Cancelled.Cancelled);
   EXPECT_EQ(ReadFile(Out), "an earlier slice");
   for (const auto& Entry : std::filesystem::directory_iterator(Dir->Path()))
@@ -246,7 +246,7 @@ TEST_F(SliceStepsBack, TakesEveryLineWhoseTimeLiesInTheRange) {
                (I == 0 || Lines[I - 1].TimeUs < First || Lines[I - 1].TimeUs > Last);
     return Count;
   };
-  const std::uint32_t End = std::numeric_limits<std::uint32_t>::max(), Last = Lines.back().TimeUs;
+  const std::uint32_t End = LastMicrosecond, Last = Lines.back().TimeUs;
   const struct {
     const char* Name;
     std::uint32_t First, Last;

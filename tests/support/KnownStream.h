@@ -7,7 +7,7 @@
 #include <string>
 
 #include "format/CsvFormat.h"
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 #include "logread/LogReader.h"
 
 namespace KnownStream {

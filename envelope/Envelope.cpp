@@ -1,4 +1,4 @@
-#include "logread/Envelope.h"
+#include "envelope/Envelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,10 +114,9 @@ void TEnvelope::Refresh(TEnvelopeSnapshot& S) const {
   std::lock_guard Lock(FMutex);
   const std::uint64_t Version = FVersion.load(std::memory_order_relaxed);
   std::size_t From = 0;
-  if (S.Changes.Envelope() == FId && S.Shift == FShift && S.Version <= Version && Version - S.Version <= ChangesKept) {
-    From = std::min(S.Buckets.size(), FBuckets.size());
-    for (std::uint64_t V = S.Version + 1; V <= Version; ++V) From = std::min(From, FChangedFrom[V % ChangesKept]);
-  }
+  if (S.Changes.Latest().Envelope == FId && S.Shift == FShift)
+    if (const auto Changed = FChanges.Since({FId, S.Version}))
+      From = std::min({S.Buckets.size(), FBuckets.size(), *Changed});
   S.Buckets.resize(FBuckets.size());
   std::copy(FBuckets.begin() + static_cast<std::ptrdiff_t>(From), FBuckets.end(),
             S.Buckets.begin() + static_cast<std::ptrdiff_t>(From));
@@ -196,7 +195,7 @@ std::uint64_t TEnvelope::NewId() {
 
 void TEnvelope::Changed(std::size_t From) {
   const std::uint64_t Version = FVersion.load(std::memory_order_relaxed) + 1;
-  FChangedFrom[Version % ChangesKept] = From;
+  FChanges.Add(FId, Version - 1, Version, From);
   FVersion.store(Version, std::memory_order_release);
 }
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "logread/LogRecord.h"
+#include "format/LogRecord.h"
 
 struct TLaneSummary {
   double Min = 0, Max = 0, Mean = 0;

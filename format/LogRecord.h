@@ -4,7 +4,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+
+// The latest time a line can carry: a range up to it runs to the end of the log.
+inline constexpr std::uint32_t LastMicrosecond = std::numeric_limits<std::uint32_t>::max();
 
 // The value columns of a log, in the header's order after the time column.
 enum class TLane : std::uint8_t { ADC0, ADC1, Quad, D0, D1, D2, D3 };

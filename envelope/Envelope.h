@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "logread/LogRecord.h"
-#include "logread/CompensatedSum.h"
-#include "logread/LogSummary.h"
-#include "logread/SnapshotChanges.h"
+#include "format/LogRecord.h"
+#include "envelope/CompensatedSum.h"
+#include "envelope/LogSummary.h"
+#include "envelope/ChangeHistory.h"
 
 // Volts as a bucket keeps them: beyond a float's range at its edge rather than as
 // infinities.
@@ -86,8 +86,9 @@ struct TEnvelopeSnapshot {
   // up to the bucket of the latest time; buckets without a record are Empty().
   std::vector<TEnvelopeBucket> Buckets;
   TLogSummary Summary;
-  // Set by TEnvelope::Refresh, the only way a snapshot should change once taken.
-  TSnapshotChanges Changes;
+  // The refreshes' steps, set by TEnvelope::Refresh, the only way a snapshot should
+  // change once taken.
+  TChangeHistory Changes;
 
   std::uint32_t BucketWidthUs() const { return std::uint32_t{1} << Shift; }
   // Count columns splitting [FromUs, ToUs) evenly, each the merge of the buckets that
@@ -148,9 +149,6 @@ class TEnvelope {
   // A new version, whose merge changed the buckets from From on.
   void Changed(std::size_t From);
 
-  // The first bucket that each of the latest versions changed, at [Version % Kept].
-  static constexpr std::size_t ChangesKept = 64;
-
   // Tells a snapshot taken of this envelope from one of another.
   const std::uint64_t FId = NewId();
   mutable std::mutex FMutex;
@@ -158,5 +156,5 @@ class TEnvelope {
   std::vector<TEnvelopeBucket> FBuckets;
   TEnvelopeTotals FTotals;
   std::atomic<std::uint64_t> FVersion{0};
-  std::array<std::size_t, ChangesKept> FChangedFrom{};
+  TChangeHistory FChanges{FId};  // which buckets each merge changed
 };
