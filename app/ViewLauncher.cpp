@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ViewCommand.h"
+#include "cli/ViewCommand.h"
 #include "platform/PrivateFolder.h"
 
 int main(int argc, char** argv) {

@@ -9,9 +9,9 @@
 #include "app/BurstViewForm.h"
 #include "app/Colours.h"
 #include "app/Settings.h"
-#include "app/ViewCommand.h"
 #include "app/ProgramIcon.h"
-#include "export/ExportCommand.h"
+#include "cli/ExportCommand.h"
+#include "cli/ViewCommand.h"
 #include "platform/Console.h"
 #include "platform/ProgramArguments.h"
 
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
   const bool Unknown = Arguments.size() == 2 && IsOption(Arguments[1]);
-  if (Unknown) std::cerr << "unknown option '" << Arguments[1].toStdString() << "'\n";
+  if (Unknown) std::cerr << "vantrel-view: unknown option '" << Arguments[1].toStdString() << "'\n";
   if (Arguments.size() > 2 || Unknown) {
     std::cerr << ViewUsage << '\n';
     return 2;

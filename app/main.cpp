@@ -12,7 +12,7 @@
 #include "device/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
 #include "platform/StopSignals.h"
-#include "tools/HelpOption.h"
+#include "cli/HelpOption.h"
 
 namespace {
 constexpr char Usage[] = "usage: vantrel";

@@ -26,6 +26,8 @@ std::optional<std::uint32_t> ParseSecondsUs(std::string_view Text);
 // std::invalid_argument naming the option that is not a number, or FROM > TO.
 TTimeRange ParseTimeRange(std::optional<std::string_view> From, std::optional<std::string_view> To);
 
+inline constexpr std::string_view TimeOptionNames[] = {"--from", "--to"};
+
 // --from and --to among a program's arguments, as they were given.
 struct TTimeOptions {
   std::optional<std::string_view> From, To;

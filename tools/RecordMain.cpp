@@ -9,6 +9,9 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/HelpOption.h"
+#include "cli/OptionValues.h"
+#include "cli/RecordOptions.h"
 #include "control/DeviceList.h"
 #include "logging/Exceptions.h"
 #include "logging/MainWindowPort.h"
@@ -18,10 +21,8 @@
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
-#include "tools/HelpOption.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
-#include "tools/RecordOptions.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
     return *Status;
   TRecordOptions Options;
   try {
-    Options = ReadRecordOptions(Argc, Argv);
+    Options = ReadRecordOptions(ArgumentsAfterProgram(Argc, Argv));
   } catch (const EUsage& E) {
     return UsageError(E);
   }

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "cli/RecordOptions.h"
 #include "control/Burst.h"
 #include "tools/PostedQueue.h"
 #include "tools/ProgressLine.h"
-#include "tools/RecordOptions.h"
 
 // A stop signal from the system: presses "Cancel" like WM_STOPREQUEST, and the
 // exit status then says that the burst was interrupted.

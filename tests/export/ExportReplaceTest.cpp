@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportCommand.h"
+#include "cli/ExportCommand.h"
 #include "export/LogExport.h"
 #include "logread/LogStreams.h"
 #include "support/ExitStatus.h"
@@ -182,7 +182,7 @@ TEST_F(ExportReplace, ACommandThatMayWriteNoMoreFailsAndEndsCleanly) {
     const TChildResult Result = RunWithFileSizeLimit({L, Target}, 200000);
     EXPECT_TRUE(Result.Exited) << "ended by signal " << Result.Status;
     EXPECT_EQ(Result.Status, 1);
-    EXPECT_EQ(Result.Err, WriteFailure(Target, std::strerror(EFBIG)) + "\n");
+    EXPECT_EQ(Result.Err, "vantrel-view: " + WriteFailure(Target, std::strerror(EFBIG)) + "\n");
   });
 }
 

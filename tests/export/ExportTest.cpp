@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "export/ExportCommand.h"
+#include "cli/ExportCommand.h"
 #include "export/LogExport.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"

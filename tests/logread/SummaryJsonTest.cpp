@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/SummaryCommand.h"
 #include "format/CsvFormat.h"
-#include "logread/SummaryCommand.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -240,7 +240,7 @@ TEST(SummaryJson, RefusedArguments) {
     const TRun Run = Command(C.Arguments);
     EXPECT_EQ(2, Run.Status);
     EXPECT_EQ("", Run.Out);
-    EXPECT_EQ(C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n", Run.Err);
+    EXPECT_EQ("vantrel-view: " + C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n", Run.Err);
   }
 }
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "app/ViewCommand.h"
+#include "cli/ViewCommand.h"
 #include "logread/SummaryJson.h"
 #include "support/ExitStatus.h"
 #include "support/TempDir.h"

@@ -20,7 +20,7 @@ TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
   } Cases[] = {
       {"", 0, R"({"records":4000,"first_us":0,"last_us":3999,)"},
       {"--from 0.001 --to 0.002 ", 0, R"({"records":1001,"first_us":1000,"last_us":2000,)"},
-      {"--from 1ms ", 2, "--from expects seconds, such as 1.25, not \"1ms\"\nusage: vantrel-view --summary"},
+      {"--from 1ms ", 2, "vantrel-view: --from expects seconds, such as 1.25, not \"1ms\"\nusage: vantrel-view --summary"},
   };
   for (const auto& C : Cases) {
     const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
@@ -56,8 +56,8 @@ TEST(ViewProgram, AnUnknownOptionIsAUsageError) {
   const struct {
     std::string Arguments, Start;
   } Cases[] = {
-      {"--bogus", "unknown option '--bogus'\nusage: vantrel-view [LOG]"},
-      {"-platform offscreen -x", "unknown option '-x'\nusage: vantrel-view [LOG]"},
+      {"--bogus", "vantrel-view: unknown option '--bogus'\nusage: vantrel-view [LOG]"},
+      {"-platform offscreen -x", "vantrel-view: unknown option '-x'\nusage: vantrel-view [LOG]"},
       {"a.csv b.csv", "usage: vantrel-view [LOG]"},
   };
   for (const auto& C : Cases) {

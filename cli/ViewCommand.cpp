@@ -1,11 +1,11 @@
-#include "app/ViewCommand.h"
+#include "cli/ViewCommand.h"
 
 #include <iostream>
 #include <string_view>
 #include <vector>
 
-#include "logread/SummaryCommand.h"
-#include "tools/HelpOption.h"
+#include "cli/HelpOption.h"
+#include "cli/SummaryCommand.h"
 
 const char ViewUsage[] =
     "usage: vantrel-view [LOG] | vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n"

@@ -1,5 +1,5 @@
-// The command-line commands' common start: parse the arguments, or name what is wrong
-// with them and show the usage line.
+// vantrel-view's commands' common start: parse the arguments, or name what is wrong
+// with them after the program's name and show the usage line.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,9 @@
 
 inline constexpr int UsageExitCode = 2;
 
+// What each of the commands' error lines starts with.
+inline constexpr char CommandError[] = "vantrel-view: ";
+
 // Parse throws std::invalid_argument for arguments it refuses.
 template <typename TParse>
 auto ParseOrShowUsage(TParse Parse, std::span<const std::string_view> Arguments, std::string_view Usage,
@@ -17,7 +20,7 @@ auto ParseOrShowUsage(TParse Parse, std::span<const std::string_view> Arguments,
   try {
     return Parse(Arguments);
   } catch (const std::invalid_argument& E) {
-    Err << E.what() << "\nusage: " << Usage << '\n' << std::flush;
+    Err << CommandError << E.what() << "\nusage: " << Usage << '\n' << std::flush;
     return std::nullopt;
   }
 }

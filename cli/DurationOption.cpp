@@ -1,6 +1,7 @@
-#include "tools/UsageError.h"
+#include "cli/DurationOption.h"
 
 #include "acquisition/DurationText.h"
+#include "cli/UsageError.h"
 
 std::optional<double> ReadSeconds(const std::string& Text) {
   try {

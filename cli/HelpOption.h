@@ -1,4 +1,4 @@
-// --help and --version, which every program answers when either is its only
+// --help (or -h) and --version, which every program answers when either is its only
 // argument, before anything else is done (the windows before a display is needed).
 #pragma once
 
@@ -12,7 +12,7 @@ inline std::optional<int> AnswerHelpOrVersion(int Argc, char** Argv, const char*
                                               const char* Help) {
   if (Argc != 2) return std::nullopt;
   const std::string_view Arg = Argv[1];
-  if (Arg == "--help")
+  if (Arg == "--help" || Arg == "-h")
     std::printf("%s\n%s", Usage, Help);
   else if (Arg == "--version")
     std::printf("%s %s\n", Program, VANTREL_VERSION);

@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
+#include <string_view>
 
-#include "tools/UsageError.h"
+#include "cli/DurationOption.h"
+#include "cli/UsageError.h"
 
 inline constexpr char RecordUsage[] =
     "usage: vantrel-record --list\n"
@@ -25,5 +28,6 @@ struct TRecordOptions {
   bool Quiet = false;
 };
 
-// Raises EUsage with a message that quotes what was refused.
-TRecordOptions ReadRecordOptions(int Argc, const char* const* Argv);
+// Arguments: those after the program's name. Raises EUsage with a message that quotes
+// what was refused.
+TRecordOptions ReadRecordOptions(std::span<const std::string_view> Arguments);

@@ -1,4 +1,4 @@
-#include "export/ExportCommand.h"
+#include "cli/ExportCommand.h"
 
 #include <exception>
 #include <ostream>
@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/CommandUsage.h"
+#include "cli/OptionValues.h"
 #include "export/LogExport.h"
-#include "logread/CommandUsage.h"
 
 namespace {
 
@@ -39,13 +40,13 @@ TExportCommand Parse(std::span<const std::string_view> Arguments) {
 }  // namespace
 
 int RunExportCommand(std::span<const std::string_view> Arguments, std::ostream& Err) {
-  const auto Command = ParseOrShowUsage(Parse, Arguments, ExportUsage, Err);
+  const auto Command = ParseOrShowUsage(Parse, SplitOptionValues(Arguments, TimeOptionNames), ExportUsage, Err);
   if (!Command) return UsageExitCode;
   try {
     ExportLog(Command->LogPath, Command->OutPath, Command->Options);
     return 0;
   } catch (const std::exception& E) {
-    Err << E.what() << '\n' << std::flush;
+    Err << CommandError << E.what() << '\n' << std::flush;
     return 1;
   }
 }

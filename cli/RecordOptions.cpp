@@ -1,9 +1,13 @@
-#include "tools/RecordOptions.h"
+#include "cli/RecordOptions.h"
 
+#include <algorithm>
+#include <iterator>
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/OptionValues.h"
 #include "platform/Utf8Path.h"
 
 namespace {
@@ -28,9 +32,10 @@ std::filesystem::path ReadPath(std::string_view Option, const std::string& Text)
   return PathFromUtf8(Text);
 }
 
+constexpr std::string_view ValueOptions[] = {"--device", "--duration", "--output-dir", "--raw", "--timeout"};
+
 bool TakesValue(std::string_view Option) {
-  return Option == "--device" || Option == "--duration" || Option == "--output-dir" ||
-         Option == "--raw" || Option == "--timeout";
+  return std::ranges::find(ValueOptions, Option) != std::end(ValueOptions);
 }
 
 void Apply(TRecordOptions& O, std::string_view Option, const std::string& Value) {
@@ -43,18 +48,19 @@ void Apply(TRecordOptions& O, std::string_view Option, const std::string& Value)
 
 }  // namespace
 
-TRecordOptions ReadRecordOptions(int Argc, const char* const* Argv) {
+TRecordOptions ReadRecordOptions(std::span<const std::string_view> Arguments) {
+  const std::vector<std::string_view> Args = SplitOptionValues(Arguments, ValueOptions);
   TRecordOptions O;
   int Given = 0;
-  for (int I = 1; I < Argc; ++I, ++Given) {
-    const std::string_view Arg = Argv[I];
+  for (std::size_t I = 0; I < Args.size(); ++I, ++Given) {
+    const std::string_view Arg = Args[I];
     if (Arg == "--list") {
       O.List = true;
     } else if (Arg == "--quiet") {
       O.Quiet = true;
     } else if (TakesValue(Arg)) {
-      if (I + 1 == Argc) throw EUsage(std::string(Arg) + " needs a value");
-      Apply(O, Arg, Argv[++I]);
+      if (I + 1 == Args.size()) throw EUsage(std::string(Arg) + " needs a value");
+      Apply(O, Arg, std::string(Args[++I]));
     } else if (Arg.starts_with('-')) {
       throw EUsage("unknown option '" + std::string(Arg) + "'");
     } else {

@@ -1,12 +1,13 @@
-#include "logread/SummaryCommand.h"
+#include "cli/SummaryCommand.h"
 
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
+#include "cli/CommandUsage.h"
+#include "cli/OptionValues.h"
 #include "logread/SummaryJson.h"
-#include "logread/CommandUsage.h"
 #include "logread/TimeRange.h"
 
 namespace {
@@ -33,7 +34,7 @@ TSummaryCommand Parse(std::span<const std::string_view> Arguments) {
 }  // namespace
 
 int RunSummary(std::span<const std::string_view> Arguments, std::ostream& Out, std::ostream& Err) {
-  const auto Command = ParseOrShowUsage(Parse, Arguments, SummaryUsage, Err);
+  const auto Command = ParseOrShowUsage(Parse, SplitOptionValues(Arguments, TimeOptionNames), SummaryUsage, Err);
   if (!Command) return UsageExitCode;
   return PrintLogSummary(Command->LogPath, Out, Err, Command->Range);
 }
