@@ -21,3 +21,14 @@ std::uint32_t ReachedMicros() {
   if (ReadAcqState() == asWaiting) return 0;
   return Elapsed(TriggerTimestamp.load(std::memory_order_relaxed), LastTimestamp.load(std::memory_order_relaxed));
 }
+
+void ResetAcqState() {
+  PrevDigital.store(-1, std::memory_order_relaxed);
+  QuadCount.store(0, std::memory_order_relaxed);
+  LoggedRecords.store(0, std::memory_order_relaxed);
+  LastTimestamp.store(0, std::memory_order_relaxed);
+  LiveTimestamp.store(0, std::memory_order_relaxed);
+  LastADC0.store(0.0, std::memory_order_relaxed);
+  LastADC1.store(0.0, std::memory_order_relaxed);
+  WriteAcqState(asWaiting);
+}

@@ -33,3 +33,6 @@ inline void WriteAcqState(TAcqState S) { AcqState.store(S, std::memory_order_rel
 
 // The time of the last line logged, in microseconds from the trigger; 0 before it.
 std::uint32_t ReachedMicros();
+
+// The state before a burst; the parse worker sets it as it starts.
+void ResetAcqState();

@@ -14,7 +14,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -23,7 +22,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <limits>
 #include <filesystem>
@@ -35,10 +33,13 @@
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
 #include "app/HelpMenu.h"
+#include "app/JobRunner.h"
 #include "app/LanePlot.h"
+#include "app/LaneSettings.h"
 #include "app/LaneScalingDialog.h"
 #include "app/MarkerPanel.h"
 #include "app/MessageBoxes.h"
+#include "app/PictureFile.h"
 #include "view/PictureTitle.h"
 #include "app/ProgressSteps.h"
 #include "app/SavedPicture.h"
@@ -59,7 +60,6 @@
 
 namespace {
 constexpr int FollowIntervalMs = 200;
-constexpr int ProgressIntervalMs = 50;
 // The lanes take at least 60 % of the window as it opens; the side panel the
 // rest, up to room for a full readout, and it scrolls where that is too little.
 constexpr double LanesShare = 0.6;
@@ -95,43 +95,7 @@ std::pair<std::uint32_t, std::uint32_t> VisibleMicros(const TViewRange& Range) {
           static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime))};
 }
 
-QStringList ScaleModeNames(const TLanePlot::TScaleModes& Modes) {
-  QStringList Names;
-  // A lane zoomed by hand comes back scaled to what is visible.
-  for (const TScaleMode Mode : Modes) Names << (Mode == TScaleMode::Whole ? "whole" : "visible");
-  return Names;
-}
-
-TLanePlot::TScaleModes ScaleModesNamed(const QStringList& Names, TLanePlot::TScaleModes Modes) {
-  for (std::size_t Lane = 0; Lane < Modes.size() && Lane < static_cast<std::size_t>(Names.size()); ++Lane)
-    Modes[Lane] = Names[static_cast<int>(Lane)] == "whole" ? TScaleMode::Whole : TScaleMode::Visible;
-  return Modes;
-}
-
-QString LaneName(std::size_t Lane) {
-  return QString::fromLatin1(ViewLaneName(Lane).data(), static_cast<qsizetype>(ViewLaneName(Lane).size()));
-}
-
-QStringList LaneNamesOf(const TShownLanes& Shown) {
-  QStringList Names;
-  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
-    if (Shown[Lane]) Names << LaneName(Lane);
-  return Names;
-}
-
-TShownLanes LanesNamed(const QStringList& Names) {
-  TShownLanes Shown;
-  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) Shown[Lane] = Names.contains(LaneName(Lane));
-  return Shown;
-}
 }  // namespace
-
-// A long job on the job thread: the window polls its progress and may cancel it.
-struct TJob {
-  std::atomic<std::uint64_t> Done{0};
-  std::atomic<std::uint64_t> Total{0};  // 0: no progress to show
-  std::atomic<bool> Cancel{false};
-};
 
 // A burst being followed: what the window needs of it, taken at its arming.
 struct TBurstViewForm::TFollowed {
@@ -145,7 +109,7 @@ struct TBurstViewForm::TFollowed {
   std::shared_ptr<TEnvelopeSnapshot> Last;
 };
 
-TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window) {
+TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window), FJobRunner(this) {
   setWindowTitle(BurstViewTitle);
   setAcceptDrops(true);
   CreateControls();
@@ -157,7 +121,6 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
   ShowStatus({"Open a log (File \u2192 Open, or drop it here), or arm a burst."});
   connect(&FFollowTimer, &QTimer::timeout, this, &TBurstViewForm::PollBurst);
   FFollowTimer.setInterval(FollowIntervalMs);
-  FProgressTimer.setInterval(ProgressIntervalMs);
 }
 
 TBurstViewForm::~TBurstViewForm() {
@@ -272,7 +235,7 @@ void TBurstViewForm::CreateLanesMenu(QMenu* View) {
   ShowLaneActions();
   connect(Plot, &TLanePlot::ShownLanesChanged, this, [this] {
     ShowLaneActions();
-    SetSetting(SettingKeys::LanesShown, LaneNamesOf(Plot->ShownLanes()));
+    SaveShownLanes(Plot->ShownLanes());
   });
 }
 
@@ -295,8 +258,7 @@ void TBurstViewForm::CreateControls() {
   connect(FitButton, &QPushButton::clicked, Plot, &TLanePlot::Fit);
   connect(ExportButton, &QPushButton::clicked, this, &TBurstViewForm::ExportClicked);
   connect(Plot, &TLanePlot::HoverChanged, HoverLabel, &QLabel::setText);
-  connect(Plot, &TLanePlot::ScaleModesChanged, this,
-          [this] { SetSetting(SettingKeys::LaneScales, ScaleModeNames(Plot->ScaleModes())); });
+  connect(Plot, &TLanePlot::ScaleModesChanged, this, [this] { SaveScaleModes(Plot->ScaleModes()); });
   connect(Plot, &TLanePlot::SelectionChanged, Readout,
           [this] { Readout->Show(FLogPath, Plot->Snapshot(), Plot->Cursors(), Plot->Range()); });
 }
@@ -377,8 +339,8 @@ void TBurstViewForm::RestoreSettings() {
   // The side panel first: shown, it widens the least width the geometry may have.
   SidePanel->setVisible(Setting(SettingKeys::SidePanel, true).toBool());
   FRestoredGeometry = restoreGeometry(Setting(SettingKeys::ViewGeometry).toByteArray());
-  Plot->SetScaleModes(ScaleModesNamed(Setting(SettingKeys::LaneScales).toStringList(), Plot->ScaleModes()));
-  Plot->SetShownLanes(LanesNamed(Setting(SettingKeys::LanesShown, LaneNamesOf(AllLanes())).toStringList()));
+  Plot->SetScaleModes(SavedScaleModes(Plot->ScaleModes()));
+  Plot->SetShownLanes(SavedShownLanes());
   ApplyScaling(LoadLaneScaling());
 }
 
@@ -497,42 +459,7 @@ void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
   ShowStatus(Lines);
 }
 
-void TBurstViewForm::StartJob(std::shared_ptr<TJob> Job, const QString& Text) {
-  FJob = std::move(Job);
-  auto* Dialog = new QProgressDialog(Text, "Cancel", 0, ProgressSteps, this);
-  // The progress goes to the bar itself: the dialog's setValue runs the event loop
-  // when modal, where the job's end could delete the dialog under it.
-  auto* Bar = new QProgressBar(Dialog);
-  Dialog->setBar(Bar);
-  Dialog->setRange(0, ProgressSteps);
-  Dialog->setWindowModality(Qt::WindowModal);
-  Dialog->setMinimumDuration(300);
-  Dialog->setValue(0);  // starts the delay before it shows itself
-  // Cancel only asks: the dialog goes when the job has ended.
-  Dialog->setAutoReset(false);
-  Dialog->setAutoClose(false);
-  connect(Dialog, &QProgressDialog::canceled, this, &TBurstViewForm::CancelJob);
-  connect(&FProgressTimer, &QTimer::timeout, Dialog, [Bar, Job = FJob] {
-    const std::uint64_t Total = Job->Total;
-    // Busy, with no end in sight, until the job knows its total.
-    Bar->setMaximum(Total == 0 ? 0 : ProgressSteps);
-    if (Total > 0) Bar->setValue(static_cast<int>(std::min(Job->Done.load(), Total) * ProgressSteps / Total));
-  });
-  FBusyDialog = Dialog;
-  FProgressTimer.start();
-}
-
-// Deleted at once, before any message box: a dialog left to a later deletion
-// would show itself from its own timer, inside the box's event loop, and block it.
-void TBurstViewForm::EndJob() {
-  FJob.reset();
-  FProgressTimer.stop();
-  delete std::exchange(FBusyDialog, nullptr);
-}
-
-void TBurstViewForm::CancelJob() {
-  if (FJob) FJob->Cancel = true;
-}
+void TBurstViewForm::CancelJob() { FJobRunner.Cancel(); }
 
 void TBurstViewForm::ReportError(const std::string& Error) {
   ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", Utf8(Error), true});
@@ -555,7 +482,7 @@ void TBurstViewForm::ClearReference() {
 void TBurstViewForm::ReadOverview(const QString& Path, TFinishReading Finish) {
   if (Busy()) return;
   auto Job = std::make_shared<TJob>();
-  StartJob(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
+  FJobRunner.Start(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
   FJobs.Post([this, Job, Finish, Path = Path.toStdString()] {
     TReadLogOptions Options;
     Options.Progress = [Job](std::uint64_t Read, std::uint64_t Total) {
@@ -574,7 +501,7 @@ void TBurstViewForm::ReadOverview(const QString& Path, TFinishReading Finish) {
     QMetaObject::invokeMethod(
         this,
         [this, Job, Finish, Path, Overview, Error] {
-          if (Job == FJob)
+          if (FJobRunner.Runs(Job))
             (this->*Finish)(Path, std::shared_ptr<const TEnvelopeSnapshot>(Overview, &Overview->Snapshot), Error,
                             Overview->Cancelled || Job->Cancel);
         },
@@ -585,7 +512,7 @@ void TBurstViewForm::ReadOverview(const QString& Path, TFinishReading Finish) {
 void TBurstViewForm::FinishOpeningReference(const std::string& Path,
                                             const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                                             const std::string& Error, bool Cancelled) {
-  EndJob();
+  FJobRunner.End();
   const QString Name = QFileInfo(Utf8(Path)).fileName();
   if (!Error.empty()) return ReportError(Error);
   if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
@@ -596,7 +523,7 @@ void TBurstViewForm::FinishOpeningReference(const std::string& Path,
 
 void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                                    const std::string& Error, bool Cancelled) {
-  EndJob();
+  FJobRunner.End();
   if (!Error.empty()) return ReportError(Error);
   if (Cancelled) return ShowMessage("Opening " + QFileInfo(Utf8(Path)).fileName() + " was cancelled.");
   FFollowTimer.stop();
@@ -653,7 +580,7 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
   const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
   const TTimeOrder Order = TimeOrderOf(Plot->Snapshot().Summary);
   auto Job = std::make_shared<TJob>();
-  StartJob(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
+  FJobRunner.Start(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
   FJobs.Post([this, Job, Write = Format.Write, IsLog = Format.Log, Log = FLogPath, Out = OutPath.toStdString(),
                FirstUs, LastUs, Order] {
     std::string Error;
@@ -666,7 +593,7 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
     QMetaObject::invokeMethod(
         this,
         [this, Job, Error, Lines, Out, IsLog, FirstUs, LastUs] {
-          if (Job != FJob) return;
+          if (!FJobRunner.Runs(Job)) return;
           FinishExport(Error, Lines, Out, Job->Cancel);
           if (IsLog && Error.empty() && !Job->Cancel) FKeeper->CarryTo(Out, FirstUs, LastUs);
         },
@@ -676,29 +603,20 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
 
 void TBurstViewForm::FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out,
                                   bool Cancelled) {
-  EndJob();
+  FJobRunner.End();
   const QString Name = QFileInfo(Utf8(Out)).fileName();
   if (!Error.empty()) return ReportError(Error);
   ShowMessage(Cancelled ? "The export to " + Name + " was cancelled; nothing was written."
                         : QString("Exported %1 lines to %2.").arg(Utf8(CountText(Lines)), Name));
 }
 
-bool TBurstViewForm::SaveImage(const QString& Path) {
-  if (QFileInfo(Path).suffix().compare("pdf", Qt::CaseInsensitive) == 0) return SaveTitledPdf(*Plot, PlotTitle(), Path);
-  return TitledImage(*Plot, PlotTitle()).save(Path);
-}
+bool TBurstViewForm::SaveImage(const QString& Path) { return SavePicture(*Plot, PlotTitle(), Path); }
 
 QString TBurstViewForm::PlotTitle() const { return Utf8(PictureTitle(FLogPath, Plot->Cursors())); }
 
 void TBurstViewForm::SaveImageClicked() {
-  const QString Suggested = QDir(LastFolder(SettingKeys::ImageFolder))
-                                .filePath(QFileInfo(Utf8(FLogPath.empty() ? "Burst" : FLogPath)).completeBaseName() + ".png");
-  QString Filter;
-  QString Path = QFileDialog::getSaveFileName(this, "Save the picture", Suggested,
-                                              "PNG image (*.png);;PDF document (*.pdf)", &Filter);
+  const QString Path = AskForPicturePath(this, FLogPath);
   if (Path.isEmpty()) return;
-  if (QFileInfo(Path).suffix().isEmpty()) Path += Filter.startsWith("PDF") ? ".pdf" : ".png";
-  RememberFolderOf(SettingKeys::ImageFolder, Path);
   if (!SaveImage(Path))
     return ReportError("Cannot write the picture to '" + QDir::toNativeSeparators(Path).toStdString() + "'.");
   ShowMessage("Saved the picture as " + QFileInfo(Path).fileName() + ".");

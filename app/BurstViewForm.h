@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "app/JobRunner.h"
 #include "view/JobThread.h"
 #include "view/PlotData.h"
 #include "logread/EdgeSearch.h"
@@ -24,7 +25,6 @@ class QLabel;
 class QMenu;
 class QMimeData;
 class QProgressBar;
-class QProgressDialog;
 class QPushButton;
 class QSplitter;
 class QVBoxLayout;
@@ -37,7 +37,6 @@ struct TEnvelopeSnapshot;
 class TLanePlot;
 struct TLaneScaling;
 struct TExportFormat;
-struct TJob;
 
 inline constexpr char BurstViewTitle[] = "Vantrel \u2014 Burst view";
 
@@ -68,7 +67,7 @@ class TBurstViewForm : public QMainWindow {
   bool SaveImage(const QString& Path);
   void CopyImage();
   // A log is being read or exported.
-  bool Busy() const { return FJob != nullptr; }
+  bool Busy() const { return FJobRunner.Busy(); }
   // Asks the running job to stop; its end is then quiet.
   void CancelJob();
   // Whether a geometry of an earlier run was restored.
@@ -134,8 +133,6 @@ class TBurstViewForm : public QMainWindow {
   void ExportClicked();
   void SaveImageClicked();
   QString PlotTitle() const;
-  void StartJob(std::shared_ptr<TJob> Job, const QString& Text);
-  void EndJob();
   void ReportError(const std::string& Error);
   bool Growing() const;
 
@@ -143,9 +140,7 @@ class TBurstViewForm : public QMainWindow {
   QTimer FFollowTimer;
   std::string FLogPath;  // what is shown; empty before the first log
   TWorkKeeper* FKeeper;  // its markers, cursors and range
-  std::shared_ptr<TJob> FJob;
-  QProgressDialog* FBusyDialog = nullptr;
-  QTimer FProgressTimer;
+  TJobRunner FJobRunner;
   bool FRestoredGeometry = false;
   bool FPlaced = false;
   TJobThread FJobs;  // last: its job may still post to this window until joined

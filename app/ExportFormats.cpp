@@ -5,8 +5,8 @@
 
 #include "export/Hdf5Exporter.h"
 #include "export/LogExport.h"
+#include "export/SliceExport.h"
 #include "logread/LogFile.h"
-#include "logread/SliceExport.h"
 
 namespace {
 QString FilterOf(const TExportFormat& F) { return F.Name + " (*." + F.Suffix + ")"; }

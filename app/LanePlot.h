@@ -99,7 +99,7 @@ class TLanePlot : public QWidget {
   static constexpr int FrameIntervalMs = 33;
 
  signals:
-  // The time and values under the cursor; empty when it left the lanes.
+  // The time and values under the pointer; empty when it left the lanes.
   void HoverChanged(const QString& Text);
   // The visible range or a cursor moved.
   void SelectionChanged();

@@ -14,7 +14,7 @@
 #include "acquisition/ParseThread.h"
 #include "format/Sample.h"
 #include "bench/BenchRecords.h"
-#include "bench/ReferenceFormatter.h"
+#include "tests/support/ReferenceFormatter.h"
 #include "logging/LogThreads.h"
 #include "envelope/Envelope.h"
 

@@ -1,7 +1,7 @@
 #include "export/CsvExporter.h"
 
 #include "export/LogExport.h"
-#include "logread/SliceExport.h"
+#include "export/SliceExport.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 
 #include "export/Hdf5FileDriver.h"
 #include "export/LogExport.h"
+#include "export/SliceExport.h"
 #include "logread/LogFile.h"
 #include "logread/RangeLines.h"
 #include "logread/ReplacingFile.h"
-#include "logread/SliceExport.h"
 #include "platform/Utf8Path.h"
 
 namespace {

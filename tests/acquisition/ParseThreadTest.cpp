@@ -8,7 +8,7 @@
 
 #include "acquisition/AcqState.h"
 #include "acquisition/ParseThread.h"
-#include "bench/ReferenceFormatter.h"
+#include "support/ReferenceFormatter.h"
 #include "logging/LogThreads.h"
 #include "support/RecordingPort.h"
 #include "support/TempDir.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "export/SliceExport.h"
 #include "logread/LogFile.h"
 #include "logread/LogStreams.h"
-#include "logread/SliceExport.h"
 #include "logread/TimeOrder.h"
 #include "support/WriteHook.h"
 

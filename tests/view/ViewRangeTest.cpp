@@ -28,7 +28,7 @@ TEST(ViewRange, FitShowsTheWholeExtentAndFollowsItWhileFitted) {
   EXPECT_EQ(R.End(), 3000000);
 }
 
-TEST(ViewRange, ZoomKeepsTheTimeUnderTheCursor) {
+TEST(ViewRange, ZoomKeepsTheTimeUnderThePointer) {
   const struct {
     double Factor, Column;
     double Begin, End;

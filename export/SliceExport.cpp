@@ -1,4 +1,4 @@
-#include "logread/SliceExport.h"
+#include "export/SliceExport.h"
 
 #include <filesystem>
 #include <system_error>
