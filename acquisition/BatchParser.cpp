@@ -90,18 +90,19 @@ class TBatchParser {
   TEnvelopeFeed* const FEnvelope;
 };
 
-TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope,
-                           std::size_t Lead)
+TBatchParser::TBatchParser(const std::byte* Records, std::uint32_t Count, TEnvelopeFeed* Envelope, std::size_t Lead)
     : FRecords(Records),
       FCount(Count),
       FState(ReadAcqState()),
-      FLine{PrevDigital.load(std::memory_order_relaxed), QuadCount.load(std::memory_order_relaxed),
-            LastTimestamp.load(std::memory_order_relaxed), {}, {}},
+      FLine{PrevDigital.load(std::memory_order_relaxed),
+            QuadCount.load(std::memory_order_relaxed),
+            LastTimestamp.load(std::memory_order_relaxed),
+            {},
+            {}},
       FTrigger(TriggerTimestamp.load(std::memory_order_relaxed)),
       FLogged(LoggedRecords.load(std::memory_order_relaxed)),
       FDuration(DurationMicros.load(std::memory_order_relaxed)),
-      FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed),
-                  RangeCodes[1].load(std::memory_order_relaxed)},
+      FRangeCodes{RangeCodes[0].load(std::memory_order_relaxed), RangeCodes[1].load(std::memory_order_relaxed)},
       FLead(Lead),
       FEnvelope(Envelope) {}
 

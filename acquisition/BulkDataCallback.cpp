@@ -79,8 +79,7 @@ void Deliver(std::uint8_t* Buffer, std::uint32_t ByteCount, bool WaitForTheWorke
   // Byte k of the remainder never comes from a pending slot above k, so the
   // pending bytes can be rewritten in place.
   const auto Remainder = static_cast<std::uint8_t>(Total - Whole);
-  for (std::uint8_t K = 0; K < Remainder; ++K)
-    PendingBytes.Bytes[K] = std::to_integer<std::uint8_t>(Joined[Whole + K]);
+  for (std::uint8_t K = 0; K < Remainder; ++K) PendingBytes.Bytes[K] = std::to_integer<std::uint8_t>(Joined[Whole + K]);
   PendingBytes.Count = Remainder;
 
   PostToMainWindow(WM_REFRESHSTATUS);

@@ -81,8 +81,7 @@ std::optional<double> ReadDurationText(const std::string& Text) {
   double Value = 0;
   // A mantissa without digits ("", ".") leaves from_chars nothing to read: zero.
   if (N->Mantissa.find_first_of("0123456789") != std::string_view::npos) {
-    const std::from_chars_result Result =
-        std::from_chars(N->Body.data(), N->Body.data() + N->Body.size(), Value);
+    const std::from_chars_result Result = std::from_chars(N->Body.data(), N->Body.data() + N->Body.size(), Value);
     if (Result.ec == std::errc::result_out_of_range) {
       if (IsBeyondOne(*N)) throw FloatingPointOverflow();
       Value = 0;

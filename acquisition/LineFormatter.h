@@ -34,17 +34,19 @@ inline constexpr TDigitalTexts DigitalTexts = MakeDigitalTexts();
 // The quadrature step, indexed by what changed (bit 2: A, bit 3: B) and by the
 // record's levels (bit 0: A, bit 1: B). A simultaneous change does not count.
 inline constexpr std::array<std::int8_t, 16> QuadSteps = {
-    0,  0, 0,  0,   // nothing changed
-    -1, 1, 1,  -1,  // A changed: up when A and B now differ
-    1,  -1, -1, 1,  // B changed: down when A and B now differ
-    0,  0, 0,  0,   // both changed
+    0,  0,  0,  0,   // nothing changed
+    -1, 1,  1,  -1,  // A changed: up when A and B now differ
+    1,  -1, -1, 1,   // B changed: down when A and B now differ
+    0,  0,  0,  0,   // both changed
 };
 
 // What changed in A and B since the previous record's bits Prev (bit 0: A, bit 1: B).
 inline std::uint32_t ChangedAB(std::uint32_t Bits, std::int32_t Prev) {
   return (Bits ^ static_cast<std::uint32_t>(Prev)) & 3;
 }
-inline std::int32_t QuadStep(std::uint32_t Changed, std::uint32_t Bits) { return QuadSteps[(Changed << 2) | (Bits & 3)]; }
+inline std::int32_t QuadStep(std::uint32_t Changed, std::uint32_t Bits) {
+  return QuadSteps[(Changed << 2) | (Bits & 3)];
+}
 
 // Number fields are copied as whole buffers: NumberBytes of room behind P. A
 // whole-buffer copy right after a byte of its source changed would wait for that

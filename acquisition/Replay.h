@@ -13,7 +13,7 @@ class TEnvelope;
 struct TReplayOptions {
   std::uint32_t DurationMicros = 4000000;
   std::uint32_t ChunkBytes = 1048576;
-  TEnvelope* Envelope = nullptr;  // fed by the parse worker, as during a burst
+  TEnvelope* Envelope = nullptr;             // fed by the parse worker, as during a burst
   std::string InputName = "standard input";  // for the error when it cannot be read
 };
 

@@ -78,9 +78,7 @@ QAction* Keyed(QAction* Action, TCommand Command) {
   Action->setShortcuts(KeysOf(Command));
   return Action;
 }
-std::string FileNameOf(const std::string& Path) {
-  return QFileInfo(Utf8(Path)).fileName().toStdString();
-}
+std::string FileNameOf(const std::string& Path) { return QFileInfo(Utf8(Path)).fileName().toStdString(); }
 std::uint64_t FileBytes(const std::string& Path) {
   return static_cast<std::uint64_t>(std::max<qint64>(QFileInfo(Utf8(Path)).size(), 0));
 }
@@ -170,7 +168,8 @@ void TBurstViewForm::CreateGoMenu() {
     return [this, Direction] {
       const std::size_t Lane = Plot->HoveredLane();
       if (Lane >= LaneCount)
-        return ShowMessage(Lane == VelocityLane ? "Velocity has no edges: point at a lane of the log." : "Point at a lane first.");
+        return ShowMessage(Lane == VelocityLane ? "Velocity has no edges: point at a lane of the log."
+                                                : "Point at a lane first.");
       JumpToEdge(static_cast<TLane>(Lane), Direction);
     };
   };
@@ -184,9 +183,11 @@ void TBurstViewForm::CreateGoMenu() {
 }
 
 void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
-  const QString What = Lane ? QString("change of %1").arg(QString::fromLatin1(LaneNames[static_cast<std::size_t>(*Lane)]))
-                            : QString("simultaneous A/B change");
-  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString() : QString("No %1 %2.").arg(Direction > 0 ? "later" : "earlier", What));
+  const QString What =
+      Lane ? QString("change of %1").arg(QString::fromLatin1(LaneNames[static_cast<std::size_t>(*Lane)]))
+           : QString("simultaneous A/B change");
+  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString()
+                                                : QString("No %1 %2.").arg(Direction > 0 ? "later" : "earlier", What));
 }
 
 void TBurstViewForm::CreateViewMenu() {
@@ -391,10 +392,9 @@ void TBurstViewForm::ShowMessage(const QString& Text) { StatusLine->setText(Text
 void TBurstViewForm::FollowBurst(const TBurst& Burst) {
   if (!Burst.Running()) return;
   CancelJob();  // the burst armed since wins
-  FFollowed.reset(new TFollowed{
-      Burst, Burst.Envelope(),
-      Utf8FromPath(std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName())),
-      QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
+  FFollowed.reset(new TFollowed{Burst, Burst.Envelope(),
+                                Utf8FromPath(std::filesystem::absolute(Burst.LogFolder() / Burst.LogFileName())),
+                                QDateTime::currentDateTime().toString("HH:mm:ss"), DurationMicros.load(), nullptr});
   FKeeper->Leave();
   FLogPath = FFollowed->LogPath;
   Plot->SetLog(FLogPath);
@@ -441,8 +441,7 @@ void TBurstViewForm::PollBurst() {
   }
   if (Summary.Records == 0) return;  // still waiting
   const std::uint32_t Elapsed = std::min(Summary.LastUs, F.DurationUs);
-  ProgressBar->setValue(
-      static_cast<int>(std::llround(double(Elapsed) * ProgressSteps / F.DurationUs)));
+  ProgressBar->setValue(static_cast<int>(std::llround(double(Elapsed) * ProgressSteps / F.DurationUs)));
   ProgressBar->setFormat(Utf8(ElapsedText(Elapsed, F.DurationUs)));
   ProgressBar->show();
   ShowStatus(LoggingLines(Summary.Records, FileBytes(F.LogPath)), true);
@@ -465,13 +464,9 @@ void TBurstViewForm::ReportError(const std::string& Error) {
   ShowMessageBox(this, {QMessageBox::Warning, "Vantrel", Utf8(Error), true});
 }
 
-void TBurstViewForm::OpenLog(const QString& Path) {
-  ReadOverview(Path, &TBurstViewForm::FinishOpening);
-}
+void TBurstViewForm::OpenLog(const QString& Path) { ReadOverview(Path, &TBurstViewForm::FinishOpening); }
 
-void TBurstViewForm::OpenReference(const QString& Path) {
-  ReadOverview(Path, &TBurstViewForm::FinishOpeningReference);
-}
+void TBurstViewForm::OpenReference(const QString& Path) { ReadOverview(Path, &TBurstViewForm::FinishOpeningReference); }
 
 void TBurstViewForm::ClearReference() {
   Plot->SetReference({}, nullptr);
@@ -581,8 +576,8 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
   const TTimeOrder Order = TimeOrderOf(Plot->Snapshot().Summary);
   auto Job = std::make_shared<TJob>();
   FJobRunner.Start(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
-  FJobs.Post([this, Job, Write = Format.Write, IsLog = Format.Log, Log = FLogPath, Out = OutPath.toStdString(),
-               FirstUs, LastUs, Order] {
+  FJobs.Post([this, Job, Write = Format.Write, IsLog = Format.Log, Log = FLogPath, Out = OutPath.toStdString(), FirstUs,
+              LastUs, Order] {
     std::string Error;
     std::uint64_t Lines = 0;
     try {
@@ -639,7 +634,6 @@ void TBurstViewForm::dropEvent(QDropEvent* E) {
 }
 
 std::optional<QString> DroppedFile(const QMimeData* Data) {
-  if (!Data || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls()[0].isLocalFile())
-    return std::nullopt;
+  if (!Data || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls()[0].isLocalFile()) return std::nullopt;
   return Data->urls()[0].toLocalFile();
 }

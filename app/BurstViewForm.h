@@ -76,16 +76,16 @@ class TBurstViewForm : public QMainWindow {
   // Public so that tests can read and drive them.
   TLanePlot* Plot;
   QSplitter* Splitter;
-  QWidget* SidePanel;             // on the right, scrolled; more readouts go below the summary
+  QWidget* SidePanel;  // on the right, scrolled; more readouts go below the summary
   QVBoxLayout* SidePanelLayout;
-  QLabel* StatusLabel;            // the burst's progress, then its summary
-  TCursorReadout* Readout;        // below the summary: the cursors and measurements
-  TMarkerPanel* Markers;          // below the readout
+  QLabel* StatusLabel;      // the burst's progress, then its summary
+  TCursorReadout* Readout;  // below the summary: the cursors and measurements
+  TMarkerPanel* Markers;    // below the readout
   QProgressBar* ProgressBar;
   QPushButton* FitButton;
   QPushButton* ExportButton;
   QLabel* HoverLabel;
-  QLabel* StatusLine;             // the fixed row at the bottom
+  QLabel* StatusLine;  // the fixed row at the bottom
   QAction* SidePanelAction;
   std::array<QAction*, ViewLaneCount> LaneActions;  // View → Lanes: shown when checked
 

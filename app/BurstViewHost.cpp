@@ -35,8 +35,7 @@ QRect FrameOf(const QWidget& Window) {
 QRect PlaceBeside(const QRect& Main, const QSize& View, const QRect& Free, int MinWidth) {
   const int RightRoom = Free.right() - Main.right() - Gap;
   const int LeftRoom = Main.left() - Free.left() - Gap;
-  const bool Right =
-      RightRoom >= View.width() || (LeftRoom < View.width() && RightRoom >= LeftRoom);
+  const bool Right = RightRoom >= View.width() || (LeftRoom < View.width() && RightRoom >= LeftRoom);
   const int Width = std::max(std::min(View.width(), Right ? RightRoom : LeftRoom), MinWidth);
   const int Height = std::min(View.height(), Free.height());
   const int Left = Right ? Main.right() + 1 + Gap : Main.left() - Gap - Width;

@@ -104,8 +104,9 @@ TCursorReadout::TCursorReadout(QWidget* Parent) : QWidget(Parent) {
     FStatus = "Cancelled.";
     Refresh();
   });
-  connect(CopyButton, &QPushButton::clicked, this,
-          [this] { QGuiApplication::clipboard()->setText(QString::fromStdString(ReadoutText(ReadoutRows(FReadout, FScaling)))); });
+  connect(CopyButton, &QPushButton::clicked, this, [this] {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(ReadoutText(ReadoutRows(FReadout, FScaling))));
+  });
   connect(SaveButton, &QPushButton::clicked, this, &TCursorReadout::SaveClicked);
   Refresh();
 }
@@ -122,8 +123,9 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
   Wanted.BUs = Cursors.At(TCursorId::B);
   Wanted.BetweenCursors = Cursors.Between().has_value();
   Wanted.Range = RangeOf(Cursors, Visible);
-  const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs && Wanted.BUs == FReadout.BUs &&
-                    Wanted.Range.FirstUs == FReadout.Range.FirstUs && Wanted.Range.LastUs == FReadout.Range.LastUs;
+  const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs &&
+                    Wanted.BUs == FReadout.BUs && Wanted.Range.FirstUs == FReadout.Range.FirstUs &&
+                    Wanted.Range.LastUs == FReadout.Range.LastUs;
   if (Same) return;
   FPath = LogPath;
   FRecords = Records;
@@ -193,7 +195,8 @@ void TCursorReadout::Start() {
     } catch (const std::exception& E) {
       Error = E.what();
     }
-    QMetaObject::invokeMethod(this, [this, Job, Error] { Finish(Job, Error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Job, Error] { Finish(Job, Error); }, Qt::QueuedConnection);
   });
 }
 
@@ -245,8 +248,10 @@ bool TCursorReadout::eventFilter(QObject* Watched, QEvent* E) {
   if (Watched != Text->viewport() || E->type() != QEvent::ToolTip) return QWidget::eventFilter(Watched, E);
   const auto* Help = static_cast<QHelpEvent*>(E);
   const QString Exact = ExactValueAt(Help->pos());
-  if (Exact.isEmpty()) QToolTip::hideText();
-  else QToolTip::showText(Help->globalPos(), Exact, Text->viewport());
+  if (Exact.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(Help->globalPos(), Exact, Text->viewport());
   return true;
 }
 
@@ -256,7 +261,8 @@ QString TCursorReadout::ExactValueAt(const QPoint& At) const {
   // its left when the pointer is left of the cursor.
   const int Column = Cursor.positionInBlock() - (Text->cursorRect(Cursor).left() > At.x() ? 1 : 0);
   if (Column < 0) return {};
-  const auto Cell = ReadoutCellAt(FShownRows, static_cast<std::size_t>(Cursor.blockNumber()), static_cast<std::size_t>(Column));
+  const auto Cell =
+      ReadoutCellAt(FShownRows, static_cast<std::size_t>(Cursor.blockNumber()), static_cast<std::size_t>(Column));
   if (!Cell) return {};
   const std::vector<TReadoutRow> Exact = ReadoutRows(FReadout, FScaling, TReadoutForm::Exact);
   return QString::fromStdString(Exact[Cell->Row].Values[Cell->Value]);
@@ -276,15 +282,14 @@ void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
 }
 
 void TCursorReadout::SaveTo(const QString& Path) const {
-  const std::string Bytes =
-      Path.endsWith(".json", Qt::CaseInsensitive) ? ReadoutJson(FReadout) + '\n' : ReadoutCsv(ReadoutRows(FReadout, FScaling));
+  const std::string Bytes = Path.endsWith(".json", Qt::CaseInsensitive) ? ReadoutJson(FReadout) + '\n'
+                                                                        : ReadoutCsv(ReadoutRows(FReadout, FScaling));
   TLogStream Out(Path.toStdString(), fmLogFile);
   Out.WriteBuffer(Bytes.data(), static_cast<std::int32_t>(Bytes.size()));
 }
 
 void TCursorReadout::SaveClicked() {
-  const QString Path =
-      QFileDialog::getSaveFileName(this, "Save the readout", QString(), "CSV (*.csv);;JSON (*.json)");
+  const QString Path = QFileDialog::getSaveFileName(this, "Save the readout", QString(), "CSV (*.csv);;JSON (*.json)");
   if (Path.isEmpty()) return;
   try {
     SaveTo(Path);

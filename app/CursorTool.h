@@ -21,9 +21,9 @@ class TCursorTool {
   // What the tool needs of the plot at the moment of an event.
   struct TView {
     const TViewRange& Range;
-    QRect Plot;                                 // the lanes' pixel columns
-    const std::vector<TLogRecord>* Records;     // drawn as records; null when as columns
-    int PointerX;                               // -1 when the pointer is not over the plot
+    QRect Plot;                              // the lanes' pixel columns
+    const std::vector<TLogRecord>* Records;  // drawn as records; null when as columns
+    int PointerX;                            // -1 when the pointer is not over the plot
   };
 
   // Press and Move return true when the event is the tool's (a cursor grabbed or

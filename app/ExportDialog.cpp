@@ -12,8 +12,7 @@
 
 #include "app/ExportFormats.h"
 
-TExportDialog::TExportDialog(const TExportPlan& Plan, const QString& SuggestedPath, QWidget* Parent)
-    : QDialog(Parent) {
+TExportDialog::TExportDialog(const TExportPlan& Plan, const QString& SuggestedPath, QWidget* Parent) : QDialog(Parent) {
   setWindowTitle("Export the visible range");
   auto* Layout = new QVBoxLayout(this);
   QStringList Texts;
@@ -42,13 +41,11 @@ TExportDialog::TExportDialog(const TExportPlan& Plan, const QString& SuggestedPa
 }
 
 void TExportDialog::Browse() {
-  const QString Chosen =
-      QFileDialog::getSaveFileName(this, windowTitle(), PathEdit->text(), ExportFilters(), &FFilter);
+  const QString Chosen = QFileDialog::getSaveFileName(this, windowTitle(), PathEdit->text(), ExportFilters(), &FFilter);
   if (Chosen.isEmpty()) return;
   // A name typed without an extension gets the chosen format's.
-  PathEdit->setText(QDir::toNativeSeparators(QFileInfo(Chosen).suffix().isEmpty()
-                                                 ? Chosen + "." + ExportFormatFor(Chosen, FFilter).Suffix
-                                                 : Chosen));
+  PathEdit->setText(QDir::toNativeSeparators(
+      QFileInfo(Chosen).suffix().isEmpty() ? Chosen + "." + ExportFormatFor(Chosen, FFilter).Suffix : Chosen));
 }
 
 QString TExportDialog::Path() const { return PathEdit->text().trimmed(); }

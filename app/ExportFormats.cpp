@@ -15,14 +15,14 @@ QString FilterOf(const TExportFormat& F) { return F.Name + " (*." + F.Suffix + "
 const std::vector<TExportFormat>& ExportFormats() {
   static const std::vector<TExportFormat> Formats = {
       {"CSV log", "csv",
-       [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order,
-          const std::string& Out, const std::atomic<bool>* Cancel) {
+       [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order, const std::string& Out,
+          const std::atomic<bool>* Cancel) {
          return ExportSlice(TLogFile(Log), FirstUs, LastUs, Out, Cancel, Order).Lines;
        },
        true},
       {"HDF5", "h5",
-       [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order,
-          const std::string& Out, const std::atomic<bool>* Cancel) {
+       [](const std::string& Log, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order, const std::string& Out,
+          const std::atomic<bool>* Cancel) {
          TExportOptions Options;
          Options.Range = {FirstUs, LastUs};
          Options.Cancel = Cancel;

@@ -17,8 +17,8 @@ struct TExportFormat {
   // Writes the lines of [FirstUs, LastUs] of the log at LogPath to OutPath, Order
   // telling whether its time steps back; returns the records written. Cancel set:
   // stops soon, leaving no file.
-  std::function<std::uint64_t(const std::string& LogPath, std::uint32_t FirstUs, std::uint32_t LastUs,
-                              TTimeOrder Order, const std::string& OutPath, const std::atomic<bool>* Cancel)>
+  std::function<std::uint64_t(const std::string& LogPath, std::uint32_t FirstUs, std::uint32_t LastUs, TTimeOrder Order,
+                              const std::string& OutPath, const std::atomic<bool>* Cancel)>
       Write;
   // A log of its own, which the view opens: the markers inside it go with it.
   bool Log = false;

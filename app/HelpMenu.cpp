@@ -84,8 +84,9 @@ TShortcutsDialog::TShortcutsDialog(QWidget* Parent) : QDialog(Parent) {
 
 QString AboutText() {
   const std::optional<std::string> Library = LoadedDeviceLibrary();
-  QString Text = QString("<p><b>Vantrel %1</b><br>Records one triggered burst from a USB data-acquisition device "
-                         "into a CSV log, and shows it.</p>")
+  QString Text = QString(
+                     "<p><b>Vantrel %1</b><br>Records one triggered burst from a USB data-acquisition device "
+                     "into a CSV log, and shows it.</p>")
                      .arg(VANTREL_VERSION);
   Text += "<p>Copyright 2026 The Vantrel developers. MIT License.</p>";
   Text += QString("<p>Built with Qt %1 (running %2), under the LGPL 3").arg(QT_VERSION_STR, qVersion());

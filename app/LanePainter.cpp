@@ -23,9 +23,8 @@ constexpr int LogicInsetDivisor = 5;
 // Points are drawn on the steps once the records are at least this far apart.
 constexpr double PointSpacing = 4;
 
-const QColor LaneColours[ViewLaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x8a, 0x8a),
-                                           QColor(0x7a, 0x3d, 0xb8), QColor(0x2e, 0x7d, 0x32),
-                                           QColor(0x2e, 0x7d, 0x32), QColor(0xb3, 0x6b, 0x00),
+const QColor LaneColours[ViewLaneCount] = {QColor(0x1f, 0x5f, 0xbf), QColor(0x0b, 0x8a, 0x8a), QColor(0x7a, 0x3d, 0xb8),
+                                           QColor(0x2e, 0x7d, 0x32), QColor(0x2e, 0x7d, 0x32), QColor(0xb3, 0x6b, 0x00),
                                            QColor(0x2e, 0x7d, 0x32), QColor(0xad, 0x1f, 0x6b)};
 const QColor SimultaneousColour(0xd3, 0x2f, 0x2f);
 const QColor TriggerColour(0xe6, 0x7e, 0x22);
@@ -73,9 +72,7 @@ bool Reaches(const QPainter& P, const QRect& R) {
 class TLaneRows {
  public:
   TLaneRows(const QRect& Lane, std::size_t Which, const TLaneScale& Scale)
-      : TLaneRows(Lane, Scale,
-                  LaneKindAt(Which) == TLaneKind::Logic ? Lane.height() / LogicInsetDivisor : Inset) {
-  }
+      : TLaneRows(Lane, Scale, LaneKindAt(Which) == TLaneKind::Logic ? Lane.height() / LogicInsetDivisor : Inset) {}
   double Row(double Value) const { return FBottom - (Value - FMin) * FPixelsPerUnit; }
   int IntRow(double Value) const { return static_cast<int>(std::lround(Row(Value))); }
 
@@ -122,10 +119,9 @@ void DrawTimeAxis(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TViewRange& Range = S.Range;
   const QColor Grid = TPlotColours(S.Palette).Grid;
   const QFontMetrics Metrics = P.fontMetrics();
-  const TTimeTicks Ticks = TimeTicks(Range.Begin(), Range.End(), Range.MicrosPerColumn(), S.TimeOriginUs,
-                                     [&Metrics](const std::string& Text) {
-                                       return Metrics.horizontalAdvance(QString::fromStdString(Text));
-                                     });
+  const TTimeTicks Ticks = TimeTicks(
+      Range.Begin(), Range.End(), Range.MicrosPerColumn(), S.TimeOriginUs,
+      [&Metrics](const std::string& Text) { return Metrics.horizontalAdvance(QString::fromStdString(Text)); });
   const int AxisTop = L.Plot.bottom() + 2;
   for (const TTimeTick& T : Ticks.Ticks) {
     const int X = L.Plot.left() + static_cast<int>(std::lround(Range.ColumnAt(T.Us)));
@@ -153,8 +149,7 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
   P.drawLine(X, L.Plot.top(), X, L.Plot.bottom());
   P.setPen(Qt::NoPen);
   P.setBrush(TriggerColour);
-  const QPoint Flag[] = {
-      {X, L.Plot.bottom() + 1}, {X + 7, L.Plot.bottom() + 6}, {X, L.Plot.bottom() + 11}};
+  const QPoint Flag[] = {{X, L.Plot.bottom() + 1}, {X + 7, L.Plot.bottom() + 6}, {X, L.Plot.bottom() + 11}};
   P.drawPolygon(Flag, 3);
   P.setBrush(Qt::NoBrush);
 }
@@ -248,16 +243,16 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   if (!Reference && S.Velocity && !L.Lanes[VelocityLane].isEmpty()) {
     const TVelocityColumns& V = *S.Velocity;
     DrawSpans(P, L, VelocityLane, S, Colours.Lane(VelocityLane), FirstColumn,
-              std::min(Columns, static_cast<int>(V.size())),
-              [&V](std::size_t Column) { return V[Column].Empty() ? TSpan() : TSpan({V[Column].Min, V[Column].Max}); });
+              std::min(Columns, static_cast<int>(V.size())), [&V](std::size_t Column) {
+                return V[Column].Empty() ? TSpan() : TSpan({V[Column].Min, V[Column].Max});
+              });
   }
   std::vector<QLine> Marks;
   const QRect& Quad = L.Lanes[QuadLane];
   if (Quad.isEmpty() || Reference) return;
   for (int Column = FirstColumn; Column < Columns; ++Column)
     if (C[static_cast<std::size_t>(Column)].Simultaneous > 0)
-      Marks.emplace_back(L.Plot.left() + Column, Quad.top() + 1, L.Plot.left() + Column,
-                         Quad.top() + 6);
+      Marks.emplace_back(L.Plot.left() + Column, Quad.top() + 1, L.Plot.left() + Column, Quad.top() + 6);
   P.setPen(SimultaneousColour);
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
@@ -351,16 +346,13 @@ TPlotLayout::TPlotLayout(QSize Size, TShownLanes Shown) {
   const int Available = Plot.height() - LaneGap * std::max(0, Count - 1);
   int Y = Plot.top();
   for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane) {
-    const int Height = !Shown[Lane]  ? 0
-                       : Lane == Last ? Plot.bottom() + 1 - Y
-                                      : Available * LaneWeights[Lane] / Total;
+    const int Height = !Shown[Lane] ? 0 : Lane == Last ? Plot.bottom() + 1 - Y : Available * LaneWeights[Lane] / Total;
     Lanes[Lane] = QRect(Plot.left(), Y, Plot.width(), Height);
     if (Shown[Lane]) Y += Height + LaneGap;
   }
 }
 
-void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn,
-              int EndColumn) {
+void DrawPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& Scene, int FirstColumn, int EndColumn) {
   DrawLaneFrames(Painter, Layout, Scene);
   DrawTimeAxis(Painter, Layout, Scene);
   Painter.save();

@@ -31,7 +31,7 @@ struct TPlotLayout {
   int Columns() const { return Plot.width(); }
   bool operator==(const TPlotLayout&) const = default;
 
-  QRect Plot;  // the pixel columns of the time axis, all lanes high
+  QRect Plot;                              // the pixel columns of the time axis, all lanes high
   std::array<QRect, ViewLaneCount> Lanes;  // a hidden lane's is empty
 };
 

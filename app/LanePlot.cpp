@@ -29,15 +29,14 @@ constexpr int MinZoomDrag = 3;    // a shorter right-drag is a click
 
 // Reads the records of Request; a file that cannot be read yet (a burst whose
 // header is still queued) fails, and is opened afresh next time.
-void ReadDetail(TDetailSource& Source, const TDetailRequest& Request,
-                std::vector<TLogRecord>& Records, bool& Complete, bool& Failed) {
+void ReadDetail(TDetailSource& Source, const TDetailRequest& Request, std::vector<TLogRecord>& Records, bool& Complete,
+                bool& Failed) {
   try {
     if (Source.File)
       Source.File->Refresh();
     else
       Source.File = std::make_unique<TLogFile>(Source.Path);
-    TRecordRange Range =
-        ReadRange(*Source.File, Request.FirstUs, Request.LastUs, TViewContent::MaxDetailRecords);
+    TRecordRange Range = ReadRange(*Source.File, Request.FirstUs, Request.LastUs, TViewContent::MaxDetailRecords);
     Records = std::move(Range.Records);
     Complete = Range.Complete;
   } catch (const std::exception&) {
@@ -91,8 +90,7 @@ void TLanePlot::SetLog(const std::string& Path) {
   emit MarkersChanged();
 }
 
-void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
-                            double ExtentEndUs) {
+void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing, double ExtentEndUs) {
   FExtentEndUs = ExtentEndUs;
   FContent.SetSnapshot(std::move(Snapshot), Growing);
   Extend();
@@ -125,8 +123,8 @@ void TLanePlot::Extend() {
 }
 
 TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const {
-  TPlotScene Scene{FRange, FShown, Drawing.Columns, Drawing.Records, palette(), FScaling, Reference.Columns,
-                   Reference.Records};
+  TPlotScene Scene{FRange,    FShown,   Drawing.Columns,   Drawing.Records,
+                   palette(), FScaling, Reference.Columns, Reference.Records};
   Scene.Velocity = Drawing.Velocity;
   Scene.RecordVelocity = Drawing.RecordVelocity;
   if (FTimeFromA) Scene.TimeOriginUs = Cursors().At(TCursorId::A);

@@ -34,8 +34,7 @@ class TLanePlot : public QWidget {
   void SetLog(const std::string& Path);
   // Growing: the log is still being written. The extent follows the snapshot,
   // or ExtentEndUs when that is later (a live burst's whole duration).
-  void SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing,
-                   double ExtentEndUs = 0);
+  void SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing, double ExtentEndUs = 0);
 
   // A second log drawn muted under this one on the same time axis: both count
   // their time from their own trigger, so the two triggers meet at 0. The axis
@@ -146,7 +145,7 @@ class TLanePlot : public QWidget {
 
   TViewRange FRange;
   TViewContent FContent;
-  TLaneScales FScales{};  // the whole burst's
+  TLaneScales FScales{};    // the whole burst's
   double FExtentEndUs = 0;  // a live burst's whole duration
   TScaleModes FModes;
   TLaneScales FManual{};

@@ -57,8 +57,9 @@ TLaneScaling TLaneScalingDialog::Scaling() const {
   for (std::size_t Channel = 0; Channel < 2; ++Channel) {
     const QString Text = Unit[Channel]->text().trimmed();
     // A gain of 0 would flatten the lane into one value: the volts stay.
-    if (Gain[Channel]->value() != 0) S.Analog[Channel] = {Gain[Channel]->value(), Offset[Channel]->value(),
-                                                          Text.isEmpty() ? std::string("V") : Text.toStdString()};
+    if (Gain[Channel]->value() != 0)
+      S.Analog[Channel] = {Gain[Channel]->value(), Offset[Channel]->value(),
+                           Text.isEmpty() ? std::string("V") : Text.toStdString()};
   }
   S.CountsPerRev = CountsPerRev->value();
   S.VelocityWindowUs = static_cast<std::uint32_t>(VelocityWindow->value());

@@ -146,8 +146,7 @@ TMainForm::~TMainForm() {
 }
 
 template <class TControl>
-TControl* TMainForm::Place(TControl* Control, int Left, int Top, int Width, int Height,
-                           THorizontalAnchors Anchors) {
+TControl* TMainForm::Place(TControl* Control, int Left, int Top, int Width, int Height, THorizontalAnchors Anchors) {
   Control->setGeometry(Left, Top, Width, Height);
   FAnchored.push_back({Control, {Left, Width}, Anchors});
   return Control;
@@ -156,8 +155,7 @@ TControl* TMainForm::Place(TControl* Control, int Left, int Top, int Width, int 
 void TMainForm::CreateDeviceGroup() {
   DeviceGroup = new QGroupBox("Device", Client);
   DeviceCombo = Place(new QComboBox(DeviceGroup), 8, 16, 152, 21, THorizontalAnchors::LeftRight);
-  DeviceDetectButton =
-      Place(new QPushButton("Redetect", DeviceGroup), 168, 16, 80, 21, THorizontalAnchors::Right);
+  DeviceDetectButton = Place(new QPushButton("Redetect", DeviceGroup), 168, 16, 80, 21, THorizontalAnchors::Right);
 }
 
 void TMainForm::CreateConfigPanel() {
@@ -165,8 +163,7 @@ void TMainForm::CreateConfigPanel() {
   DurationEdit = Place(new QLineEdit("4", ConfigPanel), 192, 8, 57, 21, THorizontalAnchors::Right);
   // No limit of its own: any text, however long, meets the duration rules.
   DurationEdit->setMaxLength(std::numeric_limits<int>::max());
-  Label1 = Place(new QLabel("Seconds To Acquire", ConfigPanel), 0, 8, 184, 21,
-                 THorizontalAnchors::LeftRight);
+  Label1 = Place(new QLabel("Seconds To Acquire", ConfigPanel), 0, 8, 184, 21, THorizontalAnchors::LeftRight);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label1->setBuddy(DurationEdit);
   DurationEdit->selectAll();
@@ -203,21 +200,27 @@ void TMainForm::CreateLogMemo() {
 }
 
 void TMainForm::NameControls() {
-  const std::pair<QWidget*, const char*> Names[] = {
-      {DeviceGroup, "DeviceGroup"},       {DeviceCombo, "DeviceCombo"},
-      {DeviceDetectButton, "DeviceDetectButton"}, {ConfigPanel, "ConfigPanel"},
-      {DurationEdit, "DurationEdit"},     {Label1, "Label1"},
-      {GoPanel, "GoPanel"},               {TimestampLabel, "TimestampLabel"},
-      {ADCLabel0, "ADCLabel0"},           {ADCLabel1, "ADCLabel1"},
-      {LogMemo, "LogMemo"},               {QuadLabel, "QuadLabel"},
-      {LogFNButton, "LogFNButton"},       {ArmButton, "ArmButton"},
-      {StopButton, "StopButton"},         {LiveTimestampLabel, "LiveTimestampLabel"}};
+  const std::pair<QWidget*, const char*> Names[] = {{DeviceGroup, "DeviceGroup"},
+                                                    {DeviceCombo, "DeviceCombo"},
+                                                    {DeviceDetectButton, "DeviceDetectButton"},
+                                                    {ConfigPanel, "ConfigPanel"},
+                                                    {DurationEdit, "DurationEdit"},
+                                                    {Label1, "Label1"},
+                                                    {GoPanel, "GoPanel"},
+                                                    {TimestampLabel, "TimestampLabel"},
+                                                    {ADCLabel0, "ADCLabel0"},
+                                                    {ADCLabel1, "ADCLabel1"},
+                                                    {LogMemo, "LogMemo"},
+                                                    {QuadLabel, "QuadLabel"},
+                                                    {LogFNButton, "LogFNButton"},
+                                                    {ArmButton, "ArmButton"},
+                                                    {StopButton, "StopButton"},
+                                                    {LiveTimestampLabel, "LiveTimestampLabel"}};
   for (const auto& [Control, Name] : Names) Control->setObjectName(Name);
 }
 
 void TMainForm::SetTabOrder() {
-  const QWidget* Order[] = {DeviceCombo, DeviceDetectButton, DurationEdit, LogFNButton,
-                            ArmButton,   StopButton,         LogMemo};
+  const QWidget* Order[] = {DeviceCombo, DeviceDetectButton, DurationEdit, LogFNButton, ArmButton, StopButton, LogMemo};
   for (std::size_t I = 1; I < std::size(Order); ++I)
     setTabOrder(const_cast<QWidget*>(Order[I - 1]), const_cast<QWidget*>(Order[I]));
 }
@@ -228,8 +231,7 @@ void TMainForm::ConnectHandlers() {
   };
   connect(ArmButton, &QPushButton::clicked, this, Guard(&TMainForm::ArmButtonClick));
   connect(StopButton, &QPushButton::clicked, this, Guard(&TMainForm::StopButtonClick));
-  connect(DeviceDetectButton, &QPushButton::clicked, this,
-          Guard(&TMainForm::DeviceDetectButtonClick));
+  connect(DeviceDetectButton, &QPushButton::clicked, this, Guard(&TMainForm::DeviceDetectButtonClick));
   connect(DeviceCombo, &QComboBox::activated, this, Guard(&TMainForm::DeviceComboChange));
   connect(DurationEdit, &QLineEdit::textChanged, this, Guard(&TMainForm::DurationEditChange));
   connect(LogFNButton, &QPushButton::clicked, this, Guard(&TMainForm::LogFNButtonClick));
@@ -295,8 +297,7 @@ void TMainForm::CloseBeforeSessionEnds() {
 
 void TMainForm::Guarded(const std::function<void()>& Handler) {
   const auto Show = [this](const std::string& Message) {
-    ShowMessageBox(this, {QMessageBox::Critical, ErrorDialogCaption,
-                          Utf8(ErrorDialogText(Message)), true});
+    ShowMessageBox(this, {QMessageBox::Critical, ErrorDialogCaption, Utf8(ErrorDialogText(Message)), true});
   };
   try {
     Handler();
@@ -307,9 +308,7 @@ void TMainForm::Guarded(const std::function<void()>& Handler) {
   }
 }
 
-void TMainForm::PostMessage(std::uint32_t Msg) {
-  QCoreApplication::postEvent(this, new TPostedEvent(Msg));
-}
+void TMainForm::PostMessage(std::uint32_t Msg) { QCoreApplication::postEvent(this, new TPostedEvent(Msg)); }
 
 void TMainForm::PostError(const std::string& ClassName, const std::string& Message) {
   QCoreApplication::postEvent(this, new TPostedEvent(0, Utf8(ClassName), Utf8(Message)));
@@ -361,9 +360,8 @@ void TMainForm::EnableGroup(QWidget* Container, bool Enabled) {
 
 void TMainForm::WMRefreshStatus() {
   const std::string Point = QLocale().decimalPoint().toStdString();
-  const TStatusTexts Texts = FBurst.Stopping()
-                                 ? DrainingStatusTexts(ReadDrainingSnapshot(), Point, FBurst.BytesLeft())
-                                 : StatusTexts(ReadStatusSnapshot(), Point);
+  const TStatusTexts Texts = FBurst.Stopping() ? DrainingStatusTexts(ReadDrainingSnapshot(), Point, FBurst.BytesLeft())
+                                               : StatusTexts(ReadStatusSnapshot(), Point);
   SetLabel(LiveTimestampLabel, Texts.LiveTimestamp);
   SetLabel(TimestampLabel, Texts.Timestamp);
   SetLabel(ADCLabel0, Texts.ADC0);
@@ -391,8 +389,7 @@ void TMainForm::DeviceComboChange() {
 }
 
 bool TMainForm::DurationEditInvalid() const {
-  return DurationEdit->palette().color(QPalette::Base) !=
-         QApplication::palette().color(QPalette::Base);
+  return DurationEdit->palette().color(QPalette::Base) != QApplication::palette().color(QPalette::Base);
 }
 
 void TMainForm::SetDurationColours(bool Normal) {
@@ -419,9 +416,7 @@ void TMainForm::DurationEditExit() { NormaliseDuration(); }
 void TMainForm::NormaliseDuration() {
   const std::string Typed = DurationEdit->text().toStdString();
   const TNormalisedDuration Normal = NormaliseDurationText(Typed);
-  if (DurationMicros.load() == Normal.Seconds * 1000000 && Typed == Normal.Text &&
-      !DurationEditInvalid())
-    return;
+  if (DurationMicros.load() == Normal.Seconds * 1000000 && Typed == Normal.Text && !DurationEditInvalid()) return;
   FUpdating = true;
   DurationMicros = Normal.Micros;
   if (Typed != Normal.Text) DurationEdit->setText(Utf8(Normal.Text));
@@ -439,7 +434,8 @@ void TMainForm::StopButtonClick() {
   // The workers drain on a thread of their own, which posts here when they are
   // gone: the window keeps painting while the disk catches up.
   FBurst.BeginStop(FDeviceIndex, [this] {
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { DrainFinished(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { DrainFinished(); }); }, Qt::QueuedConnection);
   });
   // Disabled at once, so that a second request does nothing; the focus goes back
   // to "&Arm" when that is enabled again.

@@ -84,8 +84,7 @@ class TMainForm : public QWidget, public TMainWindowPort, private TBurstListener
   void CreateLogMemo();
   QLabel* CreateStatusLabel(int Top);
   template <class TControl>
-  TControl* Place(TControl* Control, int Left, int Top, int Width, int Height,
-                  THorizontalAnchors Anchors);
+  TControl* Place(TControl* Control, int Left, int Top, int Width, int Height, THorizontalAnchors Anchors);
   void SetTabOrder();
   void NameControls();
   void ConnectHandlers();

@@ -10,8 +10,9 @@
 #include "app/Utf8.h"
 
 QString AskForPicturePath(QWidget* Parent, const std::string& LogPath) {
-  const QString Suggested = QDir(LastFolder(SettingKeys::ImageFolder))
-                                .filePath(QFileInfo(Utf8(LogPath.empty() ? "Burst" : LogPath)).completeBaseName() + ".png");
+  const QString Suggested =
+      QDir(LastFolder(SettingKeys::ImageFolder))
+          .filePath(QFileInfo(Utf8(LogPath.empty() ? "Burst" : LogPath)).completeBaseName() + ".png");
   QString Filter;
   QString Path = QFileDialog::getSaveFileName(Parent, "Save the picture", Suggested,
                                               "PNG image (*.png);;PDF document (*.pdf)", &Filter);

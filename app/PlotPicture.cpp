@@ -30,8 +30,16 @@ void PaintPlot(QPainter& Painter, const TPlotLayout& Layout, const TPlotScene& S
 
 QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, QSize Size, qreal Ratio,
                            const QFont& Font) {
-  TFrame Frame{Size,        Ratio,         Font, Scene.Palette, Layout, Scene.Range.Begin(), Scene.Range.Span(),
-               ScaleValues(Scene.Scales), Scene.Scaling, Scene.ReferenceColumns || Scene.ReferenceRecords,
+  TFrame Frame{Size,
+               Ratio,
+               Font,
+               Scene.Palette,
+               Layout,
+               Scene.Range.Begin(),
+               Scene.Range.Span(),
+               ScaleValues(Scene.Scales),
+               Scene.Scaling,
+               Scene.ReferenceColumns || Scene.ReferenceRecords,
                Scene.TimeOriginUs};
   const QRect Whole(QPoint(), Size);
   // Records are drawn antialiased, across column borders, and a fractional
@@ -50,8 +58,9 @@ QRect TPlotPicture::Update(const TPlotLayout& Layout, const TPlotScene& Scene, Q
   }
   // The next column's line reaches to meet the last changed one's: it is painted again too.
   const auto Column = [&](std::size_t Index) { return Layout.Plot.left() + static_cast<int>(Index); };
-  const QRect Area = Same ? QRect(QPoint(Column(First), 0), QPoint(Column(std::min(End, Scene.Columns->size() - 1)), Whole.bottom()))
-                          : Whole;
+  const QRect Area =
+      Same ? QRect(QPoint(Column(First), 0), QPoint(Column(std::min(End, Scene.Columns->size() - 1)), Whole.bottom()))
+           : Whole;
   QPainter Painter(&FImage);
   Painter.setFont(Font);
   PaintPlot(Painter, Layout, Scene, Area);

@@ -15,9 +15,7 @@ QString LastFolder(const char* Purpose) {
   return !Folder.isEmpty() && QFileInfo(Folder).isDir() ? Folder : QDir::currentPath();
 }
 
-void RememberFolderOf(const char* Purpose, const QString& Path) {
-  SetSetting(Purpose, QFileInfo(Path).absolutePath());
-}
+void RememberFolderOf(const char* Purpose, const QString& Path) { SetSetting(Purpose, QFileInfo(Path).absolutePath()); }
 
 // The settings file's bytes that are not UTF-8 arrive as U+FFFD, and an escape may
 // leave half a surrogate pair: neither names the folder that was meant.

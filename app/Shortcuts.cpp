@@ -42,7 +42,8 @@ std::vector<TInput> MakeInputs() {
       Mouse(C::DragZoom, K::Drag, Qt::RightButton, None, "Zoom to the dragged range"),
       Mouse(C::DragZoom, K::Drag, Qt::LeftButton, Qt::ShiftModifier, "Zoom to the dragged range"),
       Mouse(C::WheelZoom, K::Wheel, Qt::NoButton, None, "Zoom about the pointer"),
-      Mouse(C::WheelLaneZoom, K::Wheel, Qt::NoButton, Qt::ControlModifier, "Zoom the lane under the pointer vertically"),
+      Mouse(C::WheelLaneZoom, K::Wheel, Qt::NoButton, Qt::ControlModifier,
+            "Zoom the lane under the pointer vertically"),
       Mouse(C::ScaleVisible, K::DoubleClick, Qt::LeftButton, None, "Scale that lane to the visible range"),
       Mouse(C::ScaleWhole, K::DoubleClick, Qt::LeftButton, Qt::ShiftModifier, "Scale that lane to the whole burst"),
       Key(C::Open, P::BurstView, {QKeySequence::Open}, "Open a log"),
@@ -76,12 +77,18 @@ std::optional<TCommand> Bound(P Place, const QKeySequence& Key) {
 QString Gesture(const TInput& Input) {
   const QString Button = Input.Button == Qt::MiddleButton ? "middle " : Input.Button == Qt::RightButton ? "right-" : "";
   switch (Input.Kind) {
-    case K::Click: return Button + "click";
-    case K::Drag: return Button + "drag";
-    case K::DragLine: return "drag a cursor's line";
-    case K::Wheel: return "wheel";
-    case K::DoubleClick: return "double-click";
-    case K::Key: break;
+    case K::Click:
+      return Button + "click";
+    case K::Drag:
+      return Button + "drag";
+    case K::DragLine:
+      return "drag a cursor's line";
+    case K::Wheel:
+      return "wheel";
+    case K::DoubleClick:
+      return "double-click";
+    case K::Key:
+      break;
   }
   return {};
 }

@@ -11,12 +11,40 @@
 
 enum class TCommand {
   // The lanes: keys that work wherever the focus is in the burst view.
-  ZoomIn, ZoomOut, PanLeft, PanRight, Fit, PlaceA, PlaceB, StepBack, StepOn, RemoveCursors,
+  ZoomIn,
+  ZoomOut,
+  PanLeft,
+  PanRight,
+  Fit,
+  PlaceA,
+  PlaceB,
+  StepBack,
+  StepOn,
+  RemoveCursors,
   // The lanes' mouse.
-  ClickA, ClickB, DragCursor, DragPan, DragZoom, WheelZoom, WheelLaneZoom, ScaleVisible, ScaleWhole,
+  ClickA,
+  ClickB,
+  DragCursor,
+  DragPan,
+  DragZoom,
+  WheelZoom,
+  WheelLaneZoom,
+  ScaleVisible,
+  ScaleWhole,
   // The burst view's menus.
-  Open, OpenReference, Export, SaveImage, CloseView, CopyPicture, NextEdge, PreviousEdge, NextAB, PreviousAB,
-  AddMarker, SidePanel, MainWindow,
+  Open,
+  OpenReference,
+  Export,
+  SaveImage,
+  CloseView,
+  CopyPicture,
+  NextEdge,
+  PreviousEdge,
+  NextAB,
+  PreviousAB,
+  AddMarker,
+  SidePanel,
+  MainWindow,
   // The main window.
   ShowView,
   // Both windows.
@@ -30,8 +58,8 @@ struct TInput {
   TCommand Command;
   TInputPlace Place;
   TInputKind Kind;
-  QList<QKeySequence> Keys;                       // a key's, the first as shown in menus
-  Qt::MouseButton Button = Qt::NoButton;          // the mouse's
+  QList<QKeySequence> Keys;                          // a key's, the first as shown in menus
+  Qt::MouseButton Button = Qt::NoButton;             // the mouse's
   Qt::KeyboardModifiers Modifiers = Qt::NoModifier;  // held with the mouse
   const char* What = "";
 };

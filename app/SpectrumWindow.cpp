@@ -18,7 +18,7 @@
 
 namespace {
 constexpr int Top = 8, BelowArea = 24, RightMargin = 8;
-constexpr int LabelPadding = 8;  // between the amplitude's labels and the area, and at the left
+constexpr int LabelPadding = 8;   // between the amplitude's labels and the area, and at the left
 constexpr int LevelSpacing = 40;  // pixels at least between the amplitude's labels
 constexpr int FrequencyGap = 24;  // pixels at least between two frequencies' texts
 constexpr double PeakSpans = 10;  // the first view reaches this many times the peak's frequency
@@ -102,13 +102,17 @@ void TSpectrumPlot::paintEvent(QPaintEvent*) {
   if (!FSpectrum || FSpectrum->Volts.size() < 2) return;
   const std::vector<double>& V = FSpectrum->Volts;
   const auto [Bottom, Top] = Levels();
-  const auto Row = [&](double L) { return A.bottom() - (std::clamp(L, Bottom, Top) - Bottom) / (Top - Bottom) * (A.height() - 1); };
+  const auto Row = [&](double L) {
+    return A.bottom() - (std::clamp(L, Bottom, Top) - Bottom) / (Top - Bottom) * (A.height() - 1);
+  };
   DrawGrid(P, A, Row);
   P.setPen(QColor(0x1f, 0x5f, 0xbf));
   for (int X = A.left(); X <= A.right(); ++X) {
     // The largest bin in the column, so that a narrow peak is never lost.
-    const auto First = static_cast<std::size_t>(std::clamp(std::floor(HzAt(X) / FSpectrum->BinHz), 0.0, double(V.size() - 1)));
-    const auto Last = static_cast<std::size_t>(std::clamp(std::ceil(HzAt(X + 1) / FSpectrum->BinHz), double(First), double(V.size() - 1)));
+    const auto First =
+        static_cast<std::size_t>(std::clamp(std::floor(HzAt(X) / FSpectrum->BinHz), 0.0, double(V.size() - 1)));
+    const auto Last = static_cast<std::size_t>(
+        std::clamp(std::ceil(HzAt(X + 1) / FSpectrum->BinHz), double(First), double(V.size() - 1)));
     double Most = 0;
     for (std::size_t K = std::max<std::size_t>(First, 1); K <= Last; ++K) Most = std::max(Most, V[K]);
     P.drawLine(QPointF(X, A.bottom()), QPointF(X, Row(Level(Most))));
@@ -155,9 +159,11 @@ void TSpectrumPlot::wheelEvent(QWheelEvent* E) {
 }
 
 void TSpectrumPlot::mouseMoveEvent(QMouseEvent* E) {
-  if (!FSpectrum || FSpectrum->Volts.size() < 2 || !Area().contains(E->position().toPoint())) return emit HoverChanged({});
+  if (!FSpectrum || FSpectrum->Volts.size() < 2 || !Area().contains(E->position().toPoint()))
+    return emit HoverChanged({});
   const double Hz = HzAt(E->position().x());
-  const auto K = static_cast<std::size_t>(std::clamp(std::lround(Hz / FSpectrum->BinHz), 0L, long(FSpectrum->Volts.size() - 1)));
+  const auto K =
+      static_cast<std::size_t>(std::clamp(std::lround(Hz / FSpectrum->BinHz), 0L, long(FSpectrum->Volts.size() - 1)));
   emit HoverChanged(Number(K * FSpectrum->BinHz, "Hz") + "   " + Number(FSpectrum->Volts[K], "V") + "   " +
                     Number(Dbv(FSpectrum->Volts[K]), "dBV"));
 }
@@ -210,7 +216,8 @@ void TSpectrumWindow::Compute() {
     } catch (const std::exception& E) {
       Error = E.what();
     }
-    QMetaObject::invokeMethod(this, [this, Spectrum, Error] { Finish(Spectrum, Error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, Spectrum, Error] { Finish(Spectrum, Error); }, Qt::QueuedConnection);
   });
 }
 

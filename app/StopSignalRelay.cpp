@@ -11,7 +11,8 @@ QWidget* Window = nullptr;
 bool Pending = false;
 
 void QueueClose(QWidget* W) {
-  QMetaObject::invokeMethod(W, [W] { W->close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      W, [W] { W->close(); }, Qt::QueuedConnection);
 }
 }  // namespace
 

@@ -12,8 +12,8 @@
 namespace Bench {
 
 inline void Store(std::byte* P, std::uint16_t ADC0, std::uint16_t ADC1, std::uint32_t Status) {
-  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0),   std::uint8_t(ADC0 >> 8),  std::uint8_t(ADC1),
-                                 std::uint8_t(ADC1 >> 8), std::uint8_t(Status),  std::uint8_t(Status >> 8),
+  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0),         std::uint8_t(ADC0 >> 8),   std::uint8_t(ADC1),
+                                 std::uint8_t(ADC1 >> 8),    std::uint8_t(Status),      std::uint8_t(Status >> 8),
                                  std::uint8_t(Status >> 16), std::uint8_t(Status >> 24)};
   std::memcpy(P, Bytes, sizeof Bytes);
 }

@@ -34,8 +34,7 @@ const TEnvelopeSnapshot& Overview() {
       B.Records = 1u << Shift;
       B.Simultaneous = I % 997 == 0;
       const float Sine = static_cast<float>(0.5 + 0.4 * std::sin(I * 0.05));
-      const float Triangle =
-          static_cast<float>((I % 2000) < 1000 ? (I % 1000) / 1000.0 : 1 - (I % 1000) / 1000.0);
+      const float Triangle = static_cast<float>((I % 2000) < 1000 ? (I % 1000) / 1000.0 : 1 - (I % 1000) / 1000.0);
       B.VoltsMin[0] = Sine - 0.01f;
       B.VoltsMax[0] = Sine + 0.01f;
       B.VoltsMin[1] = B.VoltsMax[1] = Triangle;

@@ -97,8 +97,7 @@ void BM_LivePollWhole(benchmark::State& State) {
   TimePolls(State, [](const TEnvelopeSnapshot& S) {
     benchmark::DoNotOptimize(S.Columns(0, BurstUs, Columns));
     benchmark::DoNotOptimize(VelocityColumns(S, DefaultVelocityWindowUs, 0, BurstUs, Columns));
-    benchmark::DoNotOptimize(
-        VelocityColumns(S, DefaultVelocityWindowUs, S.Summary.FirstUs, S.Summary.LastUs + 1.0, 1));
+    benchmark::DoNotOptimize(VelocityColumns(S, DefaultVelocityWindowUs, S.Summary.FirstUs, S.Summary.LastUs + 1.0, 1));
     benchmark::DoNotOptimize(S.Columns(0, BurstUs, 1));
   });
 }

@@ -98,9 +98,7 @@ void BM_EnvelopeCost(benchmark::State& State) {
 void BM_ParseBatchReference(benchmark::State& State) {
   TLogThread Log("/dev/null");
   EnterLogging();
-  RunBlocks(State, [&](const std::byte* Records) {
-    Log.Enqueue(Reference::ParseBatch(Records, BlockRecords));
-  });
+  RunBlocks(State, [&](const std::byte* Records) { Log.Enqueue(Reference::ParseBatch(Records, BlockRecords)); });
 }
 
 }  // namespace

@@ -34,16 +34,19 @@ std::filesystem::path ReadPath(std::string_view Option, const std::string& Text)
 
 constexpr std::string_view ValueOptions[] = {"--device", "--duration", "--output-dir", "--raw", "--timeout"};
 
-bool TakesValue(std::string_view Option) {
-  return std::ranges::find(ValueOptions, Option) != std::end(ValueOptions);
-}
+bool TakesValue(std::string_view Option) { return std::ranges::find(ValueOptions, Option) != std::end(ValueOptions); }
 
 void Apply(TRecordOptions& O, std::string_view Option, const std::string& Value) {
-  if (Option == "--device") O.Device = ReadDevice(Value);
-  else if (Option == "--duration") O.DurationMicros = ReadDurationOption(Value);
-  else if (Option == "--output-dir") O.OutputDir = ReadPath(Option, Value);
-  else if (Option == "--raw") O.RawFile = ReadPath(Option, Value);
-  else O.TimeoutSeconds = ReadTimeout(Value);
+  if (Option == "--device")
+    O.Device = ReadDevice(Value);
+  else if (Option == "--duration")
+    O.DurationMicros = ReadDurationOption(Value);
+  else if (Option == "--output-dir")
+    O.OutputDir = ReadPath(Option, Value);
+  else if (Option == "--raw")
+    O.RawFile = ReadPath(Option, Value);
+  else
+    O.TimeoutSeconds = ReadTimeout(Value);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ std::uint32_t ParseChunk(const std::string& Text) {
   std::uint32_t Value = 0;
   const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Value);
   if (Error != std::errc() || End != Text.data() + Text.size() || Value == 0 || Value > MaxChunkBytes)
-    throw EUsage("--chunk needs a whole number of bytes from 1 to " + std::to_string(MaxChunkBytes) + ", not '" +
-                 Text + "'");
+    throw EUsage("--chunk needs a whole number of bytes from 1 to " + std::to_string(MaxChunkBytes) + ", not '" + Text +
+                 "'");
   return Value;
 }
 

@@ -22,8 +22,7 @@ constexpr char Help[] =
 }
 
 std::optional<int> AnswerViewCommand(int Argc, char** Argv) {
-  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-view", ViewUsage, Help))
-    return Status;
+  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-view", ViewUsage, Help)) return Status;
   if (Argc < 2 || std::string_view(Argv[1]) != "--summary") return std::nullopt;
   return RunSummary(std::vector<std::string_view>(Argv + 2, Argv + Argc), std::cout, std::cerr);
 }

@@ -75,8 +75,8 @@ void TBurst::StartParseWorker() {
 }
 
 bool TBurst::StartAcquisition(std::int32_t DeviceIndex) {
-  const std::uint32_t Result = ADC_BulkContinuousCallbackStart(DeviceIndex, BulkBufferSize,
-                                                               BulkBufferCount, 0, BulkDataCallback);
+  const std::uint32_t Result =
+      ADC_BulkContinuousCallbackStart(DeviceIndex, BulkBufferSize, BulkBufferCount, 0, BulkDataCallback);
   if (Result == 0) return true;
   ReportFailure(LibraryFailureLine(Result, "ADC_BulkContinuousCallbackStart"));
   DestroyParseWorker();
@@ -107,8 +107,7 @@ void TBurst::BeginStop(std::int32_t DeviceIndex, std::function<void()> OnDrained
   if (Result != 0 || IoStatus != 0) FDeviceFailed = true;
   FListener.AppendLine(StopOutcomeLine(Result, IoStatus));
   ParseThread = nullptr;  // no callback runs any more
-  FDrain = std::make_unique<TWorkerDrain>(std::move(FParseThread), std::move(FLogThread),
-                                          std::move(OnDrained));
+  FDrain = std::make_unique<TWorkerDrain>(std::move(FParseThread), std::move(FLogThread), std::move(OnDrained));
 }
 
 void TBurst::FinishStop() {

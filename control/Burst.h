@@ -108,7 +108,7 @@ class TBurst {
   std::string FCauseLine;
   bool FCutShort = false;
   TSilenceWatch FSilence;
-  bool FSilenceShown = false;       // before the trigger, in this burst's memo
+  bool FSilenceShown = false;        // before the trigger, in this burst's memo
   std::uint32_t FSilentSeconds = 0;  // when the silence stopped the burst
 
   std::shared_ptr<TEnvelope> FEnvelope;

@@ -7,8 +7,7 @@
 
 TLocalDateTime ReadLocalTime() {
   const std::tm Local = ReadSystemLocalTime();
-  return {Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday,
-          Local.tm_hour,        Local.tm_min,     Local.tm_sec};
+  return {Local.tm_year + 1900, Local.tm_mon + 1, Local.tm_mday, Local.tm_hour, Local.tm_min, Local.tm_sec};
 }
 
 std::string LogFileNameAttempt(const TLocalDateTime& T, int Attempt) {

@@ -4,9 +4,7 @@ std::string LibraryFailureLine(std::uint32_t Result, std::string_view Function) 
   return "Error " + std::to_string(Result) + " from " + std::string(Function) + ".";
 }
 
-std::string IoFailureLine(std::uint32_t IoStatus) {
-  return "I/O error " + std::to_string(IoStatus) + " occurred.";
-}
+std::string IoFailureLine(std::uint32_t IoStatus) { return "I/O error " + std::to_string(IoStatus) + " occurred."; }
 
 std::string StopOutcomeLine(std::uint32_t EndResult, std::uint32_t IoStatus) {
   if (EndResult != 0) return LibraryFailureLine(EndResult, "ADC_BulkContinuousEnd");
@@ -42,12 +40,19 @@ std::string DeviceSilentLine(std::uint32_t SilentSeconds) {
 
 std::string StopCauseLine(TStopCause Cause, const TStopFacts& Facts) {
   switch (Cause) {
-    case scNone: return "";
-    case scDiskTooSlow: return DiskTooSlowLine(Facts.ReachedMicros);
-    case scDeviceSilent: return DeviceSilentLine(Facts.SilentSeconds);
-    case scWriteFailed: return WriteFailedLine;
-    case scRawWriteFailed: return RawWriteFailedLine(Facts.RawFailure);
-    case scOutOfMemory: return OutOfMemoryLine;
-    default: return ErrorStopLine;
+    case scNone:
+      return "";
+    case scDiskTooSlow:
+      return DiskTooSlowLine(Facts.ReachedMicros);
+    case scDeviceSilent:
+      return DeviceSilentLine(Facts.SilentSeconds);
+    case scWriteFailed:
+      return WriteFailedLine;
+    case scRawWriteFailed:
+      return RawWriteFailedLine(Facts.RawFailure);
+    case scOutOfMemory:
+      return OutOfMemoryLine;
+    default:
+      return ErrorStopLine;
   }
 }

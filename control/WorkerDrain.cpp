@@ -3,8 +3,8 @@
 #include "acquisition/ParseThread.h"
 #include "logging/LogThreads.h"
 
-TWorkerDrain::TWorkerDrain(std::unique_ptr<TParseThread> ParseThread,
-                           std::unique_ptr<TLogThread> LogThread, std::function<void()> OnDrained)
+TWorkerDrain::TWorkerDrain(std::unique_ptr<TParseThread> ParseThread, std::unique_ptr<TLogThread> LogThread,
+                           std::function<void()> OnDrained)
     : FParseThread(std::move(ParseThread)),
       FLogThread(std::move(LogThread)),
       FOnDrained(std::move(OnDrained)),

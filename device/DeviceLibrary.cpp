@@ -80,29 +80,23 @@ extern "C" {
 
 std::uint32_t KORVEL_CALL GetDevices(void) { return Library().GetDevices(); }
 
-std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* ProductId,
-                                          std::uint32_t* NameSize, char* Name, void* Reserved1,
-                                          void* Reserved2) {
+std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* ProductId, std::uint32_t* NameSize,
+                                          char* Name, void* Reserved1, void* Reserved2) {
   return Library().QueryDeviceInfo(Index, ProductId, NameSize, Name, Reserved1, Reserved2);
 }
 
-std::uint32_t KORVEL_CALL KORVEL_CloseDevice(std::int32_t Index) {
-  return Library().CloseDevice(Index);
-}
+std::uint32_t KORVEL_CALL KORVEL_CloseDevice(std::int32_t Index) { return Library().CloseDevice(Index); }
 
 std::uint32_t KORVEL_CALL KORVEL_ClearFIFO(std::int32_t Index, std::uint32_t Flags) {
   return Library().ClearFIFO(Index, Flags);
 }
 
-std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config,
-                                        std::uint32_t* Size) {
+std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config, std::uint32_t* Size) {
   return Library().SetConfig(Index, Config, Size);
 }
 
-std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(std::int32_t Index,
-                                                          std::uint32_t BufferSize,
-                                                          std::uint32_t BufferCount,
-                                                          std::uint32_t Context,
+std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(std::int32_t Index, std::uint32_t BufferSize,
+                                                          std::uint32_t BufferCount, std::uint32_t Context,
                                                           TBulkCallback Callback) {
   return Library().Start(Index, BufferSize, BufferCount, Context, Callback);
 }

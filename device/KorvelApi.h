@@ -30,19 +30,17 @@ typedef void(KORVEL_CALL* TBulkCallback)(std::uint8_t* Buffer, std::uint32_t Byt
 KORVEL_EXPORT std::uint32_t KORVEL_CALL GetDevices(void);
 // NameSize is 256 on entry and the name's length on return; Reserved1/2 are null.
 KORVEL_EXPORT std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* ProductId,
-                                                        std::uint32_t* NameSize, char* Name,
-                                                        void* Reserved1, void* Reserved2);
+                                                        std::uint32_t* NameSize, char* Name, void* Reserved1,
+                                                        void* Reserved2);
 KORVEL_EXPORT std::uint32_t KORVEL_CALL KORVEL_CloseDevice(std::int32_t Index);
 KORVEL_EXPORT std::uint32_t KORVEL_CALL KORVEL_ClearFIFO(std::int32_t Index, std::uint32_t Flags);
 // Config holds one range code per channel; Size is 2.
-KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config,
-                                                      std::uint32_t* Size);
-KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(
-    std::int32_t Index, std::uint32_t BufferSize, std::uint32_t BufferCount, std::uint32_t Context,
-    TBulkCallback Callback);
+KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config, std::uint32_t* Size);
+KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(std::int32_t Index, std::uint32_t BufferSize,
+                                                                        std::uint32_t BufferCount,
+                                                                        std::uint32_t Context, TBulkCallback Callback);
 // No callback runs once this has returned, whatever it returns.
-KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_BulkContinuousEnd(std::int32_t Index,
-                                                              std::uint32_t* IoStatus);
+KORVEL_EXPORT std::uint32_t KORVEL_CALL ADC_BulkContinuousEnd(std::int32_t Index, std::uint32_t* IoStatus);
 }
 
 inline constexpr std::uint32_t KorvelProductId = 0x8180;

@@ -8,10 +8,14 @@ namespace {
 // One side of a bucket's ranges: its minimum or its maximum.
 double Pick(TLane Lane, const float (&Volts)[2], std::int32_t Quad, std::uint8_t Bits) {
   switch (Lane) {
-    case TLane::ADC0: return Volts[0];
-    case TLane::ADC1: return Volts[1];
-    case TLane::Quad: return Quad;
-    default: return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
+    case TLane::ADC0:
+      return Volts[0];
+    case TLane::ADC1:
+      return Volts[1];
+    case TLane::Quad:
+      return Quad;
+    default:
+      return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
   }
 }
 

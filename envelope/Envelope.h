@@ -80,7 +80,7 @@ struct TEnvelopeTotals {
 };
 
 struct TEnvelopeSnapshot {
-  std::uint32_t Shift = 0;  // buckets are 2^Shift µs wide
+  std::uint32_t Shift = 0;    // buckets are 2^Shift µs wide
   std::uint64_t Version = 0;  // the envelope's version it shows
   // Buckets[I] holds the records whose time lies in [I << Shift, (I + 1) << Shift),
   // up to the bucket of the latest time; buckets without a record are Empty().
@@ -95,8 +95,7 @@ struct TEnvelopeSnapshot {
   // overlap it (so a column narrower than a bucket repeats that bucket).
   std::vector<TEnvelopeBucket> Columns(double FromUs, double ToUs, std::size_t Count) const;
   // The buckets [first, end) that overlap column C of Columns(FromUs, ToUs, Count).
-  std::pair<std::size_t, std::size_t> ColumnBuckets(double FromUs, double ToUs, std::size_t Count,
-                                                    std::size_t C) const;
+  std::pair<std::size_t, std::size_t> ColumnBuckets(double FromUs, double ToUs, std::size_t Count, std::size_t C) const;
 };
 
 // What a producer gathered since it last merged: buckets at its own shift, in any

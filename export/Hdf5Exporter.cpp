@@ -89,7 +89,10 @@ std::array<TColumnLayout, ColumnCount> ColumnLayouts() {
            {"ad0_V", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, 8, "V"},
            {"ad1_V", H5T_IEEE_F64LE, H5T_NATIVE_DOUBLE, 8, "V"},
            {"quad", H5T_STD_I64LE, H5T_NATIVE_INT64, 8, "counts"},
-           Named(Flag, "d0"), Named(Flag, "d1"), Named(Flag, "d2"), Named(Flag, "d3"),
+           Named(Flag, "d0"),
+           Named(Flag, "d1"),
+           Named(Flag, "d2"),
+           Named(Flag, "d3"),
            Named(Flag, "ab_simultaneous")}};
 }
 
@@ -104,8 +107,7 @@ void StringAttribute(hid_t Object, const char* Name, const std::string& Value, c
 }
 
 template <typename TValue>
-void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemType, TValue Value,
-                     const TTarget& Out) {
+void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemType, TValue Value, const TTarget& Out) {
   const THandle Space(H5Screate(H5S_SCALAR), H5Sclose, Out);
   const THandle Attribute(H5Acreate2(Object, Name, FileType, Space, H5P_DEFAULT, H5P_DEFAULT), H5Aclose, Out);
   Out.Check(H5Awrite(Attribute, MemType, &Value));
@@ -115,7 +117,8 @@ void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemTy
 class TColumn {
  public:
   TColumn(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const TTarget& Out)
-      : FMemType(Layout.MemType), FBuffer(ChunkRecords * Layout.Size),
+      : FMemType(Layout.MemType),
+        FBuffer(ChunkRecords * Layout.Size),
         FDataset(Create(File, Layout, Records, Compress, Out), H5Dclose, Out) {
     if (Layout.Units) StringAttribute(FDataset, "units", Layout.Units, Out);
   }
@@ -137,8 +140,7 @@ class TColumn {
  private:
   // Contiguous unless compressed: a reader then reads each dataset straight into its
   // array, where chunks pass through HDF5's chunk cache (a load took 40 % longer).
-  static hid_t Create(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress,
-                      const TTarget& Out) {
+  static hid_t Create(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const TTarget& Out) {
     const THandle Space(H5Screate_simple(1, &Records, nullptr), H5Sclose, Out);
     const THandle Properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, Out);
     // Filters need chunks, and chunks at least one value.
@@ -164,7 +166,9 @@ class THdf5Log {
   // Writes the file named Temporary for Target. Records: how many Append will be
   // given, all told.
   THdf5Log(const std::string& Temporary, const std::string& Target, std::uint64_t Records, bool Compress)
-      : FOut{Target, {}}, FExpected(Records), FAccess(Hdf5DriverAccess(FOut.Failure), H5Pclose, FOut),
+      : FOut{Target, {}},
+        FExpected(Records),
+        FAccess(Hdf5DriverAccess(FOut.Failure), H5Pclose, FOut),
         FFile(H5Fcreate(Temporary.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, FAccess), H5Fclose, FOut) {
     const auto Layouts = ColumnLayouts();
     for (const TColumnLayout& Layout : Layouts)

@@ -38,8 +38,8 @@ void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath) 
     throw EFCreateError(OutPath, std::string("not a regular file"));
 }
 
-TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                         const std::string& OutPath, const std::atomic<bool>* Cancel, TTimeOrder Order) {
+TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs, const std::string& OutPath,
+                         const std::atomic<bool>* Cancel, TTimeOrder Order) {
   RefuseExportTarget(File.Path(), OutPath);
   const TRangeLines Lines = FindRangeLines(File, {FirstUs, LastUs}, Order);
   // A slice that ends mid-line would read as a shorter log.

@@ -27,6 +27,5 @@ void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
 // file of its own. Cancel, when given, stops it soon after it is set. Order: what the
 // caller knows of the log's time; where it steps back, the lines are those of the
 // whole log whose time lies in the range, in its order.
-TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                         const std::string& OutPath, const std::atomic<bool>* Cancel = nullptr,
-                         TTimeOrder Order = TTimeOrder::Unknown);
+TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs, const std::string& OutPath,
+                         const std::atomic<bool>* Cancel = nullptr, TTimeOrder Order = TTimeOrder::Unknown);

@@ -81,8 +81,8 @@ void AppendExponent(std::string& Out, const TDecimal& D) {
 
 std::string LogFileName(const TLocalDateTime& T) {
   char Name[64];
-  std::snprintf(Name, sizeof Name, "Log %.4d%.2d%.2d_%.2d%.2d%.2d.csv", T.Year, T.Month, T.Day, T.Hour,
-                T.Minute, T.Second);
+  std::snprintf(Name, sizeof Name, "Log %.4d%.2d%.2d_%.2d%.2d%.2d.csv", T.Year, T.Month, T.Day, T.Hour, T.Minute,
+                T.Second);
   return Name;
 }
 

@@ -6,8 +6,7 @@
 #include <span>
 #include <string>
 
-inline constexpr char CsvHeader[] =
-    "\"\xB5s\",\"A/D 0\",\"A/D 1\",\"Quad\",\"D0\",\"D1\",\"D2\",\"D3\"\r\n";
+inline constexpr char CsvHeader[] = "\"\xB5s\",\"A/D 0\",\"A/D 1\",\"Quad\",\"D0\",\"D1\",\"D2\",\"D3\"\r\n";
 inline constexpr char SimultaneousNote[] = ",\"AB Simultaneous Change\"";
 
 struct TLocalDateTime {

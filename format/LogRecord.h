@@ -15,8 +15,7 @@ enum class TLane : std::uint8_t { ADC0, ADC1, Quad, D0, D1, D2, D3 };
 inline constexpr std::size_t LaneCount = 7;
 
 // The header's names of the lanes (plain ASCII, so also UTF-8).
-inline constexpr std::array<std::string_view, LaneCount> LaneNames = {"A/D 0", "A/D 1", "Quad", "D0",
-                                                                      "D1",    "D2",    "D3"};
+inline constexpr std::array<std::string_view, LaneCount> LaneNames = {"A/D 0", "A/D 1", "Quad", "D0", "D1", "D2", "D3"};
 
 struct TLogRecord {
   std::uint32_t TimeUs = 0;  // microseconds since the trigger
@@ -30,9 +29,13 @@ struct TLogRecord {
 
 inline double TLogRecord::Value(TLane Lane) const {
   switch (Lane) {
-    case TLane::ADC0: return Volts[0];
-    case TLane::ADC1: return Volts[1];
-    case TLane::Quad: return Quad;
-    default: return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
+    case TLane::ADC0:
+      return Volts[0];
+    case TLane::ADC1:
+      return Volts[1];
+    case TLane::Quad:
+      return Quad;
+    default:
+      return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
   }
 }

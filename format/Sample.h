@@ -18,17 +18,14 @@ inline constexpr std::uint32_t TimestampMask = 0x7FFFFFF;
 
 // The stream is little-endian whatever the host; compilers turn these into one load.
 inline std::uint16_t LoadLE16(const std::byte* P) {
-  return static_cast<std::uint16_t>(std::to_integer<unsigned>(P[0]) |
-                                    (std::to_integer<unsigned>(P[1]) << 8));
+  return static_cast<std::uint16_t>(std::to_integer<unsigned>(P[0]) | (std::to_integer<unsigned>(P[1]) << 8));
 }
 inline std::uint32_t LoadLE32(const std::byte* P) {
   return std::to_integer<std::uint32_t>(P[0]) | (std::to_integer<std::uint32_t>(P[1]) << 8) |
          (std::to_integer<std::uint32_t>(P[2]) << 16) | (std::to_integer<std::uint32_t>(P[3]) << 24);
 }
 
-inline TSample LoadSample(const std::byte* P) {
-  return TSample{LoadLE16(P), LoadLE16(P + 2), LoadLE32(P + 4)};
-}
+inline TSample LoadSample(const std::byte* P) { return TSample{LoadLE16(P), LoadLE16(P + 2), LoadLE32(P + 4)}; }
 
 // D0 is bit 0 of the result, D3 bit 3.
 constexpr std::uint32_t DigitalBits(std::uint32_t Status) { return (Status >> 1) & 0xF; }

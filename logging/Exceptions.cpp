@@ -2,16 +2,14 @@
 
 #include "platform/SystemError.h"
 
-EFCreateError::EFCreateError(const std::string& FileName, int Code)
-    : EFCreateError(FileName, SystemErrorText(Code)) {
+EFCreateError::EFCreateError(const std::string& FileName, int Code) : EFCreateError(FileName, SystemErrorText(Code)) {
   OSErrorCode = Code;
 }
 
 EFCreateError::EFCreateError(const std::string& FileName, const std::string& Reason)
     : EStreamError("Cannot create file " + FileName + ": " + Reason), OSErrorCode(0) {}
 
-EFOpenError::EFOpenError(const std::string& FileName, int Code)
-    : EFOpenError(FileName, SystemErrorText(Code)) {
+EFOpenError::EFOpenError(const std::string& FileName, int Code) : EFOpenError(FileName, SystemErrorText(Code)) {
   OSErrorCode = Code;
 }
 

@@ -12,11 +12,11 @@ class Exception : public std::runtime_error {
   virtual const char* ClassName() const { return "Exception"; }
 };
 
-#define VANTREL_EXCEPTION_CLASS(Name, Base)                          \
-  class Name : public Base {                                         \
-   public:                                                           \
-    using Base::Base;                                                \
-    const char* ClassName() const override { return #Name; }         \
+#define VANTREL_EXCEPTION_CLASS(Name, Base)                  \
+  class Name : public Base {                                 \
+   public:                                                   \
+    using Base::Base;                                        \
+    const char* ClassName() const override { return #Name; } \
   }
 
 VANTREL_EXCEPTION_CLASS(EStreamError, Exception);

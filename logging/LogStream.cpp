@@ -13,28 +13,39 @@ constexpr std::size_t SmallestPiece = 4096;
 
 TFileAccess AccessOf(std::uint16_t Mode) {
   switch (Mode & 0x0003) {
-    case 0: return TFileAccess::Read;
-    case 1: return TFileAccess::Write;
-    default: return TFileAccess::ReadWrite;
+    case 0:
+      return TFileAccess::Read;
+    case 1:
+      return TFileAccess::Write;
+    default:
+      return TFileAccess::ReadWrite;
   }
 }
 
 TFileSharing SharingOf(std::uint16_t Mode) {
   switch (Mode & 0x0070) {
     case 0x00:
-    case 0x10: return TFileSharing::Exclusive;
-    case 0x20: return TFileSharing::OthersRead;
-    case 0x30: return TFileSharing::OthersWrite;
-    default: return TFileSharing::OthersReadWrite;
+    case 0x10:
+      return TFileSharing::Exclusive;
+    case 0x20:
+      return TFileSharing::OthersRead;
+    case 0x30:
+      return TFileSharing::OthersWrite;
+    default:
+      return TFileSharing::OthersReadWrite;
   }
 }
 
 TFileCreation CreationOf(std::uint16_t Mode) {
   switch (Mode & 0x3000) {
-    case 0x0000: return TFileCreation::OpenExisting;
-    case 0x1000: return TFileCreation::CreateNew;
-    case 0x2000: return TFileCreation::OpenAlways;
-    default: return TFileCreation::CreateAlways;
+    case 0x0000:
+      return TFileCreation::OpenExisting;
+    case 0x1000:
+      return TFileCreation::CreateNew;
+    case 0x2000:
+      return TFileCreation::OpenAlways;
+    default:
+      return TFileCreation::CreateAlways;
   }
 }
 }  // namespace

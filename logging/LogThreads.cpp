@@ -19,13 +19,23 @@ std::optional<TDropBehind> DropBehindFrom(std::uint64_t Start) {
 }  // namespace
 
 TLogThread::TLogThread(const std::string& FileName, std::uint16_t Mode, TLogContent Content)
-    : FStream(FileName, Mode), FContent(Content), FCreated(true), FStart(FStream.Position()),
+    : FStream(FileName, Mode),
+      FContent(Content),
+      FCreated(true),
+      FStart(FStream.Position()),
       FStage(FStream, FStart, true, Content == TLogContent::Records ? RawRecordBytes : 0),
-      FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)), FThread([this] { Execute(); }) {}
+      FPace(TSyncPace::TClock::now()),
+      FDropBehind(DropBehindFrom(FStart)),
+      FThread([this] { Execute(); }) {}
 
 TLogThread::TLogThread(TFileHandle Handle, const std::string& Name)
-    : FStream(Handle, Name), FContent(TLogContent::Lines), FCreated(false), FStart(FStream.Position()),
-      FStage(FStream, FStart, false, 0), FPace(TSyncPace::TClock::now()), FDropBehind(DropBehindFrom(FStart)),
+    : FStream(Handle, Name),
+      FContent(TLogContent::Lines),
+      FCreated(false),
+      FStart(FStream.Position()),
+      FStage(FStream, FStart, false, 0),
+      FPace(TSyncPace::TClock::now()),
+      FDropBehind(DropBehindFrom(FStart)),
       FThread([this] { Execute(); }) {}
 
 bool TLogThread::Finish() {

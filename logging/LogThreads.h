@@ -19,7 +19,6 @@
 #include "logging/SyncPace.h"
 #include "logging/WriteStage.h"
 
-
 // What a writer's file holds, which says where a failed write leaves it ending and
 // which stop the failure requests: CSV lines end at a CR LF (scWriteFailed), the
 // raw stream's 8-byte records at a multiple of 8 bytes (scRawWriteFailed). A file
@@ -83,7 +82,7 @@ class TLogThread {
   // Text bytes queued and not yet written.
   TWorkerCount<std::size_t> FBacklog;
   std::atomic<bool> FFailed{false};
-  std::string FFailureReason;  // written before FFailed
+  std::string FFailureReason;             // written before FFailed
   std::atomic<std::uint64_t> FQueued{0};  // the bytes of every text queued
   TLogStream FStream;
   const TLogContent FContent;

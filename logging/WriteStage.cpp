@@ -133,10 +133,9 @@ bool TWriteStage::SetDirect(bool Direct) {
 }
 
 std::uint64_t TWriteStage::WholeEnd(std::uint64_t Position) const {
-  const std::size_t Reached =
-      Position == NoFilePosition || Position < FPosition
-          ? 0
-          : static_cast<std::size_t>(std::min<std::uint64_t>(Position - FPosition, FOutBytes));
+  const std::size_t Reached = Position == NoFilePosition || Position < FPosition
+                                  ? 0
+                                  : static_cast<std::size_t>(std::min<std::uint64_t>(Position - FPosition, FOutBytes));
   if (FRecordBytes) return FStart + (FPosition + Reached - FStart) / FRecordBytes * FRecordBytes;
   const std::size_t End = FOutBytes ? LastLineEnd(FOut, Reached, FCarriageReturn) : 0;
   return End ? FPosition + End : FLineEnd;

@@ -69,10 +69,10 @@ class TWriteStage {
   const std::uint64_t FStart;
   const std::size_t FRecordBytes;
   bool FDirect;
-  bool FFlagDirect;               // how the handle is set now
-  std::byte* const FStage;        // past the cache only; its content starts FLead bytes in
+  bool FFlagDirect;         // how the handle is set now
+  std::byte* const FStage;  // past the cache only; its content starts FLead bytes in
   std::size_t FLead = 0, FFill = 0;
-  std::uint64_t FPosition;        // where the next byte goes: all before is in the file
+  std::uint64_t FPosition;  // where the next byte goes: all before is in the file
   // Where the bytes begin that went through the cache and may not be on the disk.
   std::uint64_t FCachedFrom = NoFilePosition;
   // The write under way, for the cut-back after a failure.

@@ -176,7 +176,7 @@ std::uint64_t CommaMask(const char* P) {
   for (int Word = 0; Word < 8; ++Word) {
     std::uint64_t V;
     std::memcpy(&V, P + 8 * Word, sizeof V);
-    const std::uint64_t X = V ^ Commas;                             // commas become zero bytes
+    const std::uint64_t X = V ^ Commas;                              // commas become zero bytes
     const std::uint64_t Zeros = ~(((X & Low7) + Low7) | X) & ~Low7;  // the top bit of each zero byte
     Mask |= (((Zeros >> 7) * 0x0102040810204080) >> 56) << (8 * Word);
   }
@@ -280,9 +280,8 @@ constexpr std::ptrdiff_t UsualLineRoom = 128;
   if (Ends[3] >= P + 64) return nullptr;
   std::uint64_t Time = 0, Quad = 0;
   const bool Negative = Ends[2][1] == '-';
-  if (!FieldDigits(P, Ends[0], Time) || Time > LastMicrosecond ||
-      !LineVolts(P, Ends[0] + 1, Ends[1], R.Volts[0]) || !LineVolts(P, Ends[1] + 1, Ends[2], R.Volts[1]) ||
-      !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
+  if (!FieldDigits(P, Ends[0], Time) || Time > LastMicrosecond || !LineVolts(P, Ends[0] + 1, Ends[1], R.Volts[0]) ||
+      !LineVolts(P, Ends[1] + 1, Ends[2], R.Volts[1]) || !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
       Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative)
     return nullptr;
   R.TimeUs = static_cast<std::uint32_t>(Time);
@@ -367,7 +366,8 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
          C.Volts(R.Volts[1], "expected the volts of A/D 1") && C.Comma("expected a comma after A/D 1") &&
          C.Number(R.Quad, "expected the quadrature count") && C.Digitals(R.Bits));
   if (C.Error) return C.Result();
-  R.Simultaneous = static_cast<std::size_t>(End - C.P) >= Note.size() && std::memcmp(C.P, Note.data(), Note.size()) == 0;
+  R.Simultaneous =
+      static_cast<std::size_t>(End - C.P) >= Note.size() && std::memcmp(C.P, Note.data(), Note.size()) == 0;
   if (R.Simultaneous) C.P += Note.size();
   C.LineEnd();
   return C.Result();

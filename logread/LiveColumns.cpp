@@ -54,8 +54,8 @@ TLiveStep TLiveRange::Next(const TEnvelopeSnapshot& S, const TLiveKey& Key) {
   return Step;
 }
 
-const std::vector<TEnvelopeBucket>& TLiveEnvelopeColumns::Update(const TEnvelopeSnapshot& S, double FromUs,
-                                                                 double ToUs, std::size_t Count) {
+const std::vector<TEnvelopeBucket>& TLiveEnvelopeColumns::Update(const TEnvelopeSnapshot& S, double FromUs, double ToUs,
+                                                                 std::size_t Count) {
   const TLiveStep Step = FRange.Next(S, {FromUs, ToUs, Count, 0, S.Shift});
   FoldColumns(S, Step, FFinal, FColumns, [&S](TEnvelopeBucket& Column, std::size_t B) { Column.Merge(S.Buckets[B]); });
   return FColumns;

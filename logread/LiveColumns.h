@@ -63,8 +63,8 @@ class TLiveEnvelopeColumns {
 // As VelocityColumns.
 class TLiveVelocityColumns {
  public:
-  const TVelocityColumns& Update(const TEnvelopeSnapshot& Snapshot, std::uint32_t WindowUs, double FromUs,
-                                 double ToUs, std::size_t Count);
+  const TVelocityColumns& Update(const TEnvelopeSnapshot& Snapshot, std::uint32_t WindowUs, double FromUs, double ToUs,
+                                 std::size_t Count);
   const TVelocityColumns& Columns() const { return FColumns; }
 
  private:

@@ -72,8 +72,8 @@ class TLogPass {
   // written (or cut short by a burst): short, and without a line end of its own.
   void CheckTail() {
     char Tail[LineToleranceBytes + 1];
-    const std::size_t Count = FFile.ReadAt(FFile.End(), Tail, static_cast<std::size_t>(
-        std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
+    const std::size_t Count = FFile.ReadAt(
+        FFile.End(), Tail, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Tail, FFile.Size() - FFile.End())));
     // A CR as the very last byte is a CR LF cut in two.
     if (Count > 1 && std::memchr(Tail, '\r', Count - 1)) FailNext(FFile.End(), "a line ends in CR without LF");
     if (Count > LineToleranceBytes) FailNext(FFile.End(), "no line end");
@@ -84,9 +84,10 @@ class TLogPass {
   void Feed(TLogRecord* Records, std::size_t Count) {
     if (FKeep) {
       const TTimeRange Keep = *FKeep;
-      Count = static_cast<std::size_t>(std::remove_if(Records, Records + Count, [Keep](const TLogRecord& R) {
-                                         return R.TimeUs < Keep.FirstUs || R.TimeUs > Keep.LastUs;
-                                       }) - Records);
+      Count = static_cast<std::size_t>(
+          std::remove_if(Records, Records + Count,
+                         [Keep](const TLogRecord& R) { return R.TimeUs < Keep.FirstUs || R.TimeUs > Keep.LastUs; }) -
+          Records);
     }
     for (std::size_t K = 0; K < Count; ++K) FBuilder.Add(Records[K]);
     if (FMeasure) FMeasure->Add(std::span(Records, Count));
@@ -115,10 +116,11 @@ class TLogPass {
 // pass to report with its number.
 std::optional<std::uint32_t> LastTime(const TLogFile& File) {
   char Tail[2 * LongestLineBytes];
-  const std::uint64_t Begin = std::max(File.DataOffset(), File.End() - std::min<std::uint64_t>(File.End(), sizeof Tail));
+  const std::uint64_t Begin =
+      std::max(File.DataOffset(), File.End() - std::min<std::uint64_t>(File.End(), sizeof Tail));
   const std::size_t Count = File.ReadAt(Begin, Tail, static_cast<std::size_t>(File.End() - Begin));
   if (Count == 0) return std::nullopt;
-  const std::string_view Text(Tail, Count - 1);  // without the last LF
+  const std::string_view Text(Tail, Count - 1);    // without the last LF
   const std::size_t Start = Text.rfind('\n') + 1;  // 0 when not found
   if (Start == 0 && Begin != File.DataOffset()) return std::nullopt;
   std::uint32_t TimeUs = 0;
@@ -159,7 +161,8 @@ std::size_t BucketsFor(const TReadLogOptions& Options) {
 
 unsigned PartsFor(std::uint64_t Bytes, const TReadLogOptions& Options) {
   const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
+  return static_cast<unsigned>(
+      std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
 }
 
 // Parts + 1 offsets: the starts of Parts stretches of [Begin, End) of about equal
@@ -173,7 +176,8 @@ std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, std::uint64_t Begi
     // The line that holds the byte before the cut ends at or after the cut.
     const std::uint64_t Cut = std::max(Starts.back(), Begin + Bytes * K / Parts);
     if (Cut == Begin) continue;
-    const std::size_t Count = File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, End - Cut + 1)));
+    const std::size_t Count =
+        File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, End - Cut + 1)));
     const void* Lf = std::memchr(Probe, '\n', Count);
     if (!Lf) return {Begin, End};
     Starts.push_back(Cut + static_cast<std::uint64_t>(static_cast<const char*>(Lf) - Probe));
@@ -220,7 +224,8 @@ bool ReadParts(const TLogFile& File, const std::vector<std::uint64_t>& Starts, s
   };
   {
     std::vector<std::jthread> Threads;
-    for (std::size_t K = 1; K < Parts; ++K) Threads.emplace_back(ReadPart, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
+    for (std::size_t K = 1; K < Parts; ++K)
+      Threads.emplace_back(ReadPart, K, [&Done](std::uint64_t Bytes) { Done += Bytes; });
     ReadPart(0, [&](std::uint64_t Bytes) {
       Done += Bytes;
       Report();

@@ -16,7 +16,7 @@ class TLogFile;
 class TMeasureBuilder;
 
 struct TReadLogOptions {
-  TEnvelope* Envelope = nullptr;  // fed as the lines are read; none when null
+  TEnvelope* Envelope = nullptr;       // fed as the lines are read; none when null
   TMeasureBuilder* Measure = nullptr;  // fed the same lines; none when null
   // Only these lines are read: the summary, the envelope and the measurements are
   // those of the range. Progress counts the range's bytes (the file's for the whole

@@ -132,7 +132,8 @@ TMeasurements TMeasureBuilder::Result() const {
   for (std::size_t Channel = 0; Channel < 2; ++Channel) {
     const TAnalogSums& S = FAnalog[Channel];
     const double Count = static_cast<double>(S.Count);
-    M.Analog[Channel] = {std::sqrt((S.Squares + S.SquaresCompensation) / Count), std::sqrt(S.SquaredDeviations / Count)};
+    M.Analog[Channel] = {std::sqrt((S.Squares + S.SquaresCompensation) / Count),
+                         std::sqrt(S.SquaredDeviations / Count)};
   }
   for (std::size_t D = 0; D < FEdges.size(); ++D) {
     const TEdges& E = FEdges[D];

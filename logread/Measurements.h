@@ -50,7 +50,7 @@ struct TQuadFigures {
 
 struct TMeasurements {
   std::uint64_t Records = 0;
-  std::array<TAnalogFigures, 2> Analog{};  // A/D 0, A/D 1
+  std::array<TAnalogFigures, 2> Analog{};    // A/D 0, A/D 1
   std::array<TDigitalFigures, 4> Digital{};  // D0 to D3
   TQuadFigures Quad;
 };
@@ -113,7 +113,7 @@ class TMeasureBuilder {
   struct TEdges {
     std::uint64_t Rising = 0, Falling = 0;
     std::uint32_t FirstRiseUs = 0, LastRiseUs = 0, FirstFallUs = 0, LastFallUs = 0;
-    std::uint64_t HighUs = 0;          // high time since the first rising edge
+    std::uint64_t HighUs = 0;            // high time since the first rising edge
     std::uint64_t HighAtLastRiseUs = 0;  // the same up to the last rising edge
     TPulseWidths High, Low;
     void Rise(std::uint32_t TimeUs);
@@ -151,7 +151,7 @@ class TMeasureBuilder {
   std::uint32_t FFirstUs = 0, FLastUs = 0;
   std::int32_t FStartQuad = 0, FLastQuad = 0;
   std::uint8_t FFirstBits = 0, FLastBits = 0;
-  int FDirection = 0;  // of the count's last move: 1 up, -1 down, 0 none yet
+  int FDirection = 0;       // of the count's last move: 1 up, -1 down, 0 none yet
   int FFirstDirection = 0;  // the same of its first move
   std::uint64_t FReversals = 0;
   std::array<TAnalogSums, 2> FAnalog{};

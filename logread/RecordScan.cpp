@@ -40,4 +40,3 @@ void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
   }
   if (Chunks.LineWithoutEnd()) File.FailAt(Chunks.CarriedOffset(), "no line end");
 }
-

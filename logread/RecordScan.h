@@ -18,4 +18,3 @@ void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
 
 // The line ends ('\n') among Count bytes of Text.
 std::uint64_t LineEnds(const char* Text, std::size_t Count);
-

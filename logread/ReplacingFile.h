@@ -28,8 +28,8 @@ class TReplacingFile {
   void Commit();
 
  private:
-  std::string FTarget;   // as the user named it, for errors
-  std::string FFile;     // the file replaced: FTarget with its links followed
+  std::string FTarget;  // as the user named it, for errors
+  std::string FFile;    // the file replaced: FTarget with its links followed
   std::string FTemporary;
   // Open from creation to Commit, so that its sync tells of every failed write
   // through any handle.

@@ -9,10 +9,10 @@
 inline constexpr std::size_t MaxSpectrumPoints = std::size_t{1} << 22;
 
 struct TSpectrum {
-  std::size_t Points = 0;  // samples transformed
-  double BinHz = 0;        // from one bin to the next
-  double MeanVolts = 0;    // taken out before the transform; bin 0 shows it
-  std::vector<double> Volts;  // bins 0 to Points / 2
+  std::size_t Points = 0;            // samples transformed
+  double BinHz = 0;                  // from one bin to the next
+  double MeanVolts = 0;              // taken out before the transform; bin 0 shows it
+  std::vector<double> Volts;         // bins 0 to Points / 2
   double PeakHz = 0, PeakVolts = 0;  // the largest bin from 1 on, interpolated
 };
 

@@ -23,7 +23,7 @@ TTimeOrder TimeOrderOf(const TLogSummary& Summary);
 // to the search and the reading, which report it.
 struct TTimeLook {
   bool StepsBack = false;
-  bool Stopped = false;  // at a line without a time
+  bool Stopped = false;                          // at a line without a time
   std::optional<std::uint32_t> FirstUs, LastUs;  // of the lines looked at
 
   // Takes in the look at the lines that follow these.

@@ -14,7 +14,9 @@ bool IsDigit(char C) { return C >= '0' && C <= '9'; }
 std::uint32_t Option(std::optional<std::string_view> Text, const char* Name, std::uint32_t Absent) {
   if (!Text) return Absent;
   const std::optional<std::uint32_t> Us = ParseSecondsUs(*Text);
-  if (!Us) throw std::invalid_argument(std::string(Name) + " expects seconds, such as 1.25, not \"" + std::string(*Text) + "\"");
+  if (!Us)
+    throw std::invalid_argument(std::string(Name) + " expects seconds, such as 1.25, not \"" + std::string(*Text) +
+                                "\"");
   return *Us;
 }
 

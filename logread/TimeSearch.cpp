@@ -22,8 +22,8 @@ constexpr std::size_t FirstReadBytes = 4 << 10, ReadBytes = 256 << 10;
 bool LineFrom(const TLogFile& File, std::uint64_t Offset, std::uint64_t Limit, std::uint64_t& Start,
               std::uint32_t& TimeUs) {
   char Probe[2 * ProbeBytes];
-  const std::size_t Count = File.ReadAt(Offset - 1, Probe, static_cast<std::size_t>(
-                                                               std::min<std::uint64_t>(sizeof Probe, Limit - Offset + 1)));
+  const std::size_t Count = File.ReadAt(
+      Offset - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, Limit - Offset + 1)));
   const char* End = Probe + Count;
   const char* Lf = std::find(static_cast<const char*>(Probe), End, '\n');
   if (Lf == End) {
@@ -90,8 +90,7 @@ std::uint64_t FindTime(const TLogFile& File, std::uint32_t TimeUs) {
 
 std::pair<std::uint64_t, std::uint64_t> FindLines(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs) {
   const std::uint64_t Begin = FindTime(File, FirstUs);
-  const std::uint64_t End =
-      LastUs == LastMicrosecond ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
+  const std::uint64_t End = LastUs == LastMicrosecond ? File.End() : std::max(Begin, FindTime(File, LastUs + 1));
   return {Begin, End};
 }
 
@@ -112,14 +111,14 @@ TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_
 }
 
 std::optional<TLogRecord> RecordAt(const TLogFile& File, std::uint32_t TimeUs) {
-  const std::uint64_t After =
-      TimeUs == LastMicrosecond ? File.End() : FindTime(File, TimeUs + 1);
+  const std::uint64_t After = TimeUs == LastMicrosecond ? File.End() : FindTime(File, TimeUs + 1);
   // The line ending at After, or the first line.
-  const std::uint64_t Begin =
-      After == File.DataOffset() ? After : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));
+  const std::uint64_t Begin = After == File.DataOffset()
+                                  ? After
+                                  : std::max(File.DataOffset(), After - std::min<std::uint64_t>(After, ProbeBytes));
   char Text[2 * ProbeBytes];
-  const std::size_t Count = File.ReadAt(Begin, Text, static_cast<std::size_t>(std::min<std::uint64_t>(
-                                                        sizeof Text, File.End() - Begin)));
+  const std::size_t Count =
+      File.ReadAt(Begin, Text, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Text, File.End() - Begin)));
   if (Count == 0) return std::nullopt;
   std::size_t Start = 0;
   if (After != File.DataOffset()) {

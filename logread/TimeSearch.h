@@ -26,8 +26,7 @@ struct TRecordRange {
 
 // The records whose time lies in [FirstUs, LastUs], at most MaxRecords of them.
 // Raises ELogFormatError on a line that is not a log line.
-TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs,
-                       std::size_t MaxRecords);
+TRecordRange ReadRange(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs, std::size_t MaxRecords);
 
 // The record in effect at TimeUs: the last one at or before it, or the first one
 // when TimeUs comes before every record; none in a log without records.

@@ -80,7 +80,8 @@ TVelocityColumns VelocityColumnsOfRecords(std::span<const TLogRecord> Records, s
   const double ColumnsPerUs = static_cast<double>(Count) / (ToUs - FromUs);
   for (std::size_t I = 0; I < Records.size(); ++I) {
     const double Column = std::floor((Records[I].TimeUs - FromUs) * ColumnsPerUs);
-    if (Column >= 0 && Column < static_cast<double>(Count)) Columns[static_cast<std::size_t>(Column)].Add(Velocities[I]);
+    if (Column >= 0 && Column < static_cast<double>(Count))
+      Columns[static_cast<std::size_t>(Column)].Add(Velocities[I]);
   }
   return Columns;
 }

@@ -33,8 +33,8 @@ struct TVelocitySpan {
 using TVelocityColumns = std::vector<TVelocitySpan>;
 
 // The buckets' velocities for the same columns as Snapshot.Columns(FromUs, ToUs, Count).
-TVelocityColumns VelocityColumns(const TEnvelopeSnapshot& Snapshot, std::uint32_t WindowUs, double FromUs,
-                                 double ToUs, std::size_t Count);
+TVelocityColumns VelocityColumns(const TEnvelopeSnapshot& Snapshot, std::uint32_t WindowUs, double FromUs, double ToUs,
+                                 std::size_t Count);
 
 // The value of each bucket in [First, End), NaN where there is none (an empty bucket,
 // or no bucket ended a window before).

@@ -17,8 +17,8 @@ enum class TFileCreation : std::uint8_t { OpenExisting, CreateNew, OpenAlways, C
 enum class TSeekOrigin : std::uint8_t { Begin, Current, End };
 
 // InvalidFileHandle on failure, with the system's error code in OSErrorCode.
-TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing,
-                     TFileCreation Creation, int& OSErrorCode);
+TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing, TFileCreation Creation,
+                     int& OSErrorCode);
 // A handle of the process's standard output that the caller owns and closes.
 TFileHandle FileDuplicateStandardOutput(int& OSErrorCode);
 // 0, or the system's error code: some file systems (NFS, FUSE) tell of a failed
@@ -38,8 +38,7 @@ std::size_t FileRead(TFileHandle Handle, void* Buffer, std::size_t Count);
 TFileHandle FileStandardInput(int& OSErrorCode);
 // One read call that tells the end of the input from a failure: the bytes read (0 at
 // the end), or none with the system's error code in OSErrorCode.
-std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
-                                        int& OSErrorCode);
+std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count, int& OSErrorCode);
 
 // What tells one regular file from another, whatever name it is reached by.
 struct TFileIdentity {

@@ -9,7 +9,7 @@
 
 std::string ReadableTypeName(const std::type_info& Type) {
   int Status = 0;
-  const std::unique_ptr<char, decltype(&std::free)> Name(
-      abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> Name(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status),
+                                                         &std::free);
   return Status == 0 && Name ? std::string(Name.get()) : std::string(Type.name());
 }

@@ -13,7 +13,7 @@ struct TProgress {
   double WaitedSeconds = 0;
   std::optional<double> TimeoutSeconds;
   std::optional<std::uint32_t> SilentSeconds;  // while the device sends nothing
-  std::uint32_t ElapsedMicros = 0;  // of the last logged record since the trigger
+  std::uint32_t ElapsedMicros = 0;             // of the last logged record since the trigger
   std::uint32_t DurationMicros = 0;
   std::uint32_t Records = 0;
   std::uint64_t BytesWritten = 0;

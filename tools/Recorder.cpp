@@ -62,9 +62,15 @@ void TRecorder::HandleRemaining() {
 
 void TRecorder::Handle(const TPosted& Posted) {
   switch (Posted.Msg) {
-    case WM_REFRESHSTATUS: ShowProgress(false); break;
-    case WM_STOPREQUEST: PressCancel(rsRecorded); break;
-    case WM_INTERRUPT: PressCancel(rsInterrupted); break;
+    case WM_REFRESHSTATUS:
+      ShowProgress(false);
+      break;
+    case WM_STOPREQUEST:
+      PressCancel(rsRecorded);
+      break;
+    case WM_INTERRUPT:
+      PressCancel(rsInterrupted);
+      break;
     default:  // a worker's error report; a stop it calls for comes as a request
       FProgress.Clear();
       PrintError(Posted.ClassName + ": " + Posted.Message);

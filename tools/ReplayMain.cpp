@@ -27,11 +27,10 @@ constexpr char Help[] =
 
 TFileHandle OpenInput(const std::string& Path) {
   int Error = 0;
-  const TFileHandle Input =
-      Path == "-" ? FileStandardInput(Error)
-                  : FileOpen(Path, TFileAccess::Read, TFileSharing::OthersReadWrite, TFileCreation::OpenExisting, Error);
-  if (Input == InvalidFileHandle)
-    throw Exception("Cannot open input " + Path + ": " + SystemErrorText(Error));
+  const TFileHandle Input = Path == "-" ? FileStandardInput(Error)
+                                        : FileOpen(Path, TFileAccess::Read, TFileSharing::OthersReadWrite,
+                                                   TFileCreation::OpenExisting, Error);
+  if (Input == InvalidFileHandle) throw Exception("Cannot open input " + Path + ": " + SystemErrorText(Error));
   return Input;
 }
 

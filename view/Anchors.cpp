@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-THorizontalSpan AnchoredSpan(THorizontalSpan Design, THorizontalAnchors Anchors,
-                             int DesignParentWidth, int ParentWidth) {
+THorizontalSpan AnchoredSpan(THorizontalSpan Design, THorizontalAnchors Anchors, int DesignParentWidth,
+                             int ParentWidth) {
   const int Growth = ParentWidth - DesignParentWidth;
   switch (Anchors) {
     case THorizontalAnchors::Left:

@@ -10,5 +10,5 @@ struct THorizontalSpan {
 
 // Right keeps the distance to the right edge; LeftRight also keeps the left edge
 // and so stretches; Left keeps the design span.
-THorizontalSpan AnchoredSpan(THorizontalSpan Design, THorizontalAnchors Anchors,
-                             int DesignParentWidth, int ParentWidth);
+THorizontalSpan AnchoredSpan(THorizontalSpan Design, THorizontalAnchors Anchors, int DesignParentWidth,
+                             int ParentWidth);

@@ -43,8 +43,10 @@ std::string Positional(const std::string& Mantissa, int Shift) {
     Figures.insert(0, static_cast<std::size_t>(1 - Point), '0');
     Point = 1;
   }
-  if (Point >= static_cast<int>(Figures.size())) Figures.append(static_cast<std::size_t>(Point) - Figures.size(), '0');
-  else Figures.insert(static_cast<std::size_t>(Point), 1, '.');
+  if (Point >= static_cast<int>(Figures.size()))
+    Figures.append(static_cast<std::size_t>(Point) - Figures.size(), '0');
+  else
+    Figures.insert(static_cast<std::size_t>(Point), 1, '.');
   return DropTrailingZeros(Figures);
 }
 

@@ -15,7 +15,9 @@ namespace {
 // Counted in well under a second even from a cold disk.
 constexpr std::uint64_t CountableBytes = std::uint64_t{32} << 20;
 
-std::uint64_t HeaderLines() { return static_cast<std::uint64_t>(std::count(std::begin(CsvHeader), std::end(CsvHeader), '\n')); }
+std::uint64_t HeaderLines() {
+  return static_cast<std::uint64_t>(std::count(std::begin(CsvHeader), std::end(CsvHeader), '\n'));
+}
 }  // namespace
 
 std::uint64_t EstimatedRecords(const TEnvelopeSnapshot& Snapshot, std::uint32_t FirstUs, std::uint32_t LastUs) {
@@ -59,11 +61,11 @@ std::vector<std::string> ExportPlanLines(const TExportPlan& Plan) {
   std::vector<std::string> Lines = {
       "Range: " + EngineeringSeconds(Plan.FirstUs) + " to " + EngineeringSeconds(Plan.LastUs),
       std::string("Lines: ") + (Plan.LinesExact ? "" : "about ") + CountText(Plan.Lines) + " after the header",
-      std::string("Size: ") + (Plan.BytesExact ? "" : "about ") + EngineeringText(static_cast<double>(Plan.Bytes), "B")};
+      std::string("Size: ") + (Plan.BytesExact ? "" : "about ") +
+          EngineeringText(static_cast<double>(Plan.Bytes), "B")};
   if (Plan.Lines + HeaderLines() > SpreadsheetRows)
     Lines.push_back("More than " + CountText(SpreadsheetRows) +
                     " lines: spreadsheets keep only that many rows and drop the rest without a word.");
-  if (Plan.Growing)
-    Lines.push_back("The burst is still being written: only what has reached the disk is exported.");
+  if (Plan.Growing) Lines.push_back("The burst is still being written: only what has reached the disk is exported.");
   return Lines;
 }

@@ -12,8 +12,8 @@
 #include "view/Markers.h"
 
 struct TKeptWork {
-  std::vector<TMarker> Markers;  // in time order
-  std::optional<double> CursorA, CursorB;  // µs from the trigger
+  std::vector<TMarker> Markers;                      // in time order
+  std::optional<double> CursorA, CursorB;            // µs from the trigger
   std::optional<std::pair<double, double>> RangeUs;  // begin and end; none: the whole log
 
   bool Empty() const { return Markers.empty() && !CursorA && !CursorB && !RangeUs; }
@@ -22,9 +22,9 @@ struct TKeptWork {
 
 // The log a file of kept work was written for.
 struct TKeptLog {
-  std::string Name;         // its file name then, for whoever reads the file
+  std::string Name;  // its file name then, for whoever reads the file
   std::uint64_t Size = 0;
-  std::uint64_t Hash = 0;   // of its first and last 64 KiB, as TLogKey has it
+  std::uint64_t Hash = 0;  // of its first and last 64 KiB, as TLogKey has it
 };
 
 struct TKeptFile {

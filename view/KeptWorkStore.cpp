@@ -28,8 +28,7 @@ std::optional<std::string> ReadSmallFile(const std::string& Path) {
   if (File.OpenError() != 0 || File.Size() > MaxFileBytes) return std::nullopt;
   std::string Bytes(static_cast<std::size_t>(File.Size()), '\0');
   int Error = 0;
-  if (File.ReadAt(0, Bytes.data(), Bytes.size(), Error) != static_cast<std::int64_t>(Bytes.size()))
-    return std::nullopt;
+  if (File.ReadAt(0, Bytes.data(), Bytes.size(), Error) != static_cast<std::int64_t>(Bytes.size())) return std::nullopt;
   return Bytes;
 }
 

@@ -42,9 +42,7 @@ std::string AxisText(TLane Lane, double Value, double Span, const TLaneScaling& 
   return Count(Value) + "\n" + Revolutions(RoundedForSpan(*Rev, Span / Scaling.CountsPerRev));
 }
 
-std::string VelocityAxisText(double Value, double Span) {
-  return EngineeringNumber(RoundedForSpan(Value, Span));
-}
+std::string VelocityAxisText(double Value, double Span) { return EngineeringNumber(RoundedForSpan(Value, Span)); }
 
 std::string HoverValueText(TLane Lane, double Value, const TLaneScaling& Scaling) {
   if (Analog(Lane)) return EngineeringText(ScaleOf(Lane, Scaling).Apply(Value), ScaleOf(Lane, Scaling).Unit);
@@ -55,7 +53,8 @@ std::string HoverValueText(TLane Lane, double Value, const TLaneScaling& Scaling
 
 std::string HoverVelocityText(double CountsPerSecond, const TLaneScaling& Scaling) {
   const std::optional<double> RevPerMin = Scaling.RevPerMin(CountsPerSecond);
-  return EngineeringText(CountsPerSecond, "counts/s") + (RevPerMin ? " (" + EngineeringText(*RevPerMin, "rev/min") + ")" : "");
+  return EngineeringText(CountsPerSecond, "counts/s") +
+         (RevPerMin ? " (" + EngineeringText(*RevPerMin, "rev/min") + ")" : "");
 }
 
 std::string HoverSpanText(TLane Lane, double Min, double Max, const TLaneScaling& Scaling) {

@@ -34,8 +34,9 @@ TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity
     std::optional<std::pair<double, double>> Reached;
     for (const TLogSummary* S : {&Summary, Reference})
       if (S && S->Records > 0)
-        Reached = Reached ? std::pair(std::min(Reached->first, S->Lanes[I].Min), std::max(Reached->second, S->Lanes[I].Max))
-                          : std::pair(S->Lanes[I].Min, S->Lanes[I].Max);
+        Reached = Reached
+                      ? std::pair(std::min(Reached->first, S->Lanes[I].Min), std::max(Reached->second, S->Lanes[I].Max))
+                      : std::pair(S->Lanes[I].Min, S->Lanes[I].Max);
     if (Reached) Scales[I] = WithRoom(Reached->first, Reached->second, Kind);
   }
   if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
@@ -54,8 +55,7 @@ TEnvelopeBucket ReachedIn(const TPlotColumns* Columns, const std::vector<TLogRec
   return Reached;
 }
 
-TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity,
-                           const TLaneScales& Fallback) {
+TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity, const TLaneScales& Fallback) {
   TLaneScales Scales = Fallback;
   if (!Velocity.Empty()) Scales[VelocityLane] = WithRoom(Velocity.Min, Velocity.Max, TLaneKind::Velocity);
   if (Reached.Empty()) return Scales;
@@ -66,8 +66,7 @@ TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& 
   return Scales;
 }
 
-TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs,
-                              std::size_t Count) {
+TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs, std::size_t Count) {
   TPlotColumns Columns(Count);
   const double ColumnsPerUs = static_cast<double>(Count) / (ToUs - FromUs);
   for (const TLogRecord& R : Records) {

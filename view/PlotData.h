@@ -60,10 +60,7 @@ TEnvelopeBucket ReachedIn(const TPlotColumns* Columns, const std::vector<TLogRec
 
 // Scales for what was reached (Velocity: in the velocity lane), with the same room
 // as LaneScales; a lane with nothing reached keeps Fallback's.
-TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity,
-                           const TLaneScales& Fallback);
-
+TLaneScales ScalesReaching(const TEnvelopeBucket& Reached, const TVelocitySpan& Velocity, const TLaneScales& Fallback);
 
 // Records of [FromUs, ToUs) merged into Count even columns.
-TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs,
-                              std::size_t Count);
+TPlotColumns ColumnsOfRecords(std::span<const TLogRecord> Records, double FromUs, double ToUs, std::size_t Count);

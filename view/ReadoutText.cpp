@@ -78,7 +78,8 @@ std::string OrDash(const std::optional<T>& Value, TFormat Format) {
   return Value ? Format(*Value) : Dash;
 }
 
-std::string ValueAt(const TNumbers& N, const std::optional<TLogRecord>& R, std::size_t Lane, const TLaneScaling& Scaling) {
+std::string ValueAt(const TNumbers& N, const std::optional<TLogRecord>& R, std::size_t Lane,
+                    const TLaneScaling& Scaling) {
   return R ? LaneValue(N, *R, Lane, Scaling) : Dash;
 }
 
@@ -86,20 +87,23 @@ std::string RevolutionsAt(const TNumbers& N, const std::optional<TLogRecord>& R,
   return R ? Revolutions(N, *Scaling.Revolutions(R->Quad)) : Dash;
 }
 
-std::string VelocityValue(const TNumbers& N, const std::optional<double>& CountsPerSecond, const TLaneScaling& Scaling) {
+std::string VelocityValue(const TNumbers& N, const std::optional<double>& CountsPerSecond,
+                          const TLaneScaling& Scaling) {
   if (!CountsPerSecond) return Dash;
   const std::optional<double> RevPerMin = Scaling.RevPerMin(*CountsPerSecond);
   const std::string Counts = N.Figure(*CountsPerSecond, "counts/s");
   return RevPerMin && !N.Compact() ? Counts + " (" + N.Figure(*RevPerMin, "rev/min") + ")" : Counts;
 }
 
-std::string RevPerMinValue(const TNumbers& N, const std::optional<double>& CountsPerSecond, const TLaneScaling& Scaling) {
+std::string RevPerMinValue(const TNumbers& N, const std::optional<double>& CountsPerSecond,
+                           const TLaneScaling& Scaling) {
   return CountsPerSecond ? N.Figure(*Scaling.RevPerMin(*CountsPerSecond), "rev/min") : Dash;
 }
 
 // Every lane's row at the records At, and the velocity's from Velocity unless
 // empty; the compact forms give the revolutions rows of their own.
-void AddLaneRows(const TNumbers& N, const TLaneScaling& Scaling, const std::vector<const std::optional<TLogRecord>*>& At,
+void AddLaneRows(const TNumbers& N, const TLaneScaling& Scaling,
+                 const std::vector<const std::optional<TLogRecord>*>& At,
                  const std::vector<std::optional<double>>& Velocity, std::vector<TReadoutRow>& Rows) {
   const bool RevRows = N.Compact() && Scaling.CountsPerRev > 0;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
@@ -131,11 +135,13 @@ void AddReferenceValueRows(const TNumbers& N, const TReadout& R, const TLaneScal
   for (const auto& [Name, VelocityName, Burst, Reference, BurstVelocity, ReferenceVelocity] : Sections) {
     Rows.push_back({Name, {"burst", "reference"}});
     AddLaneRows(N, Scaling, {Burst, Reference},
-                N.Compact() ? std::vector{BurstVelocity, ReferenceVelocity} : std::vector<std::optional<double>>{}, Rows);
+                N.Compact() ? std::vector{BurstVelocity, ReferenceVelocity} : std::vector<std::optional<double>>{},
+                Rows);
   }
   if (N.Compact()) return;
   for (const auto& [Name, VelocityName, Burst, Reference, BurstVelocity, ReferenceVelocity] : Sections)
-    Rows.push_back({VelocityName, {VelocityValue(N, BurstVelocity, Scaling), VelocityValue(N, ReferenceVelocity, Scaling)}});
+    Rows.push_back(
+        {VelocityName, {VelocityValue(N, BurstVelocity, Scaling), VelocityValue(N, ReferenceVelocity, Scaling)}});
 }
 
 // The time of the line whose values show at a cursor, once it is read; the
@@ -163,7 +169,8 @@ void AddCursorRows(const TNumbers& N, const TReadout& R, const TLaneScaling& Sca
 
 // Text: AnalogText or the like.
 template <typename TText>
-TReadoutRow MinMaxRow(const std::string& Name, const TAnalogScale& Scale, double MinVolts, double MaxVolts, TText Text) {
+TReadoutRow MinMaxRow(const std::string& Name, const TAnalogScale& Scale, double MinVolts, double MaxVolts,
+                      TText Text) {
   // A negative gain turns the minimum into the maximum.
   const auto [Min, Max] = Scale.Gain < 0 ? std::pair(MaxVolts, MinVolts) : std::pair(MinVolts, MaxVolts);
   return {Name + " min / max", {Text(Scale, Min), Text(Scale, Max)}};
@@ -185,16 +192,19 @@ void AddAnalogRows(const TNumbers& N, const TLogSummary& S, const TMeasurements&
   }
 }
 
-void AddQuadRows(const TNumbers& N, const TMeasurements& M, const TLaneScaling& Scaling, std::vector<TReadoutRow>& Rows) {
+void AddQuadRows(const TNumbers& N, const TMeasurements& M, const TLaneScaling& Scaling,
+                 std::vector<TReadoutRow>& Rows) {
   const auto Count = [&N](std::int64_t C) { return N.Count(static_cast<double>(C)); };
   Rows.push_back({"Quad start / end", {Count(M.Quad.Start), Count(M.Quad.End)}});
   const auto Velocity = [&N](double V) { return N.Figure(V, "counts/s"); };
   Rows.push_back({"Quad \u0394count / velocity", {Count(M.Quad.Delta), OrDash(M.Quad.Velocity, Velocity)}});
-  Rows.push_back({"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
+  Rows.push_back(
+      {"Quad reversals / peak v", {std::to_string(M.Quad.Reversals), OrDash(M.Quad.PeakVelocity, Velocity)}});
   if (Scaling.CountsPerRev <= 0) return;
   const auto RevPerMin = [&](double V) { return N.Figure(*Scaling.RevPerMin(V), "rev/min"); };
-  Rows.push_back({"Quad \u0394rev / velocity",
-                  {Revolutions(N, *Scaling.Revolutions(static_cast<double>(M.Quad.Delta))), OrDash(M.Quad.Velocity, RevPerMin)}});
+  Rows.push_back(
+      {"Quad \u0394rev / velocity",
+       {Revolutions(N, *Scaling.Revolutions(static_cast<double>(M.Quad.Delta))), OrDash(M.Quad.Velocity, RevPerMin)}});
   Rows.push_back({"Quad peak v", {OrDash(M.Quad.PeakVelocity, RevPerMin)}});
 }
 
@@ -270,8 +280,8 @@ std::vector<TReadoutRow> OneQuantityARow(const std::vector<TReadoutRow>& Rows, b
 // The rows of both, one quantity a row, the first's value and then the second's.
 // Both hold rows in the same order, some left out (a lane without edges, a range
 // without records): the merge keeps that order and shows a dash for the missing.
-std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& FirstRows, const std::vector<TReadoutRow>& SecondRows,
-                                    bool Short) {
+std::vector<TReadoutRow> SideBySide(const std::vector<TReadoutRow>& FirstRows,
+                                    const std::vector<TReadoutRow>& SecondRows, bool Short) {
   const std::vector<TReadoutRow> First = OneQuantityARow(FirstRows, Short), Second = OneQuantityARow(SecondRows, Short);
   const auto ValueOf = [](const TReadoutRow* Row) { return Row ? Row->Values.front() : std::string(Dash); };
   std::vector<TReadoutRow> Rows;
@@ -323,8 +333,10 @@ void AddMeasurementRows(const TNumbers& N, const TReadout& R, const TLaneScaling
                         std::vector<TReadoutRow>& Rows) {
   const auto Figures = R.AllDone() ? FigureRows : ApproximateRows;
   std::vector<TReadoutRow> Shown = Figures(N, R, Scaling);
-  if (R.Reference) Shown = SideBySide(Shown, Figures(N, *R.Reference, Scaling), N.Compact());
-  else if (N.Compact()) Shown = OneQuantityARow(Shown, true);
+  if (R.Reference)
+    Shown = SideBySide(Shown, Figures(N, *R.Reference, Scaling), N.Compact());
+  else if (N.Compact())
+    Shown = OneQuantityARow(Shown, true);
   Rows.push_back({MeasurementTitle(N, R, !Shown.empty()), {}});
   if (R.Reference && !Shown.empty()) Rows.push_back({"", {"burst", "reference"}});
   Rows.insert(Rows.end(), Shown.begin(), Shown.end());
@@ -364,7 +376,8 @@ TColumns ColumnsOf(const std::vector<TReadoutRow>& Rows) {
     if (!Row.Values.empty()) {
       C.NameWidth = std::max(C.NameWidth, Width(Row.Name));
       C.ValueWidths.resize(std::max(C.ValueWidths.size(), Row.Values.size()));
-      for (std::size_t I = 0; I < Row.Values.size(); ++I) C.ValueWidths[I] = std::max(C.ValueWidths[I], Width(Row.Values[I]));
+      for (std::size_t I = 0; I < Row.Values.size(); ++I)
+        C.ValueWidths[I] = std::max(C.ValueWidths[I], Width(Row.Values[I]));
     }
   return C;
 }
@@ -425,7 +438,8 @@ std::string ReadoutCsv(const std::vector<TReadoutRow>& Rows) {
 std::string ReadoutJson(const TReadout& R) {
   const auto Log = [](const TMeasured& M) {
     return "\"at_a\":" + RecordJson(M.AtA) + ",\"at_b\":" + RecordJson(M.AtB) +
-           ",\"velocity_at_a\":" + OptionalNumber(M.VelocityAtA) + ",\"velocity_at_b\":" + OptionalNumber(M.VelocityAtB) +
+           ",\"velocity_at_a\":" + OptionalNumber(M.VelocityAtA) +
+           ",\"velocity_at_b\":" + OptionalNumber(M.VelocityAtB) +
            ",\"summary\":" + (M.Done() ? SummaryJson(*M.Summary, *M.Measurements) : "null");
   };
   return "{\"a_us\":" + OptionalNumber(R.AUs) + ",\"b_us\":" + OptionalNumber(R.BUs) +

@@ -35,8 +35,7 @@ std::string FormatVolts(double Volts, const std::string& DecimalSeparator) {
   char Buffer[400];
   const auto R = std::to_chars(Buffer, Buffer + sizeof Buffer, Volts, std::chars_format::fixed, 3);
   std::string Text(Buffer, R.ptr);
-  if (const auto Point = Text.find('.'); Point != std::string::npos)
-    Text.replace(Point, 1, DecimalSeparator);
+  if (const auto Point = Text.find('.'); Point != std::string::npos) Text.replace(Point, 1, DecimalSeparator);
   return Text;
 }
 
@@ -46,19 +45,16 @@ TStatusTexts StatusTexts(const TStatusSnapshot& S, const std::string& DecimalSep
     case asWaiting:
       return {"Timestamp: " + Micros(S.LiveTimestamp), {}, {}, {}, {}};
     case asLogging:
-      return {"Live Timestamp: " + Micros(S.LiveTimestamp),
-              "Parse Timestamp: " + Micros(S.LastTimestamp),
+      return {"Live Timestamp: " + Micros(S.LiveTimestamp), "Parse Timestamp: " + Micros(S.LastTimestamp),
               "ADC 0: " + FormatVolts(S.ADC0, DecimalSeparator) + "V",
-              "ADC 1: " + FormatVolts(S.ADC1, DecimalSeparator) + "V",
-              "Quad: " + std::to_string(S.QuadCount)};
+              "ADC 1: " + FormatVolts(S.ADC1, DecimalSeparator) + "V", "Quad: " + std::to_string(S.QuadCount)};
     case asDone:
       return {"", "Done.", "", "", ""};
   }
   return {};
 }
 
-TStatusTexts DrainingStatusTexts(const TStatusSnapshot& S, const std::string& DecimalSeparator,
-                                 std::size_t BytesLeft) {
+TStatusTexts DrainingStatusTexts(const TStatusSnapshot& S, const std::string& DecimalSeparator, std::size_t BytesLeft) {
   TStatusTexts Texts = StatusTexts(S, DecimalSeparator);
   Texts.LiveTimestamp = DrainProgressText(BytesLeft);
   return Texts;

@@ -35,8 +35,7 @@ TStatusTexts StatusTexts(const TStatusSnapshot& S, const std::string& DecimalSep
 // has found done reads as logging, with its last logged values.
 TStatusSnapshot ReadDrainingSnapshot();
 // The texts of the state, with how much is left in the top label.
-TStatusTexts DrainingStatusTexts(const TStatusSnapshot& S, const std::string& DecimalSeparator,
-                                 std::size_t BytesLeft);
+TStatusTexts DrainingStatusTexts(const TStatusSnapshot& S, const std::string& DecimalSeparator, std::size_t BytesLeft);
 // "Writing the rest of the log: N MB left", N rounded up.
 std::string DrainProgressText(std::size_t BytesLeft);
 

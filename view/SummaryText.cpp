@@ -26,12 +26,12 @@ std::vector<std::string> LoggingLines(std::uint64_t Records, std::uint64_t Bytes
   return {"Records logged: " + CountText(Records), "Bytes written: " + CountText(Bytes)};
 }
 
-std::vector<std::string> SummaryLines(const TLogSummary& S, const std::string& FileName,
-                                      std::uint64_t FileBytes) {
+std::vector<std::string> SummaryLines(const TLogSummary& S, const std::string& FileName, std::uint64_t FileBytes) {
   const std::string File = "File: " + FileName + ", " + EngineeringText(static_cast<double>(FileBytes), "B");
   if (S.Records == 0) return {HeaderOnlyText, File};
-  std::vector<std::string> Lines{"Records: " + CountText(S.Records),
-                                 "Time covered: " + EngineeringSeconds(S.FirstUs) + " to " + EngineeringSeconds(S.LastUs), GapsText(S)};
+  std::vector<std::string> Lines{
+      "Records: " + CountText(S.Records),
+      "Time covered: " + EngineeringSeconds(S.FirstUs) + " to " + EngineeringSeconds(S.LastUs), GapsText(S)};
   // Only a log whose time steps back has the line: most never do.
   if (S.StepsBack > 0) Lines.push_back(StepsBackText(S));
   Lines.push_back("Simultaneous A/B changes: " + CountText(S.Simultaneous));

@@ -24,5 +24,4 @@ std::vector<std::string> LoggingLines(std::uint64_t Records, std::uint64_t Bytes
 // Records, time covered, timestamp gaps, the steps back of the time (where it has
 // any), simultaneous changes, the file; a log without records says that it holds
 // only its header.
-std::vector<std::string> SummaryLines(const TLogSummary& Summary, const std::string& FileName,
-                                      std::uint64_t FileBytes);
+std::vector<std::string> SummaryLines(const TLogSummary& Summary, const std::string& FileName, std::uint64_t FileBytes);

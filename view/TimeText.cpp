@@ -18,7 +18,8 @@ double BandStep(double MicrosPerColumn) {
   double Before = 0, Step = 1;
   while (Step / MicrosPerColumn < NearestColumns) Before = std::exchange(Step, NextRoundStep(Step));
   const double Columns = Step / MicrosPerColumn;
-  if (Before > 0 && Columns > FarthestColumns && NearestColumns / (Before / MicrosPerColumn) < Columns / FarthestColumns)
+  if (Before > 0 && Columns > FarthestColumns &&
+      NearestColumns / (Before / MicrosPerColumn) < Columns / FarthestColumns)
     return Before;
   return Step;
 }
@@ -63,8 +64,7 @@ TTimeTicks TimeTicks(double Begin, double End, double MicrosPerColumn, std::opti
 std::string FixedText(double Value, int Decimals) {
   char Text[400];
   // Adding 0 turns -0 into 0.
-  const auto R =
-      std::to_chars(Text, Text + sizeof Text, Value + 0.0, std::chars_format::fixed, Decimals);
+  const auto R = std::to_chars(Text, Text + sizeof Text, Value + 0.0, std::chars_format::fixed, Decimals);
   return {Text, R.ptr};
 }
 
@@ -77,6 +77,7 @@ int SpanDecimals(double Span, int Fewest) {
 
 std::string CountText(std::uint64_t Count) {
   std::string Digits = std::to_string(Count);
-  for (auto I = static_cast<std::ptrdiff_t>(Digits.size()) - 3; I > 0; I -= 3) Digits.insert(static_cast<std::size_t>(I), 1, ',');
+  for (auto I = static_cast<std::ptrdiff_t>(Digits.size()) - 3; I > 0; I -= 3)
+    Digits.insert(static_cast<std::size_t>(I), 1, ',');
   return Digits;
 }

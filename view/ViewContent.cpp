@@ -11,9 +11,7 @@
 namespace {
 constexpr int MicrosDecimals = 6;
 
-std::uint32_t ClampedTime(double Us) {
-  return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0));
-}
+std::uint32_t ClampedTime(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
 
 bool Earlier(const TLogRecord& R, double TimeUs) { return R.TimeUs < TimeUs; }
 
@@ -30,9 +28,9 @@ std::string RecordText(const TLogRecord& R, const TLaneScaling& Scaling) {
 std::string BucketText(const TEnvelopeBucket& B, const TLaneScaling& Scaling) {
   std::string Text;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
-    Text += "   " + LaneName(Lane) + " " + HoverSpanText(LaneAt(Lane), B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane)), Scaling);
-  if (B.Simultaneous > 0)
-    Text += "   A and B changed together " + std::to_string(B.Simultaneous) + "\u00D7";
+    Text +=
+        "   " + LaneName(Lane) + " " + HoverSpanText(LaneAt(Lane), B.Min(LaneAt(Lane)), B.Max(LaneAt(Lane)), Scaling);
+  if (B.Simultaneous > 0) Text += "   A and B changed together " + std::to_string(B.Simultaneous) + "\u00D7";
   return Text;
 }
 }  // namespace
@@ -65,8 +63,7 @@ std::optional<TDetailRequest> TViewContent::TakeDetailRequest(const TViewRange& 
   return FPending;
 }
 
-void TViewContent::SetDetail(const TDetailRequest& Request, std::vector<TLogRecord> Records,
-                             bool Complete) {
+void TViewContent::SetDetail(const TDetailRequest& Request, std::vector<TLogRecord> Records, bool Complete) {
   FPending.reset();
   if (!Complete) {
     FFailed = Request;
@@ -120,8 +117,7 @@ TDrawing TViewContent::Prepare(const TViewRange& Range) {
   } else {
     FDrawingEnvelope = true;
     Drawing.Columns = &FEnvelopeColumns.Update(*FSnapshot, Range.Begin(), Range.End(), Columns);
-    Drawing.Velocity =
-        &FEnvelopeVelocity.Update(*FSnapshot, VelocityWindowUs(), Range.Begin(), Range.End(), Columns);
+    Drawing.Velocity = &FEnvelopeVelocity.Update(*FSnapshot, VelocityWindowUs(), Range.Begin(), Range.End(), Columns);
   }
   for (const TVelocitySpan& Span : *Drawing.Velocity) Drawing.VelocityReached.Merge(Span);
   return Drawing;
@@ -159,8 +155,7 @@ std::string TViewContent::HoverText(const TViewRange& Range, int Column) const {
     Velocity.Add(FDetailVelocity[static_cast<std::size_t>(After - 1 - FDetail.begin())]);
     return RecordText(*(After - 1), FScaling) + VelocityText(Velocity);
   }
-  const std::string Time =
-      SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
+  const std::string Time = SecondsText(From, MicrosDecimals) + " s to " + SecondsText(To, MicrosDecimals) + " s";
   if (Column < 0 || static_cast<std::size_t>(Column) >= ShownColumns().size()) return Time;
   const TEnvelopeBucket& B = ShownColumns()[static_cast<std::size_t>(Column)];
   if (!B.Empty())

@@ -28,7 +28,7 @@ class TGeneratorSource final : public TByteSource {
   std::size_t TakeLeftover(std::byte* Out, std::size_t Count);
 
   TSignalGenerator FGenerator;
-  std::byte FRecord[SampleBytes];  // the record that the previous read cut
+  std::byte FRecord[SampleBytes];         // the record that the previous read cut
   std::size_t FLeftoverAt = SampleBytes;  // its first byte not yet delivered
 };
 

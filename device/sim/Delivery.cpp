@@ -29,8 +29,7 @@ void TDelivery::WaitForStop() {
 void TDelivery::Run() {
   std::uint64_t Delivered = 0;
   while (!FStopping) {
-    const auto Count =
-        FPlan.Source->Read(reinterpret_cast<std::byte*>(FBuffer.get()), FPlan.ChunkBytes);
+    const auto Count = FPlan.Source->Read(reinterpret_cast<std::byte*>(FBuffer.get()), FPlan.ChunkBytes);
     if (Count == 0) break;
     Delivered += Count;
     // A chunk is due when the device time of its bytes has passed (8 bytes per record).

@@ -22,8 +22,7 @@ const TSimDevice* ListedDevice(const TSimState& State, std::int32_t Index) {
   return &State.Scenario.Devices[Index];
 }
 
-std::uint32_t Logged(TSimState& State, const char* Function, std::int32_t Index,
-                     std::uint32_t Result) {
+std::uint32_t Logged(TSimState& State, const char* Function, std::int32_t Index, std::uint32_t Result) {
   State.Calls.push_back({Function, Index, Result});
   return Result;
 }
@@ -37,8 +36,7 @@ std::uint32_t DeviceCall(const char* Function, std::int32_t Index) {
 }
 
 // NameSize is the buffer size on entry and the reported length on return.
-std::uint32_t Query(const TSimDevice* Device, std::uint32_t* ProductId, std::uint32_t* NameSize,
-                    char* Name) {
+std::uint32_t Query(const TSimDevice* Device, std::uint32_t* ProductId, std::uint32_t* NameSize, char* Name) {
   if (Device == nullptr) return NoSuchDevice;
   if (Device->QueryFails) return ScriptedFailure;
   if (ProductId == nullptr || NameSize == nullptr || Name == nullptr) return BadArgument;
@@ -49,8 +47,7 @@ std::uint32_t Query(const TSimDevice* Device, std::uint32_t* ProductId, std::uin
   return 0;
 }
 
-std::uint32_t SetConfig(TSimState& State, std::int32_t Index, const std::uint8_t* Config,
-                        const std::uint32_t* Size) {
+std::uint32_t SetConfig(TSimState& State, std::int32_t Index, const std::uint8_t* Config, const std::uint32_t* Size) {
   if (!ListedDevice(State, Index)) return NoSuchDevice;
   if (Config == nullptr || Size == nullptr || *Size != 2) return BadArgument;
   if (State.Scenario.SetConfigResult != 0) return State.Scenario.SetConfigResult;
@@ -58,8 +55,7 @@ std::uint32_t SetConfig(TSimState& State, std::int32_t Index, const std::uint8_t
   return 0;
 }
 
-std::uint32_t Start(TSimState& State, std::int32_t Index, std::uint32_t BufferSize,
-                    TBulkCallback Callback) {
+std::uint32_t Start(TSimState& State, std::int32_t Index, std::uint32_t BufferSize, TBulkCallback Callback) {
   if (!ListedDevice(State, Index)) return NoSuchDevice;
   const std::uint32_t Chunk = State.Scenario.ChunkBytes ? State.Scenario.ChunkBytes : BufferSize;
   if (Callback == nullptr || Chunk == 0) return BadArgument;
@@ -103,8 +99,8 @@ std::uint32_t KORVEL_CALL GetDevices(void) {
   });
 }
 
-std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* ProductId,
-                                          std::uint32_t* NameSize, char* Name, void*, void*) {
+std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* ProductId, std::uint32_t* NameSize,
+                                          char* Name, void*, void*) {
   return Guarded("QueryDeviceInfo", NoSuchDevice, [&] {
     const auto Sim = AccessSim();
     const auto Result = Query(ListedDevice(*Sim, Index), ProductId, NameSize, Name);
@@ -112,29 +108,24 @@ std::uint32_t KORVEL_CALL QueryDeviceInfo(std::int32_t Index, std::uint32_t* Pro
   });
 }
 
-std::uint32_t KORVEL_CALL KORVEL_CloseDevice(std::int32_t Index) {
-  return DeviceCall("KORVEL_CloseDevice", Index);
-}
+std::uint32_t KORVEL_CALL KORVEL_CloseDevice(std::int32_t Index) { return DeviceCall("KORVEL_CloseDevice", Index); }
 
 std::uint32_t KORVEL_CALL KORVEL_ClearFIFO(std::int32_t Index, std::uint32_t) {
   return DeviceCall("KORVEL_ClearFIFO", Index);
 }
 
-std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config,
-                                        std::uint32_t* Size) {
+std::uint32_t KORVEL_CALL ADC_SetConfig(std::int32_t Index, std::uint8_t* Config, std::uint32_t* Size) {
   return Guarded("ADC_SetConfig", NoSuchDevice, [&] {
     const auto Sim = AccessSim();
     return Logged(*Sim, "ADC_SetConfig", Index, SetConfig(*Sim, Index, Config, Size));
   });
 }
 
-std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(std::int32_t Index,
-                                                          std::uint32_t BufferSize, std::uint32_t,
+std::uint32_t KORVEL_CALL ADC_BulkContinuousCallbackStart(std::int32_t Index, std::uint32_t BufferSize, std::uint32_t,
                                                           std::uint32_t, TBulkCallback Callback) {
   return Guarded("ADC_BulkContinuousCallbackStart", NoSuchDevice, [&] {
     const auto Sim = AccessSim();
-    return Logged(*Sim, "ADC_BulkContinuousCallbackStart", Index,
-                  Start(*Sim, Index, BufferSize, Callback));
+    return Logged(*Sim, "ADC_BulkContinuousCallbackStart", Index, Start(*Sim, Index, BufferSize, Callback));
   });
 }
 

@@ -42,13 +42,11 @@ std::optional<T> ParseUnsigned(std::string_view Text, int Base = 10) {
 }
 
 std::string BadValue(std::string_view Key, std::string_view Value, std::string_view Expected) {
-  return "bad value '" + std::string(Value) + "' for " + std::string(Key) + ": expected " +
-         std::string(Expected);
+  return "bad value '" + std::string(Value) + "' for " + std::string(Key) + ": expected " + std::string(Expected);
 }
 
 template <typename T>
-std::string SetNumber(T& Field, std::string_view Key, std::string_view Value, T Min, T Max,
-                      std::string_view Expected) {
+std::string SetNumber(T& Field, std::string_view Key, std::string_view Value, T Min, T Max, std::string_view Expected) {
   const auto Number = ParseUnsigned<T>(Value);
   if (!Number || *Number < Min || *Number > Max) return BadValue(Key, Value, Expected);
   Field = *Number;
@@ -81,8 +79,7 @@ std::string SetDevice(TScenario& S, std::string_view Key, std::string_view Value
   if (!Product) return BadValue(Key, ProductText, "a hexadecimal product id after the index");
   TSimDevice& Device = S.Devices[*Index];
   if (Device.Listed) return "device " + std::to_string(*Index) + " listed twice";
-  if (Name.size() > SimNameBytes)
-    return "device " + std::to_string(*Index) + " name longer than 256 bytes";
+  if (Name.size() > SimNameBytes) return "device " + std::to_string(*Index) + " name longer than 256 bytes";
   Device.Listed = true;
   Device.ProductId = *Product;
   Device.Name = Name;
@@ -154,8 +151,7 @@ constexpr TKey Keys[] = {
     {"device", SetDevice},
     {"query_fails", SetQueryFails},
     {"name_size", SetNameSize},
-    {"setconfig_result",
-     [](TScenario& S, auto K, auto V) { return SetU32(S.SetConfigResult, K, V); }},
+    {"setconfig_result", [](TScenario& S, auto K, auto V) { return SetU32(S.SetConfigResult, K, V); }},
     {"start_result", [](TScenario& S, auto K, auto V) { return SetU32(S.StartResult, K, V); }},
     {"end_result", [](TScenario& S, auto K, auto V) { return SetU32(S.EndResult, K, V); }},
     {"io_status", [](TScenario& S, auto K, auto V) { return SetU32(S.IoStatus, K, V); }},
@@ -164,14 +160,12 @@ constexpr TKey Keys[] = {
     {"chunk", [](TScenario& S, auto K, auto V) { return SetPositiveU32(S.ChunkBytes, K, V); }},
     {"seed", SetSeed},
     {"start_timestamp", SetStartTimestamp},
-    {"trigger_after_us",
-     [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.TriggerAfterUs, K, V); }},
-    {"trigger_period_us", [](TScenario& S, auto K,
-                             auto V) { return SetPositiveU32(S.Generator.TriggerPeriodUs, K, V); }},
-    {"record_spacing_us", [](TScenario& S, auto K,
-                             auto V) { return SetPositiveU32(S.Generator.RecordSpacingUs, K, V); }},
-    {"simultaneous_every",
-     [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.SimultaneousEvery, K, V); }},
+    {"trigger_after_us", [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.TriggerAfterUs, K, V); }},
+    {"trigger_period_us",
+     [](TScenario& S, auto K, auto V) { return SetPositiveU32(S.Generator.TriggerPeriodUs, K, V); }},
+    {"record_spacing_us",
+     [](TScenario& S, auto K, auto V) { return SetPositiveU32(S.Generator.RecordSpacingUs, K, V); }},
+    {"simultaneous_every", [](TScenario& S, auto K, auto V) { return SetU32(S.Generator.SimultaneousEvery, K, V); }},
     {"silent_after_us", SetSilentAfter},
 };
 
@@ -181,8 +175,7 @@ std::string ApplyLine(TScenario& S, std::string_view Line) {
   if (Line.empty()) return {};
   const auto Equals = Line.find('=');
   const auto Key = Trim(Line.substr(0, Equals));
-  if (Equals == std::string_view::npos || Key.empty())
-    return "expected 'key = value', got '" + std::string(Line) + "'";
+  if (Equals == std::string_view::npos || Key.empty()) return "expected 'key = value', got '" + std::string(Line) + "'";
   for (const TKey& Known : Keys)
     if (Known.Name == Key) return Known.Set(S, Key, Trim(Line.substr(Equals + 1)));
   return "unknown key '" + std::string(Key) + "'";

@@ -31,8 +31,8 @@ struct TScenario {
   std::uint32_t IoStatus = 0;
   std::string StreamPath;  // empty: the generator
   TPace Pace = TPace::Realtime;
-  std::uint32_t ChunkBytes = 0;       // 0: the buffer size given to the start call
-  std::optional<std::uint64_t> Seed;  // none: a new seed at every start
+  std::uint32_t ChunkBytes = 0;                // 0: the buffer size given to the start call
+  std::optional<std::uint64_t> Seed;           // none: a new seed at every start
   std::optional<std::uint32_t> SilentAfterUs;  // device time delivered before nothing more comes
   TGeneratorSettings Generator;
 };

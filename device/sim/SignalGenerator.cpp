@@ -44,9 +44,7 @@ std::uint64_t TSignalGenerator::NextRandom() {
   return Z ^ (Z >> 31);
 }
 
-std::uint16_t TSignalGenerator::Noise(unsigned Span) {
-  return static_cast<std::uint16_t>(NextRandom() % Span);
-}
+std::uint16_t TSignalGenerator::Noise(unsigned Span) { return static_cast<std::uint16_t>(NextRandom() % Span); }
 
 std::uint16_t TSignalGenerator::Adc0(double Seconds) {
   return ClampCounts(32768 + 24000 * std::sin(TwoPi * Adc0Hertz * Seconds) + Noise(AdcNoiseSpan));

@@ -104,8 +104,7 @@ std::optional<TSimState> ReplaceSimState(std::optional<TSimState> State) {
   return State;
 }
 
-TDeliveryPlan MakeDeliveryPlan(const TSimState& State, std::uint32_t ChunkBytes,
-                               TBulkCallback Callback) {
+TDeliveryPlan MakeDeliveryPlan(const TSimState& State, std::uint32_t ChunkBytes, TBulkCallback Callback) {
   const TScenario& S = State.Scenario;
   TDeliveryPlan Plan{nullptr, ChunkBytes, S.Pace == TPace::Realtime, 1, Callback};
   if (State.Stream) {

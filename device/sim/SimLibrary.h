@@ -27,8 +27,7 @@ struct TSimState {
 
 class TSimAccess {
  public:
-  TSimAccess(std::unique_lock<std::mutex> Lock, TSimState& State)
-      : FLock(std::move(Lock)), FState(State) {}
+  TSimAccess(std::unique_lock<std::mutex> Lock, TSimState& State) : FLock(std::move(Lock)), FState(State) {}
   TSimState* operator->() const { return &FState; }
   TSimState& operator*() const { return FState; }
 
@@ -56,5 +55,4 @@ std::optional<TSimState> ReplaceSimState(std::optional<TSimState> State);
 
 // What a start call runs: the stream file or a generator with the scenario's seed (a new
 // random one when it sets none).
-TDeliveryPlan MakeDeliveryPlan(const TSimState& State, std::uint32_t ChunkBytes,
-                               TBulkCallback Callback);
+TDeliveryPlan MakeDeliveryPlan(const TSimState& State, std::uint32_t ChunkBytes, TBulkCallback Callback);

@@ -12,18 +12,25 @@
 namespace {
 int AccessFlags(TFileAccess Access) {
   switch (Access) {
-    case TFileAccess::Read: return O_RDONLY;
-    case TFileAccess::Write: return O_WRONLY;
-    default: return O_RDWR;
+    case TFileAccess::Read:
+      return O_RDONLY;
+    case TFileAccess::Write:
+      return O_WRONLY;
+    default:
+      return O_RDWR;
   }
 }
 
 int CreationFlags(TFileCreation Creation) {
   switch (Creation) {
-    case TFileCreation::OpenExisting: return 0;
-    case TFileCreation::CreateNew: return O_CREAT | O_EXCL;
-    case TFileCreation::OpenAlways: return O_CREAT;
-    default: return O_CREAT | O_TRUNC;
+    case TFileCreation::OpenExisting:
+      return 0;
+    case TFileCreation::CreateNew:
+      return O_CREAT | O_EXCL;
+    case TFileCreation::OpenAlways:
+      return O_CREAT;
+    default:
+      return O_CREAT | O_TRUNC;
   }
 }
 
@@ -124,8 +131,7 @@ TFileHandle FileStandardInput(int& OSErrorCode) {
   return Open ? STDIN_FILENO : InvalidFileHandle;
 }
 
-std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
-                                        int& OSErrorCode) {
+std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count, int& OSErrorCode) {
   for (;;) {
     const ssize_t Done = read(Fd(Handle), Buffer, std::min<std::size_t>(Count, SSIZE_MAX));
     if (Done >= 0) return static_cast<std::size_t>(Done);

@@ -15,8 +15,10 @@ TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
     return;
   }
   struct stat Info;
-  if (fstat(FHandle, &Info) != 0) FOpenError = errno;
-  else if (!S_ISREG(Info.st_mode)) FOpenError = NotRegularFile;
+  if (fstat(FHandle, &Info) != 0)
+    FOpenError = errno;
+  else if (!S_ISREG(Info.st_mode))
+    FOpenError = NotRegularFile;
   if (FOpenError == 0) return;
   close(FHandle);
   FHandle = -1;
@@ -36,8 +38,8 @@ void TReadOnlyFile::ExpectSequentialReading() const { posix_fadvise(FHandle, 0, 
 std::int64_t TReadOnlyFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const {
   std::size_t Done = 0;
   while (Done < Count) {
-    const ssize_t N = pread(FHandle, static_cast<char*>(Buffer) + Done, Count - Done,
-                            static_cast<off_t>(Offset + Done));
+    const ssize_t N =
+        pread(FHandle, static_cast<char*>(Buffer) + Done, Count - Done, static_cast<off_t>(Offset + Done));
     if (N == 0) break;
     if (N < 0) {
       if (errno == EINTR) continue;

@@ -10,9 +10,7 @@ namespace {
 // process started with.
 const int NormalNice = getpriority(PRIO_PROCESS, 0);
 
-int NiceOf(TThreadPriority Priority) {
-  return Priority == TThreadPriority::Normal ? NormalNice : NormalNice + 1;
-}
+int NiceOf(TThreadPriority Priority) { return Priority == TThreadPriority::Normal ? NormalNice : NormalNice + 1; }
 
 // Privileges vary with user, capabilities and limits; asking the kernel on a
 // throwaway thread is the only reliable answer.

@@ -14,27 +14,38 @@ constexpr std::size_t MaxBytesPerCall = std::size_t{1} << 30;
 
 DWORD DesiredAccess(TFileAccess Access) {
   switch (Access) {
-    case TFileAccess::Read: return GENERIC_READ;
-    case TFileAccess::Write: return GENERIC_WRITE;
-    default: return GENERIC_READ | GENERIC_WRITE;
+    case TFileAccess::Read:
+      return GENERIC_READ;
+    case TFileAccess::Write:
+      return GENERIC_WRITE;
+    default:
+      return GENERIC_READ | GENERIC_WRITE;
   }
 }
 
 DWORD ShareMode(TFileSharing Sharing) {
   switch (Sharing) {
-    case TFileSharing::Exclusive: return 0;
-    case TFileSharing::OthersRead: return FILE_SHARE_READ;
-    case TFileSharing::OthersWrite: return FILE_SHARE_WRITE;
-    default: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+    case TFileSharing::Exclusive:
+      return 0;
+    case TFileSharing::OthersRead:
+      return FILE_SHARE_READ;
+    case TFileSharing::OthersWrite:
+      return FILE_SHARE_WRITE;
+    default:
+      return FILE_SHARE_READ | FILE_SHARE_WRITE;
   }
 }
 
 DWORD Disposition(TFileCreation Creation) {
   switch (Creation) {
-    case TFileCreation::OpenExisting: return OPEN_EXISTING;
-    case TFileCreation::CreateNew: return CREATE_NEW;
-    case TFileCreation::OpenAlways: return OPEN_ALWAYS;
-    default: return CREATE_ALWAYS;
+    case TFileCreation::OpenExisting:
+      return OPEN_EXISTING;
+    case TFileCreation::CreateNew:
+      return CREATE_NEW;
+    case TFileCreation::OpenAlways:
+      return OPEN_ALWAYS;
+    default:
+      return CREATE_ALWAYS;
   }
 }
 
@@ -43,8 +54,8 @@ HANDLE Native(TFileHandle Handle) { return reinterpret_cast<HANDLE>(Handle); }
 DWORD CallBytes(std::size_t Count) { return static_cast<DWORD>(std::min(Count, MaxBytesPerCall)); }
 }  // namespace
 
-TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing,
-                     TFileCreation Creation, int& OSErrorCode) {
+TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing, TFileCreation Creation,
+                     int& OSErrorCode) {
   const HANDLE Opened = CreateFileW(WidePath(Name).c_str(), DesiredAccess(Access), ShareMode(Sharing), nullptr,
                                     Disposition(Creation), FILE_ATTRIBUTE_NORMAL, nullptr);
   OSErrorCode = Opened == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
@@ -54,8 +65,8 @@ TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing S
 TFileHandle FileDuplicateStandardOutput(int& OSErrorCode) {
   HANDLE Copy = INVALID_HANDLE_VALUE;
   const HANDLE Process = GetCurrentProcess();
-  const bool Done = DuplicateHandle(Process, GetStdHandle(STD_OUTPUT_HANDLE), Process, &Copy, 0, FALSE,
-                                    DUPLICATE_SAME_ACCESS);
+  const bool Done =
+      DuplicateHandle(Process, GetStdHandle(STD_OUTPUT_HANDLE), Process, &Copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
   OSErrorCode = Done ? 0 : static_cast<int>(GetLastError());
   return Done ? reinterpret_cast<TFileHandle>(Copy) : InvalidFileHandle;
 }
@@ -79,8 +90,7 @@ std::uint64_t FileSeek(TFileHandle Handle, std::int64_t Offset, TSeekOrigin Orig
   static constexpr DWORD Method[] = {FILE_BEGIN, FILE_CURRENT, FILE_END};
   LARGE_INTEGER Distance, Position;
   Distance.QuadPart = Offset;
-  if (!SetFilePointerEx(Native(Handle), Distance, &Position, Method[static_cast<int>(Origin)]))
-    return NoFilePosition;
+  if (!SetFilePointerEx(Native(Handle), Distance, &Position, Method[static_cast<int>(Origin)])) return NoFilePosition;
   return static_cast<std::uint64_t>(Position.QuadPart);
 }
 
@@ -122,8 +132,7 @@ TFileHandle FileStandardInput(int& OSErrorCode) {
   return Open ? reinterpret_cast<TFileHandle>(Input) : InvalidFileHandle;
 }
 
-std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count,
-                                        int& OSErrorCode) {
+std::optional<std::size_t> FileReadSome(TFileHandle Handle, void* Buffer, std::size_t Count, int& OSErrorCode) {
   DWORD Done = 0;
   if (ReadFile(Native(Handle), Buffer, CallBytes(Count), &Done, nullptr)) return Done;
   const DWORD Code = GetLastError();
@@ -138,8 +147,7 @@ std::optional<TFileIdentity> RegularFileIdentity(TFileHandle Handle) {
   if (GetFileType(Native(Handle)) != FILE_TYPE_DISK || !GetFileInformationByHandle(Native(Handle), &Info) ||
       (Info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
     return std::nullopt;
-  return TFileIdentity{Info.dwVolumeSerialNumber,
-                       (std::uint64_t{Info.nFileIndexHigh} << 32) | Info.nFileIndexLow};
+  return TFileIdentity{Info.dwVolumeSerialNumber, (std::uint64_t{Info.nFileIndexHigh} << 32) | Info.nFileIndexLow};
 }
 
 // No access asked: the file's attributes can be read even while another program

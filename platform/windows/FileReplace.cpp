@@ -23,8 +23,8 @@ std::string FileLinkTarget(const std::string& Name) {
   const DWORD Attributes = GetFileAttributesW(WideName.c_str());
   if (Attributes == INVALID_FILE_ATTRIBUTES || !(Attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return Name;
   // Opening the link follows it to the file, whose own name the handle then tells.
-  const HANDLE File = CreateFileW(WideName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE File = CreateFileW(WideName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (File == INVALID_HANDLE_VALUE) return Name;
   std::wstring Final(MAX_PATH, L'\0');
   DWORD Length = GetFinalPathNameByHandleW(File, Final.data(), static_cast<DWORD>(Final.size()), 0);

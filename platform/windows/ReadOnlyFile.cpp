@@ -20,8 +20,10 @@ TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
     return;
   }
   struct _stat64 Info;
-  if (_fstat64(FHandle, &Info) != 0) FOpenError = static_cast<int>(_doserrno);
-  else if (!(Info.st_mode & _S_IFREG)) FOpenError = NotRegularFile;
+  if (_fstat64(FHandle, &Info) != 0)
+    FOpenError = static_cast<int>(_doserrno);
+  else if (!(Info.st_mode & _S_IFREG))
+    FOpenError = NotRegularFile;
   if (FOpenError == 0) return;
   _close(FHandle);
   FHandle = -1;

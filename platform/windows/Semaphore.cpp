@@ -9,8 +9,7 @@ struct TSemaphore::TState {
   HANDLE Handle;
 };
 
-TSemaphore::TSemaphore()
-    : FState(std::make_unique<TState>(TState{CreateSemaphoreA(nullptr, 0, 0xFFFFFF, nullptr)})) {
+TSemaphore::TSemaphore() : FState(std::make_unique<TState>(TState{CreateSemaphoreA(nullptr, 0, 0xFFFFFF, nullptr)})) {
   if (FState->Handle == nullptr) throw std::system_error(int(GetLastError()), std::system_category());
 }
 

@@ -4,9 +4,8 @@
 #include <windows.h>
 
 void SetCurrentThreadPriority(TThreadPriority Priority) {
-  SetThreadPriority(GetCurrentThread(), Priority == TThreadPriority::Normal
-                                            ? THREAD_PRIORITY_NORMAL
-                                            : THREAD_PRIORITY_BELOW_NORMAL);
+  SetThreadPriority(GetCurrentThread(),
+                    Priority == TThreadPriority::Normal ? THREAD_PRIORITY_NORMAL : THREAD_PRIORITY_BELOW_NORMAL);
 }
 
 // Any thread may set its own priority back to normal within its process's class.

@@ -110,16 +110,19 @@ TEST(ParseBatch, D2ChangeAcrossBlocksTriggersOnTheFirstRecordOfTheNext) {
 }
 
 TEST(ParseBatch, QuadratureStepOfEveryTransition) {
-  struct Case { std::uint32_t From, To; const char* Fields; bool Simultaneous; };
-  const Case Cases[] = {  // A is D0, B is D1; the step is that of the trigger record
-      {0, 0, "0,0,0,1,0", false},  {0, 1, "1,1,0,1,0", false},
-      {0, 2, "-1,0,1,1,0", false}, {0, 3, "0,1,1,1,0", true},
-      {1, 0, "-1,0,0,1,0", false}, {1, 1, "0,1,0,1,0", false},
-      {1, 2, "0,0,1,1,0", true},   {1, 3, "1,1,1,1,0", false},
-      {2, 0, "1,0,0,1,0", false},  {2, 1, "0,1,0,1,0", true},
-      {2, 2, "0,0,1,1,0", false},  {2, 3, "-1,1,1,1,0", false},
-      {3, 0, "0,0,0,1,0", true},   {3, 1, "-1,1,0,1,0", false},
-      {3, 2, "1,0,1,1,0", false},  {3, 3, "0,1,1,1,0", false},
+  struct Case {
+    std::uint32_t From, To;
+    const char* Fields;
+    bool Simultaneous;
+  };
+  const Case Cases[] = {
+      // A is D0, B is D1; the step is that of the trigger record
+      {0, 0, "0,0,0,1,0", false}, {0, 1, "1,1,0,1,0", false},  {0, 2, "-1,0,1,1,0", false},
+      {0, 3, "0,1,1,1,0", true},  {1, 0, "-1,0,0,1,0", false}, {1, 1, "0,1,0,1,0", false},
+      {1, 2, "0,0,1,1,0", true},  {1, 3, "1,1,1,1,0", false},  {2, 0, "1,0,0,1,0", false},
+      {2, 1, "0,1,0,1,0", true},  {2, 2, "0,0,1,1,0", false},  {2, 3, "-1,1,1,1,0", false},
+      {3, 0, "0,0,0,1,0", true},  {3, 1, "-1,1,0,1,0", false}, {3, 2, "1,0,1,1,0", false},
+      {3, 3, "0,1,1,1,0", false},
   };
   for (const Case& C : Cases) {
     TBurst Burst(1000);
@@ -136,12 +139,11 @@ TEST(ParseBatch, ContiguousRecordsEndAtExactlyTheDuration) {
     EXPECT_EQ(ReadAcqState(), asDone);
     EXPECT_EQ(LastTimestamp.load(), 103u);
     EXPECT_EQ(PrevDigital.load(), int(D2 | 2));  // past the end too
-    const std::vector<std::uint32_t> Expected =
-        StopAlreadyRequested ? std::vector<std::uint32_t>{WM_REFRESHSTATUS}
-                             : std::vector<std::uint32_t>{WM_STOPREQUEST, WM_REFRESHSTATUS};
+    const std::vector<std::uint32_t> Expected = StopAlreadyRequested
+                                                    ? std::vector<std::uint32_t>{WM_REFRESHSTATUS}
+                                                    : std::vector<std::uint32_t>{WM_STOPREQUEST, WM_REFRESHSTATUS};
     EXPECT_EQ(Messages(Burst.Port), Expected);
-    EXPECT_EQ(Burst.Finish(),
-              "0,0,0,0,0,0,1,0\r\n1,0,0,0,0,0,1,0\r\n2,0,0,0,0,0,1,0\r\n3,0,0,0,0,0,1,0\r\n");
+    EXPECT_EQ(Burst.Finish(), "0,0,0,0,0,0,1,0\r\n1,0,0,0,0,0,1,0\r\n2,0,0,0,0,0,1,0\r\n3,0,0,0,0,0,1,0\r\n");
   }
 }
 
@@ -168,8 +170,7 @@ TEST(ParseBatch, GapsInTheTimestampsKeepTheBurstGoing) {
   Burst.Parse({{0, 98}, {D2, 100}, {D2, 102}, {D2, 104}, {D2, 106}});
   EXPECT_EQ(ReadAcqState(), asLogging);
   EXPECT_EQ(Burst.Port.Count(WM_STOPREQUEST), 0u);
-  EXPECT_EQ(Burst.Finish(),
-            "0,0,0,0,0,0,1,0\r\n2,0,0,0,0,0,1,0\r\n4,0,0,0,0,0,1,0\r\n6,0,0,0,0,0,1,0\r\n");
+  EXPECT_EQ(Burst.Finish(), "0,0,0,0,0,0,1,0\r\n2,0,0,0,0,0,1,0\r\n4,0,0,0,0,0,1,0\r\n6,0,0,0,0,0,1,0\r\n");
 }
 
 // A random stream with a trigger, encoder steps in both directions, simultaneous
@@ -185,9 +186,12 @@ std::vector<TBlock> RandomBurst(std::mt19937& Random) {
   std::vector<TBlock> Blocks(1);
   for (std::uint32_t K = 0; K < Length; ++K) {
     const int P = Percent(Random);
-    if (P < 15) Digital ^= 1;
-    else if (P < 30) Digital ^= 2;
-    else if (P < 35) Digital ^= 3;
+    if (P < 15)
+      Digital ^= 1;
+    else if (P < 30)
+      Digital ^= 2;
+    else if (P < 35)
+      Digital ^= 3;
     if (Percent(Random) < 5) Digital ^= 8;
     if (K == TriggerAt || Percent(Random) < 1) Digital ^= D2;
     const int Step = Percent(Random);
@@ -207,7 +211,7 @@ struct TOutcome {
   double ADC0, ADC1;
 
   static TOutcome Take(std::string Text, const TRecordingPort& Port) {
-    return {std::move(Text), ::Messages(Port), ReadAcqState(), TriggerTimestamp.load(), LastTimestamp.load(),
+    return {std::move(Text),    ::Messages(Port), ReadAcqState(),  TriggerTimestamp.load(), LastTimestamp.load(),
             PrevDigital.load(), QuadCount.load(), LastADC0.load(), LastADC1.load()};
   }
   bool operator==(const TOutcome&) const = default;
@@ -271,11 +275,10 @@ TEST(ParseThread, HandlesEveryQueuedBlockAndDropsThoseAfterTheEnd) {
   Burst.Worker().Enqueue(std::span(Data(Ending), 5), std::span(Data(Ending) + 5, Ending.size() - 5));
   Burst.Worker().Enqueue(Data(Late), static_cast<std::uint32_t>(Late.size()));
   Burst.Worker().WaitUntilIdle();
-  EXPECT_EQ(PrevDigital.load(), 0);  // the late block was not parsed
+  EXPECT_EQ(PrevDigital.load(), 0);     // the late block was not parsed
   EXPECT_EQ(LoggedRecords.load(), 3u);  // counted over both blocks
   EXPECT_EQ(Burst.Finish(), "0,0,0,1,1,0,1,0\r\n1,0,0,1,1,0,1,0\r\n2,0,0,1,1,0,1,0\r\n");
-  EXPECT_EQ(Messages(Burst.Port),
-            (std::vector<std::uint32_t>{WM_REFRESHSTATUS, WM_STOPREQUEST, WM_REFRESHSTATUS}));
+  EXPECT_EQ(Messages(Burst.Port), (std::vector<std::uint32_t>{WM_REFRESHSTATUS, WM_STOPREQUEST, WM_REFRESHSTATUS}));
 }
 
 }  // namespace

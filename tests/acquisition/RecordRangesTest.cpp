@@ -20,8 +20,8 @@ std::vector<std::byte> Bytes(const std::vector<TRecord>& Records) {
   std::vector<std::byte> Out(Records.size() * SampleBytes);
   for (std::size_t K = 0; K < Records.size(); ++K) {
     const TRecord& R = Records[K];
-    const std::uint8_t B[8] = {std::uint8_t(R.ADC[0]),     std::uint8_t(R.ADC[0] >> 8),  std::uint8_t(R.ADC[1]),
-                               std::uint8_t(R.ADC[1] >> 8), std::uint8_t(R.Status),       std::uint8_t(R.Status >> 8),
+    const std::uint8_t B[8] = {std::uint8_t(R.ADC[0]),       std::uint8_t(R.ADC[0] >> 8), std::uint8_t(R.ADC[1]),
+                               std::uint8_t(R.ADC[1] >> 8),  std::uint8_t(R.Status),      std::uint8_t(R.Status >> 8),
                                std::uint8_t(R.Status >> 16), std::uint8_t(R.Status >> 24)};
     std::memcpy(&Out[K * SampleBytes], B, sizeof B);
   }

@@ -83,12 +83,21 @@ class TCountingDevice : public QPaintDevice {
  protected:
   int metric(PaintDeviceMetric Metric) const override {
     switch (Metric) {
-      case PdmWidth: return Size.width();
-      case PdmHeight: return Size.height();
-      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      case PdmDepth: return 32;
-      default: return 1;
+      case PdmWidth:
+        return Size.width();
+      case PdmHeight:
+        return Size.height();
+      case PdmDpiX:
+      case PdmDpiY:
+      case PdmPhysicalDpiX:
+      case PdmPhysicalDpiY:
+        return 96;
+      case PdmDevicePixelRatioScaled:
+        return static_cast<int>(devicePixelRatioFScale());
+      case PdmDepth:
+        return 32;
+      default:
+        return 1;
     }
   }
 

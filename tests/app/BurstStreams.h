@@ -33,8 +33,7 @@ inline std::string MakeStream(int RecordsAfterTrigger, bool Triggered = true, bo
   for (int I = 0; I < RecordsBeforeTrigger; ++I) AppendRecord(S, Timestamp++, 0);
   for (int I = 0; I < RecordsAfterTrigger; ++I, Timestamp += Spacing) {
     const bool Marked = !Triggered && I == RecordsAfterTrigger - 1;
-    AppendRecord(S, Timestamp,
-                 (Triggered ? D2 : 0) | (Marked ? D3 : 0) | (Encoder ? Gray[(I + 1) % 4] : 0));
+    AppendRecord(S, Timestamp, (Triggered ? D2 : 0) | (Marked ? D3 : 0) | (Encoder ? Gray[(I + 1) % 4] : 0));
   }
   return S;
 }

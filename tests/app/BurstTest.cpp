@@ -55,8 +55,7 @@ class TBurstTest : public TFormTest {
   void WaitForParsed(const std::string& Stream, bool Triggered = true) {
     const std::uint32_t Last = LastStreamTimestamp(Stream);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return Triggered ? LastTimestamp.load() == Last : PrevDigital.load() == std::int32_t{D3}; },
-        20000));
+        [&] { return Triggered ? LastTimestamp.load() == Last : PrevDigital.load() == std::int32_t{D3}; }, 20000));
   }
 
   // A shown window armed for 1 s on a stream of Records records, all of them parsed.
@@ -76,8 +75,8 @@ class TBurstTest : public TFormTest {
 
   // Stopped, with the rest still to be written: neither button can be pressed.
   void WaitForStopping() {
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !Form->StopButton->isEnabled() && !Form->ArmButton->isEnabled(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !Form->StopButton->isEnabled() && !Form->ArmButton->isEnabled(); }, 20000));
   }
 
   // What the window shows while a stalled disk holds the whole log back, once the
@@ -87,8 +86,7 @@ class TBurstTest : public TFormTest {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Form->LiveTimestampLabel->text() == Left; }, 5000))
         << Case << ": " << Form->LiveTimestampLabel->text().toStdString();
     EXPECT_NE(Form->TimestampLabel->text(), "Done.") << Case;
-    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}))
-        << Case;
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."})) << Case;
   }
 
   std::vector<std::string> LogFiles() const {
@@ -113,8 +111,8 @@ class TBurstTest : public TFormTest {
   void ExpectIdle() const {
     EXPECT_TRUE(Form->ArmButton->isEnabled());
     EXPECT_FALSE(Form->StopButton->isEnabled());
-    for (QWidget* W : std::initializer_list<QWidget*>{Form->DeviceGroup, Form->ConfigPanel,
-                                                      Form->DurationEdit, Form->DeviceCombo})
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{Form->DeviceGroup, Form->ConfigPanel, Form->DurationEdit, Form->DeviceCombo})
       EXPECT_TRUE(W->isEnabled());
   }
 
@@ -124,8 +122,7 @@ class TBurstTest : public TFormTest {
   // that the next case starts afresh.
   void ExpectStoppedAndClose(const std::string& Log, const QString& Outcome, const std::string& Case) {
     EXPECT_EQ(OnlyLog(), Log) << Case;
-    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", Outcome}))
-        << Case;
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", Outcome})) << Case;
     EXPECT_EQ(Labels(), DoneLabels()) << Case;
     ExpectIdle();
     Form.reset();
@@ -383,8 +380,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
       {"disk full", std::strlen(CsvHeader) + 100, false,
        ExpectedLog(499).substr(0, ExpectedLog(499).rfind("\r\n", std::strlen(CsvHeader) + 98) + 2),
        "Writing the log failed: the log is incomplete."},
-      {"disk too slow", SIZE_MAX, true, ExpectedLog(499),
-       "The disk is too slow for the data: stopped at 0.000499 s."},
+      {"disk too slow", SIZE_MAX, true, ExpectedLog(499), "The disk is too slow for the data: stopped at 0.000499 s."},
   };
   for (const auto& C : Cases) {
     Disk.SetRoom(C.Room);
@@ -399,8 +395,7 @@ TEST_F(TBurstTest, ABurstCutShortSaysWhyAndKeepsWholeLines) {
     }
     WaitForIdle();
     EXPECT_EQ(OnlyLog(), C.Log) << C.Name;
-    EXPECT_EQ(MemoLines(),
-              (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped.", C.Line}))
+    EXPECT_EQ(MemoLines(), (std::vector<QString>{"Starting\u2026", "Started.", "Stopping\u2026", "Stopped.", C.Line}))
         << C.Name;
     // The writer's report stands beside the window, blocking nothing.
     ASSERT_EQ(Boxes.size(), C.DiskTooSlow ? 0u : 1u) << C.Name;

@@ -74,8 +74,7 @@ TEST_F(TBurstViewOpenTest, ALogOpensUpToItsLastWholeLineAndAnythingElseNamesTheF
       continue;
     }
     ASSERT_EQ(Boxes.size(), 1u) << C.Name;
-    EXPECT_TRUE(Boxes[0].Text.contains(QString::fromStdString(Path)))
-        << Boxes[0].Text.toStdString();
+    EXPECT_TRUE(Boxes[0].Text.contains(QString::fromStdString(Path))) << Boxes[0].Text.toStdString();
     EXPECT_TRUE(Boxes[0].Text.contains(C.Status)) << Boxes[0].Text.toStdString();
   }
 }
@@ -123,8 +122,8 @@ class TBurstViewOfMainWindowTest : public TFormTest {
                      const char* Pace = "fast") {
     const auto Path = Dir.Path() / ("stream" + std::to_string(++FStreams) + ".bin");
     std::ofstream(Path, std::ios::binary) << Stream;
-    const std::string Scenario = "stream = " + Path.string() + "\npace = " + Pace + "\nchunk = " +
-                                 std::to_string(Chunk) + "\n";
+    const std::string Scenario =
+        "stream = " + Path.string() + "\npace = " + Pace + "\nchunk = " + std::to_string(Chunk) + "\n";
     if (Form)
       ASSERT_TRUE(KorvelSimConfigure(Scenario, nullptr));
     else
@@ -140,8 +139,7 @@ class TBurstViewOfMainWindowTest : public TFormTest {
 
   // The view's first status line once the burst has stopped and the view has seen it.
   std::string FinalStatus() const {
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return View()->StatusLabel->text().contains("File: "); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View()->StatusLabel->text().contains("File: "); }, 20000));
     return Status();
   }
 
@@ -178,7 +176,8 @@ TEST_F(TBurstViewOfMainWindowTest, ABurstWhoseDeviceFellSilentSaysSo) {
   const std::string Final = FinalStatus();
   EXPECT_TRUE(Final == "The device sent no data for 2 s." || Final == "The device sent no data for 3 s.") << Final;
   const QStringList Lines = View()->StatusLabel->text().split('\n');
-  EXPECT_EQ(Lines.at(1).toStdString(), "Cut short at " + ElapsedText(View()->Plot->Snapshot().Summary.LastUs, 1000000) + ".");
+  EXPECT_EQ(Lines.at(1).toStdString(),
+            "Cut short at " + ElapsedText(View()->Plot->Snapshot().Summary.LastUs, 1000000) + ".");
   EXPECT_EQ(Lines.at(2), "Records: 500");
 }
 
@@ -269,8 +268,8 @@ TEST_F(TBurstViewOfMainWindowTest, TheLiveViewEndsWhereTheLogEnds) {
     const char* Duration;
     std::uint32_t DurationUs;
     std::uint32_t Chunk;
-  } Cases[] = {{"0.1", 100000, 4096},   {"0.1", 100000, 65536}, {"0.1", 100000, 1048576},
-               {"0.25", 250000, 8192},  {"0.5", 500000, 262144}, {"1", 1000000, 1048576}};
+  } Cases[] = {{"0.1", 100000, 4096},  {"0.1", 100000, 65536},  {"0.1", 100000, 1048576},
+               {"0.25", 250000, 8192}, {"0.5", 500000, 262144}, {"1", 1000000, 1048576}};
   for (const auto& C : Cases) {
     SCOPED_TRACE(std::string(C.Duration) + " s in chunks of " + std::to_string(C.Chunk));
     if (Form) {
@@ -328,8 +327,8 @@ TEST(BurstViewFailedOpen, TheErrorClosesTheProgressFirstAndOkIsClicked) {
       [&] {
         const QWidgetList Windows = QApplication::topLevelWidgets();
         return !View.Busy() && BoxShown.isValid() && std::none_of(Windows.begin(), Windows.end(), [](QWidget* W) {
-                 return qobject_cast<QMessageBox*>(W) && W->isVisible();
-               });
+          return qobject_cast<QMessageBox*>(W) && W->isVisible();
+        });
       },
       60000));
   EXPECT_FALSE(GaveUp);
@@ -468,9 +467,9 @@ TEST(FitInside, AWindowOpensInsideTheFreeScreen) {
     QRect Frame;
     QRect Fitted;
   } Cases[] = {
-      {{10, 20, 600, 400}, {10, 20, 600, 400}},   // fits: as it is
+      {{10, 20, 600, 400}, {10, 20, 600, 400}},    // fits: as it is
       {{300, 200, 976, 680}, {48, 60, 976, 680}},  // moved in from the right and the bottom
-      {{-50, 0, 1300, 900}, {0, 0, 1024, 740}},   // larger than the screen: shrunk to it
+      {{-50, 0, 1300, 900}, {0, 0, 1024, 740}},    // larger than the screen: shrunk to it
   };
   for (const auto& C : Cases) EXPECT_EQ(FitInside(C.Frame, Free), C.Fitted) << C.Frame.x();
 }
@@ -517,7 +516,8 @@ TEST_F(TBurstViewOfMainWindowTest, TheFolderFromTheSettingsIsCheckedBeforeItTake
   };
   const TCase Cases[] = {
       {Text(Named), Named, {}},
-      {Text(Logs.Path()) + QChar(0) + "x", Dir.Path(),
+      {Text(Logs.Path()) + QChar(0) + "x",
+       Dir.Path(),
        {QString::fromStdString(LogFolderRefusedLine("holds a NUL character"))}},
   };
   for (const TCase& Case : Cases) {

@@ -32,8 +32,8 @@ TEST(Cursors, SnapAndStepToRecords) {
     double Time;
     double Snapped, Next, Previous;
   } Cases[] = {
-      {0, 10, 10, 0},    {10, 10, 20, 10},   {14.9, 10, 20, 10}, {15, 10, 20, 10},  // a tie goes to the earlier
-      {15.1, 20, 20, 10}, {20, 20, 31, 10},  {26, 31, 31, 20},   {31, 31, 31, 20}, {99, 31, 99, 31},
+      {0, 10, 10, 0},     {10, 10, 20, 10}, {14.9, 10, 20, 10}, {15, 10, 20, 10},  // a tie goes to the earlier
+      {15.1, 20, 20, 10}, {20, 20, 31, 10}, {26, 31, 31, 20},   {31, 31, 31, 20}, {99, 31, 99, 31},
   };
   for (const auto& C : Cases) {
     EXPECT_EQ(C.Snapped, SnapToRecord(Records, C.Time)) << C.Time;
@@ -65,7 +65,9 @@ class TCursorPlotTest : public testing::Test {
   QPoint At(int Column, TLane Lane = TLane::ADC1) const {
     return {TPlotLayout::Gutter + Column, TPlotLayout(Plot.size()).Lanes[static_cast<std::size_t>(Lane)].center().y()};
   }
-  void Click(int Column, Qt::KeyboardModifiers Keys = {}) { QTest::mouseClick(&Plot, Qt::LeftButton, Keys, At(Column)); }
+  void Click(int Column, Qt::KeyboardModifiers Keys = {}) {
+    QTest::mouseClick(&Plot, Qt::LeftButton, Keys, At(Column));
+  }
 
   TTempDir Dir;
   TLanePlot Plot;
@@ -103,10 +105,12 @@ TEST_F(TCursorPlotTest, ClicksPlaceDragsMoveAndTheLinesCrossEveryLane) {
 
 TEST_F(TCursorPlotTest, ZoomedInToRecordsACursorSnapsAndStepsByRecords) {
   Plot.ZoomToColumns(10, 14);  // 100 to 140 µs: 10 columns a record
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    Plot.grab();
-    return Plot.DrawsRecords();
-  }, 20000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Plot.grab();
+        return Plot.DrawsRecords();
+      },
+      20000));
   const TViewRange& R = Plot.Range();
   const int Column = static_cast<int>(R.ColumnAt(117.3));
   Click(Column);
@@ -251,7 +255,8 @@ TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
   TTempDir Dir;
   const std::string Path = (Dir.Path() / "climb.csv").string();
   std::string Log = CsvHeader;
-  for (std::uint32_t T = 0; T < Records; ++T) Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 100u)) + ",0,0,1,0\r\n";
+  for (std::uint32_t T = 0; T < Records; ++T)
+    Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 100u)) + ",0,0,1,0\r\n";
   WriteFile(Path, Log);
   const std::shared_ptr<const TEnvelopeSnapshot> Overview = ReadSnapshot(Path);
   TCursorReadout Readout;
@@ -267,7 +272,8 @@ TEST(CursorReadout, ThePeakVelocityTakesTheLanesWindow) {
     Scaling.VelocityWindowUs = Case.WindowUs;
     Readout.SetScaling(Scaling);
     Readout.Show(Path, *Overview, TCursors(), Visible);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Readout.Readout().Measurements.has_value() && !Readout.Measuring(); }, 20000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Readout.Readout().Measurements.has_value() && !Readout.Measuring(); }, 20000));
     ASSERT_TRUE(Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
     EXPECT_EQ(Case.Peak, *Readout.Readout().Measurements->Quad.PeakVelocity) << Case.WindowUs;
   }
@@ -279,7 +285,8 @@ TEST(CursorReadout, TheVelocityAtTheCursorsIsTheLanesExactValue) {
   TTempDir Dir;
   const std::string Path = (Dir.Path() / "climb.csv").string();
   std::string Log = CsvHeader;
-  for (std::uint32_t T = 0; T < 5000; ++T) Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 2000u)) + ",0,0,1,0\r\n";
+  for (std::uint32_t T = 0; T < 5000; ++T)
+    Log += std::to_string(T) + ",0.5,0.5," + std::to_string(std::min(T, 2000u)) + ",0,0,1,0\r\n";
   WriteFile(Path, Log);
   const struct {
     double AUs, BUs;
@@ -303,7 +310,8 @@ TEST(CursorReadout, TheVelocityAtTheCursorsIsTheLanesExactValue) {
     EXPECT_EQ(R.VelocityAtA, C.AtA);
     EXPECT_EQ(R.VelocityAtB, C.AtB);
     const std::vector<TReadoutRow> Rows = ReadoutRows(R);
-    const auto Row = std::find_if(Rows.begin(), Rows.end(), [](const TReadoutRow& Row) { return Row.Name == "Velocity"; });
+    const auto Row =
+        std::find_if(Rows.begin(), Rows.end(), [](const TReadoutRow& Row) { return Row.Name == "Velocity"; });
     ASSERT_NE(Row, Rows.end());
     EXPECT_EQ(Row->Values, C.Row);
   }
@@ -341,23 +349,25 @@ TEST(ReadoutText, RowsAsTextAndCsv) {
 // The cells of the text as ReadoutText lays it out: titles after an empty line,
 // values in columns.
 TEST(ReadoutText, TheCellUnderALineAndColumn) {
-  const std::vector<TReadoutRow> Rows = {{"Cursors", {}},         {"A", {"1 ms"}}, {"Values", {"at A", "at B"}},
-                                         {"A/D 0", {"\u2014", "2 V"}}, {"Visible range", {}}, {"Records", {"12"}}};
-  ASSERT_EQ("Cursors\n"
-            "A        1 ms\n"
-            "Values   at A  at B\n"
-            "A/D 0    \u2014     2 V\n"
-            "\n"
-            "Visible range\n"
-            "Records  12\n",
-            ReadoutText(Rows));
+  const std::vector<TReadoutRow> Rows = {
+      {"Cursors", {}},       {"A", {"1 ms"}},    {"Values", {"at A", "at B"}}, {"A/D 0", {"\u2014", "2 V"}},
+      {"Visible range", {}}, {"Records", {"12"}}};
+  ASSERT_EQ(
+      "Cursors\n"
+      "A        1 ms\n"
+      "Values   at A  at B\n"
+      "A/D 0    \u2014     2 V\n"
+      "\n"
+      "Visible range\n"
+      "Records  12\n",
+      ReadoutText(Rows));
   const struct {
     std::size_t Line, Column;
     std::optional<TReadoutCell> Cell;
   } Cases[] = {
-      {0, 0, std::nullopt},        {1, 0, std::nullopt},        {1, 8, std::nullopt}, {1, 9, TReadoutCell{1, 0}},
+      {0, 0, std::nullopt},        {1, 0, std::nullopt},        {1, 8, std::nullopt},        {1, 9, TReadoutCell{1, 0}},
       {1, 12, TReadoutCell{1, 0}}, {1, 13, std::nullopt},       {2, 15, TReadoutCell{2, 1}}, {3, 9, TReadoutCell{3, 0}},
-      {3, 10, std::nullopt},       {3, 15, TReadoutCell{3, 1}}, {4, 9, std::nullopt},  {5, 9, std::nullopt},
+      {3, 10, std::nullopt},       {3, 15, TReadoutCell{3, 1}}, {4, 9, std::nullopt},        {5, 9, std::nullopt},
       {6, 9, TReadoutCell{5, 0}},  {7, 9, std::nullopt},
   };
   for (const auto& C : Cases) EXPECT_EQ(C.Cell, ReadoutCellAt(Rows, C.Line, C.Column)) << C.Line << ":" << C.Column;
@@ -398,8 +408,9 @@ TEST(ReadoutText, ApproximateFiguresUntilTheExactOnesCome) {
     std::snprintf(Text, sizeof Text, "%.5g bar", V);  // approximate: five digits
     return std::string(Text);
   };
-  EXPECT_EQ((std::vector<std::string>{Bar(-2 * R.Approximate->Max(TLane::ADC0)), Bar(-2 * R.Approximate->Min(TLane::ADC0))}),
-            Row("\u2248 A/D 0 min / max"));
+  EXPECT_EQ(
+      (std::vector<std::string>{Bar(-2 * R.Approximate->Max(TLane::ADC0)), Bar(-2 * R.Approximate->Min(TLane::ADC0))}),
+      Row("\u2248 A/D 0 min / max"));
   EXPECT_EQ((std::vector<std::string>{"0", "0"}), Row("\u2248 Quad min / max"));
   EXPECT_EQ("(no row Records)", Row("Records")[0]);
 
@@ -407,7 +418,8 @@ TEST(ReadoutText, ApproximateFiguresUntilTheExactOnesCome) {
   R.Reference = TMeasured{};
   R.Reference->Approximate = ApproximateFigures(Live, *Overview, {0, 999});
   const std::vector<TReadoutRow> Side = ReadoutRows(R);
-  const auto Records = std::find_if(Side.begin(), Side.end(), [](const TReadoutRow& Row) { return Row.Name == "\u2248 Records"; });
+  const auto Records =
+      std::find_if(Side.begin(), Side.end(), [](const TReadoutRow& Row) { return Row.Name == "\u2248 Records"; });
   ASSERT_NE(Records, Side.end());
   EXPECT_EQ(std::to_string(R.Reference->Approximate->Records), Records->Values[1]);
   EXPECT_EQ((std::vector<std::string>{"burst", "reference"}), (Records - 1)->Values);

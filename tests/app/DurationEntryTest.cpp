@@ -70,10 +70,8 @@ TEST_F(TDurationEntry, InvalidColoursAreWhiteOnRedAndNormalOnesTheWindows) {
   EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Base), QColor(Qt::red));
   EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Text), QColor(Qt::white));
   Type("9");
-  EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Base),
-            QApplication::palette().color(QPalette::Base));
-  EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Text),
-            QApplication::palette().color(QPalette::Text));
+  EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+  EXPECT_EQ(Form->DurationEdit->palette().color(QPalette::Text), QApplication::palette().color(QPalette::Text));
 }
 
 TEST_F(TDurationEntry, LeavingANormalisedEntryChangesNothing) {

@@ -48,8 +48,8 @@ class TFormTest : public testing::Test {
   }
 
   std::vector<QString> Labels() const {
-    return {Form->LiveTimestampLabel->text(), Form->TimestampLabel->text(),
-            Form->ADCLabel0->text(), Form->ADCLabel1->text(), Form->QuadLabel->text()};
+    return {Form->LiveTimestampLabel->text(), Form->TimestampLabel->text(), Form->ADCLabel0->text(),
+            Form->ADCLabel1->text(), Form->QuadLabel->text()};
   }
 
   TTempWorkingDir Dir;

@@ -45,9 +45,9 @@ TEST(LanePainter, TimeThatStepsBackIsNotJoined) {
     return Count;
   };
   const int Quarter = Lane.height() / 4;
-  EXPECT_GT(Drawn(9.5, Lane.top(), Lane.top() + Quarter), 0);          // the high steps
-  EXPECT_GT(Drawn(12.5, Lane.bottom() - Quarter, Lane.bottom()), 0);   // the low ones
-  EXPECT_EQ(Drawn(7, Lane.top() + Quarter, Lane.bottom() - Quarter), 0);   // nothing from one to the other
+  EXPECT_GT(Drawn(9.5, Lane.top(), Lane.top() + Quarter), 0);             // the high steps
+  EXPECT_GT(Drawn(12.5, Lane.bottom() - Quarter, Lane.bottom()), 0);      // the low ones
+  EXPECT_EQ(Drawn(7, Lane.top() + Quarter, Lane.bottom() - Quarter), 0);  // nothing from one to the other
   EXPECT_EQ(Drawn(14.5, Lane.top(), Lane.bottom() - Quarter), 0);
 }
 

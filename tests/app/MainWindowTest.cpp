@@ -17,14 +17,22 @@ QWidget* Control(TMainForm& F, const char* Name) {
 }
 
 const std::vector<std::pair<const char*, QRect>> DesignGeometry = {
-    {"DeviceGroup", {0, 0, 256, 48}},         {"DeviceCombo", {8, 16, 152, 21}},
-    {"DeviceDetectButton", {168, 16, 80, 21}}, {"ConfigPanel", {0, 48, 256, 40}},
-    {"Label1", {0, 8, 184, 21}},               {"DurationEdit", {192, 8, 57, 21}},
-    {"GoPanel", {0, 88, 256, 152}},            {"LogFNButton", {8, 0, 240, 25}},
-    {"ArmButton", {8, 32, 96, 24}},            {"StopButton", {152, 32, 96, 24}},
-    {"LiveTimestampLabel", {8, 64, 240, 16}},  {"TimestampLabel", {8, 80, 240, 16}},
-    {"ADCLabel0", {8, 96, 240, 16}},           {"ADCLabel1", {8, 112, 240, 16}},
-    {"QuadLabel", {8, 128, 240, 16}},          {"LogMemo", {0, 240, 256, 208}},
+    {"DeviceGroup", {0, 0, 256, 48}},
+    {"DeviceCombo", {8, 16, 152, 21}},
+    {"DeviceDetectButton", {168, 16, 80, 21}},
+    {"ConfigPanel", {0, 48, 256, 40}},
+    {"Label1", {0, 8, 184, 21}},
+    {"DurationEdit", {192, 8, 57, 21}},
+    {"GoPanel", {0, 88, 256, 152}},
+    {"LogFNButton", {8, 0, 240, 25}},
+    {"ArmButton", {8, 32, 96, 24}},
+    {"StopButton", {152, 32, 96, 24}},
+    {"LiveTimestampLabel", {8, 64, 240, 16}},
+    {"TimestampLabel", {8, 80, 240, 16}},
+    {"ADCLabel0", {8, 96, 240, 16}},
+    {"ADCLabel1", {8, 112, 240, 16}},
+    {"QuadLabel", {8, 128, 240, 16}},
+    {"LogMemo", {0, 240, 256, 208}},
 };
 
 TEST_F(TMainWindow, StartsWithTheDesignedControlsAndStates) {
@@ -75,11 +83,10 @@ TEST_F(TMainWindow, AnchorsFollowAResize) {
   Form->resize(356, 548 + Form->MenuBar->height());
   QCoreApplication::processEvents();
   const std::vector<std::pair<const char*, QRect>> Expected = {
-      {"DeviceGroup", {0, 0, 356, 48}},          {"DeviceCombo", {8, 16, 252, 21}},
-      {"DeviceDetectButton", {268, 16, 80, 21}}, {"Label1", {0, 8, 284, 21}},
-      {"DurationEdit", {292, 8, 57, 21}},        {"LogFNButton", {8, 0, 240, 25}},
-      {"ArmButton", {8, 32, 96, 24}},            {"StopButton", {252, 32, 96, 24}},
-      {"QuadLabel", {8, 128, 340, 16}},          {"LogMemo", {0, 240, 356, 308}},
+      {"DeviceGroup", {0, 0, 356, 48}}, {"DeviceCombo", {8, 16, 252, 21}},  {"DeviceDetectButton", {268, 16, 80, 21}},
+      {"Label1", {0, 8, 284, 21}},      {"DurationEdit", {292, 8, 57, 21}}, {"LogFNButton", {8, 0, 240, 25}},
+      {"ArmButton", {8, 32, 96, 24}},   {"StopButton", {252, 32, 96, 24}},  {"QuadLabel", {8, 128, 340, 16}},
+      {"LogMemo", {0, 240, 356, 308}},
   };
   for (const auto& [Name, Rect] : Expected) EXPECT_EQ(Control(*Form, Name)->geometry(), Rect) << Name;
 }
@@ -87,9 +94,8 @@ TEST_F(TMainWindow, AnchorsFollowAResize) {
 TEST_F(TMainWindow, TabOrderRunsThroughTheGroupsInOrder) {
   Open();
   Form->LogFNButton->show();
-  const std::vector<QWidget*> Expected = {Form->DeviceCombo, Form->DeviceDetectButton,
-                                          Form->DurationEdit, Form->LogFNButton,
-                                          Form->ArmButton,   Form->StopButton,
+  const std::vector<QWidget*> Expected = {Form->DeviceCombo, Form->DeviceDetectButton, Form->DurationEdit,
+                                          Form->LogFNButton, Form->ArmButton,          Form->StopButton,
                                           Form->LogMemo};
   std::vector<QWidget*> Order;
   QWidget* W = Form->DeviceCombo;
@@ -108,8 +114,7 @@ TEST_F(TMainWindow, EnableGroupSwitchesTheContainerAndItsChildren) {
   EXPECT_FALSE(Form->Label1->isEnabledTo(Form->ConfigPanel));
   EXPECT_FALSE(Form->DurationEdit->isEnabledTo(Form->ConfigPanel));
   TMainForm::EnableGroup(Form->ConfigPanel, true);
-  for (QWidget* W : {Form->ConfigPanel, static_cast<QWidget*>(Form->Label1),
-                     static_cast<QWidget*>(Form->DurationEdit)})
+  for (QWidget* W : {Form->ConfigPanel, static_cast<QWidget*>(Form->Label1), static_cast<QWidget*>(Form->DurationEdit)})
     EXPECT_TRUE(W->isEnabled());
   EXPECT_TRUE(Form->DeviceGroup->isEnabled());
 }
@@ -132,10 +137,8 @@ TEST_F(TMainWindow, RefreshMessagesRewriteTheLabelsInPostingOrder) {
   PostToMainWindow(WM_REFRESHSTATUS);
   QCoreApplication::processEvents();
   const QString Point = QLocale().decimalPoint();
-  EXPECT_EQ(Labels(), (std::vector<QString>{"Live Timestamp: 134217727\u00B5s",
-                                            "Parse Timestamp: 5\u00B5s",
-                                            "ADC 0: 0" + Point + "500V",
-                                            "ADC 1: 0" + Point + "063V", "Quad: -3"}));
+  EXPECT_EQ(Labels(), (std::vector<QString>{"Live Timestamp: 134217727\u00B5s", "Parse Timestamp: 5\u00B5s",
+                                            "ADC 0: 0" + Point + "500V", "ADC 1: 0" + Point + "063V", "Quad: -3"}));
 
   // Each post is one refresh: a state change between two posts shows in between.
   AcqState = static_cast<TAcqState>(9);

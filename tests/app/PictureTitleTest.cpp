@@ -63,8 +63,8 @@ QString PdfTitle(const std::string& Pdf) {
   if (!Bytes.starts_with("\xFE\xFF")) return {};
   QString Text;
   for (std::size_t I = 2; I + 1 < Bytes.size(); I += 2)
-    Text += QChar(static_cast<char16_t>(static_cast<unsigned char>(Bytes[I]) << 8 |
-                                        static_cast<unsigned char>(Bytes[I + 1])));
+    Text += QChar(
+        static_cast<char16_t>(static_cast<unsigned char>(Bytes[I]) << 8 | static_cast<unsigned char>(Bytes[I + 1])));
   return Text;
 }
 

@@ -100,7 +100,8 @@ TEST(PlotPicture, PaintedPieceByPieceItIsTheWholePaintPixelForPixel) {
     ASSERT_EQ(Live.Image().size(), Whole.Image().size());
     int Differing = 0;
     for (int Y = 0; Y < Whole.Image().height(); ++Y)
-      for (int X = 0; X < Whole.Image().width(); ++X) Differing += Live.Image().pixel(X, Y) != Whole.Image().pixel(X, Y);
+      for (int X = 0; X < Whole.Image().width(); ++X)
+        Differing += Live.Image().pixel(X, Y) != Whole.Image().pixel(X, Y);
     EXPECT_EQ(Differing, 0);
     // The pieces were mostly added, not painted whole; nothing new, nothing painted.
     EXPECT_GE(Partial, static_cast<int>(Duration / C.Chunk) / 2);
@@ -113,7 +114,8 @@ TEST(PlotPicture, CoversTheWholeWidgetAtAnyRatio) {
   TLiveBurst Burst(AllLanes());
   Burst.Add(0, Duration);
   const TEnvelopeSnapshot Snapshot = Burst.Envelope.Snapshot();
-  const TPlotColumns Drawn = Snapshot.Columns(Burst.Range.Begin(), Burst.Range.End(), static_cast<std::size_t>(Columns));
+  const TPlotColumns Drawn =
+      Snapshot.Columns(Burst.Range.Begin(), Burst.Range.End(), static_cast<std::size_t>(Columns));
   for (const qreal Ratio : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5}) {
     for (const QSize Size : {Burst.Size, Burst.Size + QSize(1, 3), Burst.Size + QSize(3, 1)}) {
       SCOPED_TRACE(std::to_string(Size.width()) + "x" + std::to_string(Size.height()) + " at " + std::to_string(Ratio));

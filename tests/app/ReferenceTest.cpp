@@ -89,8 +89,7 @@ TEST_F(TReferenceTest, ReadAtTheCursorsAndMeasuredAsEachLogAlone) {
     TReadout Alone = Between(400.4, 2600.7);
     ASSERT_TRUE(MeasureLog(Path, Alone, Alone, DefaultVelocityWindowUs, nullptr));
     const TMeasured& Measured = Column == 1 ? *Side.Reference : Side;
-    EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements),
-              SummaryJson(*Measured.Summary, *Measured.Measurements));
+    EXPECT_EQ(SummaryJson(*Alone.Summary, *Alone.Measurements), SummaryJson(*Measured.Summary, *Measured.Measurements));
     const std::vector<TReadoutRow> AloneRows = ReadoutRows(Alone);
     const auto Title = std::find_if(AloneRows.begin(), AloneRows.end(),
                                     [](const TReadoutRow& R) { return R.Name == "Between the cursors"; });
@@ -119,9 +118,8 @@ TEST_F(TReferenceTest, RowsOfOneLogOnlyKeepTheirPlace) {
   for (const TReadoutRow& R : Rows)
     if (R.Name.rfind("D2 ", 0) == 0 || R.Name.rfind("D3 ", 0) == 0) Names.push_back(R.Name);
   const std::vector<std::string> Expected = {
-      "D2 rising",   "D2 falling",  "D2 freq",     "D2 duty",     "D2 high min", "D2 high max",
-      "D2 low min",  "D2 low max",  "D3 rising",   "D3 falling",  "D3 freq",     "D3 duty",
-      "D3 high min", "D3 high max", "D3 low min",  "D3 low max"};
+      "D2 rising", "D2 falling", "D2 freq", "D2 duty", "D2 high min", "D2 high max", "D2 low min", "D2 low max",
+      "D3 rising", "D3 falling", "D3 freq", "D3 duty", "D3 high min", "D3 high max", "D3 low min", "D3 low max"};
   EXPECT_EQ(Expected, Names);
   EXPECT_EQ((std::vector<std::string>{"\u2014", "2000 Hz"}), Values(Rows, "D2 freq"));
   EXPECT_EQ((std::vector<std::string>{"\u2014", "50 %"}), Values(Rows, "D2 duty"));
@@ -146,15 +144,14 @@ TEST_F(TReferenceTest, RowsOfOneLogOnlyKeepTheirPlace) {
   const auto Column = [&](const std::string& Word, const std::string& After) {
     const std::size_t At = Text.find(Word, Text.find(After));
     const std::size_t Line = Text.rfind('\n', At) + 1;
-    return std::count_if(Text.begin() + static_cast<std::ptrdiff_t>(Line), Text.begin() + static_cast<std::ptrdiff_t>(At),
-                         [](char C) { return (C & 0xC0) != 0x80; });
+    return std::count_if(Text.begin() + static_cast<std::ptrdiff_t>(Line),
+                         Text.begin() + static_cast<std::ptrdiff_t>(At), [](char C) { return (C & 0xC0) != 0x80; });
   };
   EXPECT_EQ(Column("reference", "\nBetween"), Column("2000 Hz", "D2 freq")) << Text;
   EXPECT_EQ(Column("reference", "\nBetween"), Column("\u2014", "D3 freq")) << Text;
   const std::string Json = ReadoutJson(Side);
   EXPECT_NE(std::string::npos, Json.find(",\"reference\":{\"at_a\":{\"time_us\":1000,")) << Json;
-  EXPECT_NE(std::string::npos,
-            Json.find(SummaryJson(*Side.Reference->Summary, *Side.Reference->Measurements) + "}}"));
+  EXPECT_NE(std::string::npos, Json.find(SummaryJson(*Side.Reference->Summary, *Side.Reference->Measurements) + "}}"));
   EXPECT_NE(std::string::npos, ReadoutJson(Between(1, 2)).find(",\"reference\":null}"));
 }
 
@@ -170,7 +167,9 @@ TEST_F(TReferenceTest, TheViewMeasuresTheReferenceBesideTheBurst) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
   EXPECT_TRUE(View.Plot->HasReference());
   TLanePlot& Plot = *View.Plot;
-  const auto X = [&](double Us) { return TPlotLayout::Gutter + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us))); };
+  const auto X = [&](double Us) {
+    return TPlotLayout::Gutter + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us)));
+  };
   const int Y = TPlotLayout(Plot.size()).Lanes[1].center().y();
   QTest::mouseClick(&Plot, Qt::LeftButton, {}, {X(1500), Y});
   QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {X(3500), Y});
@@ -232,7 +231,9 @@ TEST_F(TReferenceTest, DrawnMutedUnderTheBurst) {
     Plot.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plot));
     const TPlotLayout Layout(Plot.size());
-    const auto X = [&](double Us) { return Layout.Plot.left() + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us))); };
+    const auto X = [&](double Us) {
+      return Layout.Plot.left() + static_cast<int>(std::lround(Plot.Range().ColumnAt(Us)));
+    };
     const int Middle = Layout.Lanes[static_cast<std::size_t>(TLane::ADC1)].center().y();
     QTest::mouseClick(&Plot, Qt::LeftButton, {}, {X(1500), Middle});
     QTest::mouseClick(&Plot, Qt::LeftButton, Qt::ControlModifier, {X(3000), Middle});
@@ -299,7 +300,8 @@ TEST_F(TReferenceTest, ShownInEngineeringUnitsOneQuantityARow) {
     EXPECT_EQ(Shown[I].Name, Exact[I].Name);
     EXPECT_EQ(Shown[I].Values.size(), Exact[I].Values.size()) << Shown[I].Name;
     EXPECT_LE(Shown[I].Values.size(), 2u) << Shown[I].Name;
-    for (const std::string& V : Shown[I].Values) EXPECT_EQ(std::string::npos, V.find('(')) << Shown[I].Name << ": " << V;
+    for (const std::string& V : Shown[I].Values)
+      EXPECT_EQ(std::string::npos, V.find('(')) << Shown[I].Name << ": " << V;
   }
   const std::string Text = ReadoutText(Shown);
   for (std::size_t From = 0, To; (To = Text.find('\n', From)) != std::string::npos; From = To + 1) {
@@ -327,7 +329,8 @@ TEST_F(TReferenceTest, ShownInEngineeringUnitsOneQuantityARow) {
     EXPECT_EQ(C.Exact, Values(Exact, C.Name)) << C.Name;
   }
   // The values at the cursors, the revolutions and rev/min on rows of their own.
-  const auto AtB = std::find_if(Shown.begin(), Shown.end(), [](const TReadoutRow& R) { return R.Name == "Values at B"; });
+  const auto AtB =
+      std::find_if(Shown.begin(), Shown.end(), [](const TReadoutRow& R) { return R.Name == "Values at B"; });
   ASSERT_NE(AtB, Shown.end());
   const std::vector<TReadoutRow> B(AtB + 1, AtB + 12);
   EXPECT_EQ((std::vector<std::string>{"0 counts", "2600 counts"}), Values(B, "Quad"));

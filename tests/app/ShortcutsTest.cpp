@@ -136,7 +136,8 @@ TEST(ShortcutsHelp, ListsEveryKeyAndMouseActionOfTheTable) {
   TShortcutsDialog Dialog;
   std::multiset<std::pair<QString, QString>> Listed;
   for (int Row = 0; Row < Dialog.Table->rowCount(); ++Row)
-    if (Dialog.Table->item(Row, 1)) Listed.insert({Dialog.Table->item(Row, 0)->text(), Dialog.Table->item(Row, 1)->text()});
+    if (Dialog.Table->item(Row, 1))
+      Listed.insert({Dialog.Table->item(Row, 0)->text(), Dialog.Table->item(Row, 1)->text()});
   std::multiset<std::pair<QString, QString>> Expected;
   for (const TInput& Input : Inputs()) Expected.insert({InputText(Input), Input.What});
   Expected.insert({"Alt+letter", "Alt and the underlined letter: that menu or button"});
@@ -150,7 +151,8 @@ TEST(ShortcutsHelp, ListsEveryKeyAndMouseActionOfTheTable) {
               {TInputKind::Click, Qt::MiddleButton, Qt::NoModifier, "Middle click"},
               {TInputKind::Drag, Qt::RightButton, Qt::NoModifier, "Right-drag"},
               {TInputKind::DoubleClick, Qt::LeftButton, Qt::ShiftModifier, "Shift+double-click"}};
-  for (const auto& M : Mice) EXPECT_EQ(M.Text, InputText({TCommand::ClickA, TInputPlace::Lanes, M.Kind, {}, M.Button, M.Modifiers}));
+  for (const auto& M : Mice)
+    EXPECT_EQ(M.Text, InputText({TCommand::ClickA, TInputPlace::Lanes, M.Kind, {}, M.Button, M.Modifiers}));
   EXPECT_EQ("+ or =", InputText(Inputs().front()));
 }
 
@@ -184,7 +186,8 @@ TEST_F(TMainShortcutsTest, AboutNamesTheVersionAndTheDeviceLibraryInUse) {
   EXPECT_NE(std::string::npos, std::filesystem::path(*Library).filename().string().find("KORVEL")) << *Library;
   const QString About = AboutText();
   EXPECT_TRUE(About.contains(QString("Vantrel ") + VANTREL_VERSION)) << About.toStdString();
-  EXPECT_TRUE(About.contains("Device library: " + QString::fromStdString(*Library).toHtmlEscaped())) << About.toStdString();
+  EXPECT_TRUE(About.contains("Device library: " + QString::fromStdString(*Library).toHtmlEscaped()))
+      << About.toStdString();
   EXPECT_TRUE(About.contains("MIT License"));
 }
 }  // namespace

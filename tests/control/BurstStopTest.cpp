@@ -54,9 +54,7 @@ class TBurstStop : public testing::Test {
   }
   void TearDown() override { KorvelSimConfigure("", nullptr); }
 
-  std::vector<std::string> StoppedLines() const {
-    return {"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."};
-  }
+  std::vector<std::string> StoppedLines() const { return {"Starting\u2026", "Started.", "Stopping\u2026", "Stopped."}; }
 
   TTempWorkingDir Dir;
   TRecordingListener Listener;

@@ -15,11 +15,13 @@ TEST(DeviceEntry, JoinsIndexNameAndProductWithNoSpaceBeforeTheParenthesis) {
       {31, "Unit 7", 0x8180, "[31] Unit 7(8180)"},
       {2, "x", 0xAB, "[2] x(00AB)"},  // at least four upper-case digits
       {2, "x", 0x12345, "[2] x(12345)"},
-      {5, "Pr\xFC" "f \xB5\x85\x80\x81", 0x8180, "[5] Pr\u00FCf \u00B5\u2026\u20AC\u0081(8180)"},
+      {5,
+       "Pr\xFC"
+       "f \xB5\x85\x80\x81",
+       0x8180, "[5] Pr\u00FCf \u00B5\u2026\u20AC\u0081(8180)"},
       {6, std::string("a\0b", 3), 0x8180, std::string("[6] a\0b(8180)", 13)},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(DeviceEntryText(C.Index, C.Name, C.ProductId), C.Expected) << C.Expected;
+  for (const auto& C : Cases) EXPECT_EQ(DeviceEntryText(C.Index, C.Name, C.ProductId), C.Expected) << C.Expected;
 }
 
 TEST(DeviceEntry, IndexIsReadBackFromTheText) {

@@ -28,8 +28,7 @@ TEST(LogFileCreation, ArmsInOneSecondNeverReplaceAnEarlierLog) {
   for (int I = 0; I < 2; ++I) Created.push_back(CreateLogWriter(Moment).FileName);
 
   EXPECT_EQ(Created, (std::vector<std::string>{"Log 20260304_050607_2.csv", "Log 20260304_050607_3.csv"}));
-  EXPECT_EQ(Dir.FileNames(), (std::vector<std::string>{"Log 20260304_050607.csv",
-                                                       "Log 20260304_050607_2.csv",
+  EXPECT_EQ(Dir.FileNames(), (std::vector<std::string>{"Log 20260304_050607.csv", "Log 20260304_050607_2.csv",
                                                        "Log 20260304_050607_3.csv"}));
   EXPECT_EQ(ReadFile(Dir.Path() / "Log 20260304_050607.csv"), "first");
 }
@@ -45,8 +44,9 @@ TEST(LogFileCreation, AFolderHoldsTheLogsUnderTheSameRule) {
     CreateLogWriter(Moment, "missing");
     FAIL() << "created a file in a missing folder";
   } catch (const EFCreateError& E) {
-    EXPECT_EQ(E.Message(), "Cannot create file " + (std::filesystem::path("missing") / "Log 20260304_050607.csv").string() +
-                               ": " + SystemErrorText(E.OSErrorCode));
+    EXPECT_EQ(E.Message(), "Cannot create file " +
+                               (std::filesystem::path("missing") / "Log 20260304_050607.csv").string() + ": " +
+                               SystemErrorText(E.OSErrorCode));
   }
 }
 

@@ -38,7 +38,6 @@ TEST(MemoLines, StopCauseSaysWhyTheBurstWasCutShort) {
       {scDiskTooSlow, 5, "The disk is too slow for the data: stopped at 0.000005 s.", 3},
   };
   const TFileFailure Raw{"run 1.raw", "No space left on device"};
-  for (const Case& C : Cases)
-    EXPECT_EQ(StopCauseLine(C.Cause, {C.Reached, C.Silent, Raw}), C.Line) << int(C.Cause);
+  for (const Case& C : Cases) EXPECT_EQ(StopCauseLine(C.Cause, {C.Reached, C.Silent, Raw}), C.Line) << int(C.Cause);
 }
 }  // namespace

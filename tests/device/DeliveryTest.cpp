@@ -92,8 +92,8 @@ TEST_F(DeliveryTest, ASilentDeviceDeliversItsDeviceTimeThenNothingUntilTheEnd) {
     std::string Scenario;
     std::size_t Bytes;
   } Cases[] = {
-      {Played + "silent_after_us = 100", 800},                     // 1 µs a record
-      {Played + "silent_after_us = 1000", 1003},                   // the stream ends first
+      {Played + "silent_after_us = 100", 800},                            // 1 µs a record
+      {Played + "silent_after_us = 1000", 1003},                          // the stream ends first
       {"seed = 3\nrecord_spacing_us = 2\nsilent_after_us = 1001", 4000},  // whole records of 2 µs
       {"seed = 3\nsilent_after_us = 0", 0},
   };
@@ -195,8 +195,7 @@ TEST_F(DeliveryTest, RealtimeNeverDeliversAheadOfDeviceTime) {
     std::uint64_t Delivered = 0;
     for (std::size_t I = 0; I < Recorder.Counts.size(); ++I) {
       Delivered += Recorder.Counts[I];
-      EXPECT_GE(Recorder.Times[I] - Before, std::chrono::nanoseconds(Delivered * Case.NanosPerByte))
-          << I;
+      EXPECT_GE(Recorder.Times[I] - Before, std::chrono::nanoseconds(Delivered * Case.NanosPerByte)) << I;
     }
   }
 }

@@ -73,9 +73,7 @@ TEST_F(DeviceListTest, CallsOnAnIndexWithoutADeviceFail) {
     EXPECT_EQ(KORVEL_CloseDevice(Index), 2u);
     EXPECT_EQ(KORVEL_ClearFIFO(Index, 0), 2u);
     EXPECT_EQ(ADC_SetConfig(Index, Codes, &Size), 2u);
-    EXPECT_EQ(
-        ADC_BulkContinuousCallbackStart(Index, 1 << 20, 64, 0, TDeliveryRecorder::RecordDelivery),
-        2u);
+    EXPECT_EQ(ADC_BulkContinuousCallbackStart(Index, 1 << 20, 64, 0, TDeliveryRecorder::RecordDelivery), 2u);
     EXPECT_EQ(ADC_BulkContinuousEnd(Index, &IoStatus), 2u);
   }
   EXPECT_EQ(KORVEL_CloseDevice(2), 0u);
@@ -105,8 +103,7 @@ TEST_F(DeviceListTest, CallLogHoldsEveryCallInOrder) {
   for (std::int32_t Index = 0; Index < 32; ++Index) {
     EXPECT_EQ(Calls[Index].Function, "KORVEL_CloseDevice");
     EXPECT_EQ(Calls[Index].Index, Index);
-    EXPECT_EQ(Calls[Index].Result,
-              (Index == 2 || Index == 5 || Index == 7 || Index == 31) ? 0u : 2u);
+    EXPECT_EQ(Calls[Index].Result, (Index == 2 || Index == 5 || Index == 7 || Index == 31) ? 0u : 2u);
   }
   EXPECT_EQ(Calls[32].Function, "GetDevices");
   EXPECT_EQ(Calls[32].Result, 0x800000A4u);
@@ -145,8 +142,7 @@ TEST_F(DeviceListTest, ScenarioVariableIsReadOnFirstUse) {
       {std::nullopt, "/nonexistent/vantrel.scenario", 0,
        "KORVEL sim: cannot read scenario file '/nonexistent/vantrel.scenario'\n"},
       {std::nullopt, Folder, 0, "KORVEL sim: cannot read scenario file '" + Folder + "'\n"},
-      {"stream = " + Folder, File, 0,
-       "KORVEL sim: stream file '" + Folder + "' is not a regular file\n"},
+      {"stream = " + Folder, File, 0, "KORVEL sim: stream file '" + Folder + "' is not a regular file\n"},
   };
   for (const TCase& Case : Cases) {
     SCOPED_TRACE(Case.Stderr);

@@ -49,8 +49,7 @@ TEST(ScenarioTest, GoodLinesSetTheirFields) {
       {"silent_after_us = 0", [](auto& S) { EXPECT_EQ(S.SilentAfterUs, 0u); }},
       {"silent_after_us = 4294967295", [](auto& S) { EXPECT_EQ(S.SilentAfterUs, 4294967295u); }},
       {"seed = 18446744073709551615", [](auto& S) { EXPECT_EQ(S.Seed, 18446744073709551615u); }},
-      {"start_timestamp = 134217727",
-       [](auto& S) { EXPECT_EQ(S.Generator.StartTimestamp, 134217727u); }},
+      {"start_timestamp = 134217727", [](auto& S) { EXPECT_EQ(S.Generator.StartTimestamp, 134217727u); }},
       {"trigger_after_us = 0\ntrigger_period_us = 9\nrecord_spacing_us = 10\nsimultaneous_every = "
        "0",
        [](auto& S) {
@@ -77,8 +76,7 @@ TEST(ScenarioTest, GoodLinesSetTheirFields) {
          EXPECT_EQ(S.Devices[0].NameSize, 300u);
        }},
       {"device = 1 8180 ", [](auto& S) { EXPECT_EQ(S.Devices[1].Name, ""); }},
-      {"device = 1 8180 " + std::string(256, 'n'),
-       [](auto& S) { EXPECT_EQ(S.Devices[1].Name.size(), 256u); }},
+      {"device = 1 8180 " + std::string(256, 'n'), [](auto& S) { EXPECT_EQ(S.Devices[1].Name.size(), 256u); }},
   };
   for (const auto& Case : Cases) {
     SCOPED_TRACE(Case.Text);
@@ -101,20 +99,16 @@ TEST(ScenarioTest, AnyBadLineIsOneErrorAndNoDevice) {
       {"end_result = 4294967296",
        "scenario line 1: bad value '4294967296' for end_result: expected an unsigned 32-bit "
        "number"},
-      {"io_status = 5x",
-       "scenario line 1: bad value '5x' for io_status: expected an unsigned 32-bit number"},
-      {"chunk = 0",
-       "scenario line 1: bad value '0' for chunk: expected a number from 1 to 4294967295"},
+      {"io_status = 5x", "scenario line 1: bad value '5x' for io_status: expected an unsigned 32-bit number"},
+      {"chunk = 0", "scenario line 1: bad value '0' for chunk: expected a number from 1 to 4294967295"},
       {"silent_after_us = 1.5",
        "scenario line 1: bad value '1.5' for silent_after_us: expected an unsigned 32-bit number"},
       {"pace = slow", "scenario line 1: bad value 'slow' for pace: expected realtime or fast"},
       {"start_timestamp = 134217728",
        "scenario line 1: bad value '134217728' for start_timestamp: expected 0 to 134217727"},
-      {"seed = abc",
-       "scenario line 1: bad value 'abc' for seed: expected an unsigned 64-bit number"},
+      {"seed = abc", "scenario line 1: bad value 'abc' for seed: expected an unsigned 64-bit number"},
       {"stream =", "scenario line 1: bad value '' for stream: expected a file path"},
-      {"device = 32 8180 X",
-       "scenario line 1: bad value '32' for device: expected a device index from 0 to 31"},
+      {"device = 32 8180 X", "scenario line 1: bad value '32' for device: expected a device index from 0 to 31"},
       {"device = 1 zz X",
        "scenario line 1: bad value 'zz' for device: expected a hexadecimal product id after the "
        "index"},
@@ -122,10 +116,8 @@ TEST(ScenarioTest, AnyBadLineIsOneErrorAndNoDevice) {
        "scenario line 1: bad value '' for device: expected a hexadecimal product id after the "
        "index"},
       {"device = 1 8180 A\ndevice = 1 8180 B", "scenario line 2: device 1 listed twice"},
-      {"device = 1 8180 " + std::string(257, 'n'),
-       "scenario line 1: device 1 name longer than 256 bytes"},
-      {"query_fails = x",
-       "scenario line 1: bad value 'x' for query_fails: expected a device index from 0 to 31"},
+      {"device = 1 8180 " + std::string(257, 'n'), "scenario line 1: device 1 name longer than 256 bytes"},
+      {"query_fails = x", "scenario line 1: bad value 'x' for query_fails: expected a device index from 0 to 31"},
       {"name_size = 1",
        "scenario line 1: bad value '' for name_size: expected an unsigned 32-bit size after the "
        "index"},

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::vector<TSample> Generate(const TGeneratorSettings& Settings, std::uint64_t Seed,
-                              std::size_t Count) {
+std::vector<TSample> Generate(const TGeneratorSettings& Settings, std::uint64_t Seed, std::size_t Count) {
   std::vector<std::byte> Bytes(Count * SampleBytes);
   TSignalGenerator Generator(Settings, Seed);
   Generator.Fill(Bytes.data(), Count);
@@ -117,10 +116,10 @@ TEST(SignalGeneratorTest, AnalogChannelsSweepMostOfTheRange) {
   TGeneratorSettings Settings;
   Settings.RecordSpacingUs = 100;
   const auto Records = Generate(Settings, 9, 3000);
-  const auto [Min0, Max0] = std::minmax_element(Records.begin(), Records.end(),
-                                                [](auto& A, auto& B) { return A.ADC0 < B.ADC0; });
-  const auto [Min1, Max1] = std::minmax_element(Records.begin(), Records.end(),
-                                                [](auto& A, auto& B) { return A.ADC1 < B.ADC1; });
+  const auto [Min0, Max0] =
+      std::minmax_element(Records.begin(), Records.end(), [](auto& A, auto& B) { return A.ADC0 < B.ADC0; });
+  const auto [Min1, Max1] =
+      std::minmax_element(Records.begin(), Records.end(), [](auto& A, auto& B) { return A.ADC1 < B.ADC1; });
   EXPECT_GT(Max0->ADC0 - Min0->ADC0, 40000);
   EXPECT_GT(Max1->ADC1 - Min1->ADC1, 40000);
 }
@@ -140,9 +139,9 @@ TEST(SignalGeneratorTest, EncoderTakesSingleStepsBothWaysExceptTheRareDouble) {
     const auto Records = Generate(Settings, 11, 120000);  // six seconds: a whole swing
     int Forward = 0, Backward = 0, Double = 0;
     for (std::size_t I = 1; I < Records.size(); ++I) {
-      const int Step = (QuadraturePhase(DigitalBits(Records[I].Status)) -
-                        QuadraturePhase(DigitalBits(Records[I - 1].Status)) + 4) %
-                       4;
+      const int Step =
+          (QuadraturePhase(DigitalBits(Records[I].Status)) - QuadraturePhase(DigitalBits(Records[I - 1].Status)) + 4) %
+          4;
       Forward += Step == 1;
       Backward += Step == 3;
       Double += Step == 2;

@@ -31,9 +31,7 @@ class TDeliveryRecorder {
   TDeliveryRecorder() { Current = this; }
   ~TDeliveryRecorder() { Current = nullptr; }
 
-  static void KORVEL_CALL RecordDelivery(std::uint8_t* Buffer, std::uint32_t Count) {
-    Current->Record(Buffer, Count);
-  }
+  static void KORVEL_CALL RecordDelivery(std::uint8_t* Buffer, std::uint32_t Count) { Current->Record(Buffer, Count); }
 
   // Waits until at least Count bytes arrived; false if they do not come at all.
   bool WaitForBytes(std::size_t Count) {
@@ -98,8 +96,7 @@ struct TQuery {
 // Queries with a name buffer of the given size, filled with 'x' to show what is written.
 inline TQuery Query(std::int32_t Index, std::uint32_t BufferSize = 256) {
   TQuery Out{0, 0xFFFF, BufferSize, std::string(256, 'x')};
-  Out.Result =
-      QueryDeviceInfo(Index, &Out.ProductId, &Out.NameSize, Out.Name.data(), nullptr, nullptr);
+  Out.Result = QueryDeviceInfo(Index, &Out.ProductId, &Out.NameSize, Out.Name.data(), nullptr, nullptr);
   Out.Name.erase(Out.Name.find_last_not_of('x') + 1);
   return Out;
 }

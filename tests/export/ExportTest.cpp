@@ -44,8 +44,8 @@ std::uint64_t CheckExports(const std::string& Log, const std::string& LogText, c
   EXPECT_EQ(ReadFile(Csv), ExpectedSlice(LogText, Options.Range));
   if (VANTREL_WITH_HDF5) {
     EXPECT_EQ(ExportLog(Log, H5, Options), Lines);
-    const std::string Command = std::string(VANTREL_PYTHON) + " " + VANTREL_CHECK_H5 + " '" + H5 + "' '" + Csv +
-                                "' " + std::filesystem::path(Log).filename().string() + " " +
+    const std::string Command = std::string(VANTREL_PYTHON) + " " + VANTREL_CHECK_H5 + " '" + H5 + "' '" + Csv + "' " +
+                                std::filesystem::path(Log).filename().string() + " " +
                                 (Options.Compress ? "compressed" : "plain");
     EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 0) << Command;
   }

@@ -22,29 +22,41 @@ TEST(CsvFormat, LogFileNamePadsEveryField) {
 }
 
 TEST(CsvFormat, GeneralFormatOfTheVoltsTable) {
-  struct Case { std::uint16_t Counts; const char* Text; };
+  struct Case {
+    std::uint16_t Counts;
+    const char* Text;
+  };
   const Case Cases[] = {
-      {0, "0"},           {1, "1.52587890625E-5"},  {6, "9.1552734375E-5"},
-      {7, "0.0001068115234375"}, {100, "0.00152587890625"}, {32767, "0.499984741210938"},
-      {32768, "0.5"},     {32769, "0.500015258789063"}, {65535, "0.999984741210938"},
+      {0, "0"},
+      {1, "1.52587890625E-5"},
+      {6, "9.1552734375E-5"},
+      {7, "0.0001068115234375"},
+      {100, "0.00152587890625"},
+      {32767, "0.499984741210938"},
+      {32768, "0.5"},
+      {32769, "0.500015258789063"},
+      {65535, "0.999984741210938"},
   };
   for (const Case& C : Cases) EXPECT_EQ(FormatGeneral(RawToVolts(C.Counts, 6)), C.Text) << C.Counts;
 }
 
 TEST(CsvFormat, GeneralFormatOfAnyDouble) {
-  struct Case { double V; const char* Text; };
+  struct Case {
+    double V;
+    const char* Text;
+  };
   const Case Cases[] = {
       {-0.0, "0"},
       {1, "1"},
       {-10, "-10"},
       {1e15, "1E15"},
       {999999999999999, "999999999999999"},
-      {999999999999999.5, "1E15"},             // the carry moves into a new digit
+      {999999999999999.5, "1E15"},  // the carry moves into a new digit
       {123456789012345678.0, "1.23456789012346E17"},
       {-123456789012345.67, "-123456789012346"},
       {100.25, "100.25"},
       {0.0001, "0.0001"},
-      {9.999999999999999e-05, "0.0001"},         // the carry crosses into positional
+      {9.999999999999999e-05, "0.0001"},  // the carry crosses into positional
       {0.00009999999999999, "9.999999999999E-5"},
       {-2.5e-300, "-2.5E-300"},
       {5e-324, "4.94065645841247E-324"},

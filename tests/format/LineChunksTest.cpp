@@ -56,8 +56,7 @@ TEST(LineChunks, EveryWholeLineIsHandedOnOnceWhereverTheChunksCut) {
     const TRead R = ReadAll({Text}, 0, Text.size(), ChunkBytes);
     EXPECT_EQ(R.Lines, Text) << ChunkBytes;
     EXPECT_FALSE(R.WithoutEnd) << ChunkBytes;
-    for (const std::string& Chunk : R.Chunks)
-      EXPECT_TRUE(Chunk.empty() || Chunk.back() == '\n') << ChunkBytes;
+    for (const std::string& Chunk : R.Chunks) EXPECT_TRUE(Chunk.empty() || Chunk.back() == '\n') << ChunkBytes;
   }
 }
 

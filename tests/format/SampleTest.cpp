@@ -14,7 +14,7 @@ TEST(Sample, DecodesLittleEndianFields) {
   EXPECT_EQ(Timestamp(S.Status), 134217727u);
   EXPECT_EQ(DigitalBits(0x00000001), 0u);  // bit 0 is not a digital input
   EXPECT_EQ(Timestamp(0x00000001), 0u);
-  EXPECT_EQ(DigitalBits(1u << 3), 4u);    // D2
+  EXPECT_EQ(DigitalBits(1u << 3), 4u);  // D2
 }
 
 TEST(Sample, ElapsedTimeToleratesOneWrap) {
@@ -24,13 +24,24 @@ TEST(Sample, ElapsedTimeToleratesOneWrap) {
 }
 
 TEST(Sample, RawToVoltsIsExactForEveryRangeCode) {
-  struct Case { std::uint16_t Counts; std::uint8_t Code; double Volts; };
+  struct Case {
+    std::uint16_t Counts;
+    std::uint8_t Code;
+    double Volts;
+  };
   const Case Cases[] = {
-      {0, 6, 0.0},        {32768, 6, 0.5},   {65535, 6, 0.9999847412109375},
-      {32768, 1, 0.0},    {0, 1, -10.0},     {65535, 7, 0.999969482421875},
-      {65535, 0, 9.999847412109375},        {65535, 2, 4.9999237060546875},
-      {0, 3, -5.0},       {65535, 4, 1.999969482421875}, {0, 5, -2.0},
-      {32768, 14, 0.5},   // bits above bit 2 play no part
+      {0, 6, 0.0},
+      {32768, 6, 0.5},
+      {65535, 6, 0.9999847412109375},
+      {32768, 1, 0.0},
+      {0, 1, -10.0},
+      {65535, 7, 0.999969482421875},
+      {65535, 0, 9.999847412109375},
+      {65535, 2, 4.9999237060546875},
+      {0, 3, -5.0},
+      {65535, 4, 1.999969482421875},
+      {0, 5, -2.0},
+      {32768, 14, 0.5},  // bits above bit 2 play no part
   };
   for (const Case& C : Cases)
     EXPECT_EQ(RawToVolts(C.Counts, C.Code), C.Volts) << C.Counts << " counts, code " << int(C.Code);

@@ -47,7 +47,9 @@ TEST(DropBehind, AsksForAllButTheLastBytesAndAgainForTheLatest) {
       Covered = Range->End;
       Asked.push_back(*Range);
     }
-    if (C.Total < TDropBehind::KeptBytes + TDropBehind::StepBytes) EXPECT_TRUE(Asked.empty());
-    else EXPECT_GE(Covered + TDropBehind::KeptBytes + TDropBehind::StepBytes, End);
+    if (C.Total < TDropBehind::KeptBytes + TDropBehind::StepBytes)
+      EXPECT_TRUE(Asked.empty());
+    else
+      EXPECT_GE(Covered + TDropBehind::KeptBytes + TDropBehind::StepBytes, End);
   }
 }

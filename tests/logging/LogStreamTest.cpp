@@ -229,10 +229,12 @@ TEST(LogStream, WriteBufferCompletesShortAndInterruptedWrites) {
   const Case Cases[] = {
       {"one byte a call", [](int, std::size_t) { return Take(1); }},
       {"half of what is asked", [](int, std::size_t Count) { return Take((Count + 1) / 2); }},
-      {"interrupted before every write", [](int Call, std::size_t Count) { return Call % 2 ? Take(Count) : Interrupted; }},
-      {"short, interrupted, the rest", [](int Call, std::size_t Count) {
-         return Call % 3 == 0 ? Take(7) : Call % 3 == 1 ? Interrupted : Take(Count);
-       }},
+      {"interrupted before every write",
+       [](int Call, std::size_t Count) { return Call % 2 ? Take(Count) : Interrupted; }},
+      {"short, interrupted, the rest",
+       [](int Call, std::size_t Count) { return Call % 3 == 0   ? Take(7)
+                                                : Call % 3 == 1 ? Interrupted
+                                                                : Take(Count); }},
   };
   for (const Case& C : Cases) {
     TTempDir Dir;
@@ -250,8 +252,7 @@ TEST(LogStream, WriteBufferRaisesOnAFailedOrEmptyCall) {
   };
   const Case Cases[] = {
       {"fails at once", [](int, std::size_t) { return Failed; }, "", IoError},
-      {"fails after a short write", [](int Call, std::size_t) { return Call == 0 ? Take(3) : Failed; }, "abc",
-       IoError},
+      {"fails after a short write", [](int Call, std::size_t) { return Call == 0 ? Take(3) : Failed; }, "abc", IoError},
       {"fails on the second text", [](int Call, std::size_t Count) { return Call == 0 ? Take(Count) : Failed; },
        "abcdef", IoError},
       {"takes nothing", [](int, std::size_t) { return Take(0); }, "", TookNothing},  // would loop forever
@@ -283,8 +284,8 @@ TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
   });
   TTempDir Dir;
   TLogStream Stream(Dir / "f.csv", 0x3002);
-  for (const std::size_t Size : {std::size_t{0}, std::size_t{1}, std::size_t{0x7FFFFFFF}, std::size_t{0x80000000},
-                                 Largest}) {
+  for (const std::size_t Size :
+       {std::size_t{0}, std::size_t{1}, std::size_t{0x7FFFFFFF}, std::size_t{0x80000000}, Largest}) {
     Calls.clear();
     Stream.WriteBuffer(Base, Size);
     std::vector<std::pair<std::size_t, std::size_t>> Expected;

@@ -68,8 +68,7 @@ TEST(LogThread, DestructionDrainsEveryProducersTextsInOrder) {
     std::vector<std::thread> Threads;
     for (int P = 0; P < Producers; ++P)
       Threads.emplace_back([&Writer, P] {
-        for (int I = 0; I < TextsEach; ++I)
-          Writer.Enqueue(std::to_string(P) + ":" + std::to_string(I) + "\n");
+        for (int I = 0; I < TextsEach; ++I) Writer.Enqueue(std::to_string(P) + ":" + std::to_string(I) + "\n");
       });
     for (std::thread& T : Threads) T.join();
   }
@@ -192,8 +191,8 @@ TEST(LogThread, FullDiskEndsTheBurstAndTheFileOnTheLastWholeLineOrRecord) {
         Writer.emplace(Name, fmLogFile, C.Content);
       } else {
         int Error = 0;
-        const TFileHandle Handle = FileOpen(Name, TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
-                                            TFileCreation::OpenExisting, Error);
+        const TFileHandle Handle =
+            FileOpen(Name, TFileAccess::ReadWrite, TFileSharing::OthersReadWrite, TFileCreation::OpenExisting, Error);
         ASSERT_NE(FileSeek(Handle, 0, TSeekOrigin::End), NoFilePosition);
         Writer.emplace(Handle, Name);
       }
@@ -233,7 +232,10 @@ TEST(LogThread, AnyExceptionInTheWriterIsReportedNotFatal) {
   for (const Case& C : Cases) {
     TTempDir Dir;
     TRecordingPort Port;
-    TWriteHook Hook([&](TFileHandle, const void*, std::size_t) -> TWriteResult { C.Raise(); return {}; });
+    TWriteHook Hook([&](TFileHandle, const void*, std::size_t) -> TWriteResult {
+      C.Raise();
+      return {};
+    });
     {
       TLogThread Writer(Dir / "Log.csv");
       Writer.Enqueue("header\r\n");

@@ -18,7 +18,8 @@ constexpr std::size_t Block = DirectWriteAlignment;
 // place shows.
 std::string Lines(std::size_t Bytes, std::size_t First = 0) {
   std::string Text;
-  for (std::size_t N = First; Text.size() < Bytes; ++N) Text += std::to_string(N) + ",0.5," + std::to_string(N * 7) + "\r\n";
+  for (std::size_t N = First; Text.size() < Bytes; ++N)
+    Text += std::to_string(N) + ",0.5," + std::to_string(N * 7) + "\r\n";
   return Text;
 }
 
@@ -57,7 +58,8 @@ TEST(WriteStage, AFlushPutsAllThatWasAppendedIntoTheFile) {
     std::vector<TStep> Steps;
   };
   const Case Cases[] = {
-      {"short texts, each flushed", {{S::Plain, 100}, {S::Flush}, {S::Plain, 200}, {S::Flush}, {S::Plain, 3000}, {S::Flush}}},
+      {"short texts, each flushed",
+       {{S::Plain, 100}, {S::Flush}, {S::Plain, 200}, {S::Flush}, {S::Plain, 3000}, {S::Flush}}},
       {"texts across blocks, flushed once", {{S::Plain, 5000}, {S::Plain, 7000}, {S::Flush}}},
       {"a text longer than the stage", {{S::Plain, 50}, {S::Plain, Big}, {S::Flush}}},
       {"flushes with nothing between", {{S::Flush}, {S::Plain, 9000}, {S::Flush}, {S::Flush}}},

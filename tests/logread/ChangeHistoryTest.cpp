@@ -24,9 +24,9 @@ TEST(ChangeHistory, SinceAVersionIsTheFirstBucketAnyLaterStepChanged) {
     TChangeMark Mark;
     std::optional<std::size_t> First;
   } Cases[] = {
-      {{7, 3}, None},          // up to date
-      {{7, 2}, 2},             // the last step alone
-      {{7, 1}, 2},             // the least of the last two
+      {{7, 3}, None},  // up to date
+      {{7, 2}, 2},     // the last step alone
+      {{7, 1}, 2},     // the least of the last two
       {{7, 0}, 2},
       {{7, 4}, std::nullopt},  // a version it never reached
       {{8, 3}, std::nullopt},  // another envelope

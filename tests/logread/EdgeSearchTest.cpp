@@ -17,10 +17,14 @@ namespace {
 
 double Value(const TCsvLine& L, TLane Lane) {
   switch (Lane) {
-    case TLane::ADC0: return L.Volts[0];
-    case TLane::ADC1: return L.Volts[1];
-    case TLane::Quad: return L.Quad;
-    default: return (L.Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
+    case TLane::ADC0:
+      return L.Volts[0];
+    case TLane::ADC1:
+      return L.Volts[1];
+    case TLane::Quad:
+      return L.Quad;
+    default:
+      return (L.Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
   }
 }
 
@@ -74,8 +78,8 @@ TEST(EdgeSearch, FindsTheSameChangesAsAWalk) {
       for (const std::uint32_t TimeUs : Times)
         for (const int Direction : {1, -1})
           ASSERT_EQ(Expected(Edges, TimeUs, Direction), FindEdge(File, Snapshot, Lane, TimeUs, Direction))
-              << "log " << Log << ", lane " << (Lane ? LaneNames[static_cast<std::size_t>(*Lane)] : "A/B")
-              << ", from " << TimeUs << ", direction " << Direction;
+              << "log " << Log << ", lane " << (Lane ? LaneNames[static_cast<std::size_t>(*Lane)] : "A/B") << ", from "
+              << TimeUs << ", direction " << Direction;
     }
   }
 }

@@ -115,8 +115,10 @@ TEST_F(EnvelopeCache, AChangedLogFindsNoEntry) {
        [](const std::string& Log, std::string& Text) {
          WriteFile(Log, Text += Text.substr(Text.rfind('\n', Text.size() - 2) + 1));
        }},
-      {"a value near the start", [&](const std::string& Log, std::string& Text) { ChangeDigit(Log, Text, Text.find(",0.", 200) + 3); }},
-      {"a value near the end", [&](const std::string& Log, std::string& Text) { ChangeDigit(Log, Text, Text.rfind(",0.") + 3); }},
+      {"a value near the start",
+       [&](const std::string& Log, std::string& Text) { ChangeDigit(Log, Text, Text.find(",0.", 200) + 3); }},
+      {"a value near the end",
+       [&](const std::string& Log, std::string& Text) { ChangeDigit(Log, Text, Text.rfind(",0.") + 3); }},
       {"the same bytes, written anew",
        [](const std::string& Log, std::string& Text) {
          fs::last_write_time(Log, fs::last_write_time(Log) + std::chrono::seconds(5));

@@ -148,9 +148,9 @@ TEST(Envelope, ColumnsMergeTheBucketsTheyOverlap) {
     std::size_t Count;
   };
   const TCase Cases[] = {
-      {0, Records.back().TimeUs + 1.0, 1920},  // the whole burst
-      {1000.5, 1010.5, 40},                     // columns narrower than a bucket
-      {-500, 3000, 7},                          // partly before the burst
+      {0, Records.back().TimeUs + 1.0, 1920},                            // the whole burst
+      {1000.5, 1010.5, 40},                                              // columns narrower than a bucket
+      {-500, 3000, 7},                                                   // partly before the burst
       {Records.back().TimeUs - 100.0, Records.back().TimeUs + 1e6, 10},  // mostly after it
   };
   for (const TCase& Case : Cases) {

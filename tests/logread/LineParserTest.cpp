@@ -77,9 +77,28 @@ TEST(ParseLine, VoltsOfEveryCountReadTheSameInEitherColumn) {
 }
 
 TEST(ParseLine, OtherNumberShapesReadAsFromCharsReadsThem) {
-  for (const char* Text : {".5", "1.", "-0", "0.1", "1e5", "1E+5", "2.5e-3", "123456789012345678", "1e-30",
-                           "0.00000000000000000000012345", "1.5E999", "7E-0001", "9007199254740993", ".", "-",
-                           "+1", "E5", "1E", "inf", "nan", "0x1p3", "1.2.3"}) {
+  for (const char* Text : {".5",
+                           "1.",
+                           "-0",
+                           "0.1",
+                           "1e5",
+                           "1E+5",
+                           "2.5e-3",
+                           "123456789012345678",
+                           "1e-30",
+                           "0.00000000000000000000012345",
+                           "1.5E999",
+                           "7E-0001",
+                           "9007199254740993",
+                           ".",
+                           "-",
+                           "+1",
+                           "E5",
+                           "1E",
+                           "inf",
+                           "nan",
+                           "0x1p3",
+                           "1.2.3"}) {
     TLogRecord R;
     const std::optional<double> Expected = FromChars(Text);
     ASSERT_EQ(Expected.has_value(), Parse(Text, R).Next != nullptr) << Text;

@@ -77,8 +77,8 @@ struct TView {
 
 // What the producer does before the view looks again, in this order.
 struct TStep {
-  std::size_t WidenTo = 0;   // the producer widens its buckets to this many, 0 for not
-  bool Another = false;      // another envelope, fed the same way to the same version
+  std::size_t WidenTo = 0;  // the producer widens its buckets to this many, 0 for not
+  bool Another = false;     // another envelope, fed the same way to the same version
   std::uint32_t UntilUs = 0;
   int Refreshes = 1;
   std::uint32_t LateUs = 0;  // a late record there, 0 for none

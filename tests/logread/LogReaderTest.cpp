@@ -251,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "line 3: expected the time in microseconds"},
         TBadCase{"LongLine", Header + Good + std::string(5 << 20, 'a') + "\r\n", "line 3: no line end"},
         // Old Mac line ends: the header's CR LF is right, then nothing ends a line.
-        TBadCase{"CrOnly", Header + "0,0.5,0.5,0,0,0,1,0\r1,0.5,0.5,0,0,0,1,0\r", "line 2: a line ends in CR without LF"},
+        TBadCase{"CrOnly", Header + "0,0.5,0.5,0,0,0,1,0\r1,0.5,0.5,0,0,0,1,0\r",
+                 "line 2: a line ends in CR without LF"},
         TBadCase{"CrOnlyAfterLines", Header + Good + Good + "2,0.5,0.5,0,0,0,1,0\r3,0.5,0.5,0,0,0,1,0\r",
                  "line 4: a line ends in CR without LF"},
         TBadCase{"GarbageTail", Header + Good + std::string(4097, 'x'), "line 3: no line end"},
@@ -317,7 +318,8 @@ TEST(ReadLog, MeansOfExtremeAndManyEqualValues) {
   for (const Case& C : Cases) {
     SCOPED_TRACE(C.Name);
     std::string Log = Header;
-    for (std::size_t I = 0; I < C.Lines; ++I) Log += std::to_string(I) + "," + C.Volts + "," + C.Volts + ",0,0,0,1,0\r\n";
+    for (std::size_t I = 0; I < C.Lines; ++I)
+      Log += std::to_string(I) + "," + C.Volts + "," + C.Volts + ",0,0,0,1,0\r\n";
     WriteFile(Dir / "log.csv", Log);
     TEnvelope Envelope;
     TReadLogOptions Options;

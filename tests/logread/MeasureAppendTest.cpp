@@ -55,8 +55,8 @@ class MeasureAppend : public ::testing::Test {
   // the window) and a repeated time; the encoder reversing now and then; D3 in
   // pulses of 100 lines; lines with the ninth field.
   void SetUp() override {
-    All = Records(CsvLines(ReplayLog(Dir / "log.csv",
-                                     RandomStream(2000, 0x7FFFFFF - 700, 5, {{90, 7}, {700, 1000}, {1201, 0}, {1650, 3}}))));
+    All = Records(CsvLines(ReplayLog(
+        Dir / "log.csv", RandomStream(2000, 0x7FFFFFF - 700, 5, {{90, 7}, {700, 1000}, {1201, 0}, {1650, 3}}))));
     ASSERT_EQ(2000u, All.size());
     TMeasureBuilder One(WindowUs);
     for (const TLogRecord& R : All) One.Add(R);

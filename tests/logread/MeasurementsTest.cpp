@@ -142,9 +142,8 @@ void ExpectBruteForce(const std::vector<TCsvLine>& All, std::uint32_t FromUs, st
   std::optional<double> Peak;
   for (const TCsvLine& L : In) {
     if (L.TimeUs < In.front().TimeUs + DefaultVelocityWindowUs) continue;
-    const auto Before = std::partition_point(In.begin(), In.end(), [&](const TCsvLine& E) {
-      return E.TimeUs <= L.TimeUs - DefaultVelocityWindowUs;
-    });
+    const auto Before = std::partition_point(
+        In.begin(), In.end(), [&](const TCsvLine& E) { return E.TimeUs <= L.TimeUs - DefaultVelocityWindowUs; });
     const double V = (L.Quad - (Before - 1)->Quad) / (DefaultVelocityWindowUs / 1e6);
     if (!Peak || std::abs(V) > std::abs(*Peak)) Peak = V;
   }
@@ -178,9 +177,9 @@ TEST(Measurements, MatchBruteForceOverRanges) {
     const std::uint32_t Ranges[][2] = {
         {0, Whole},
         {0, Last},
-        {All[100].TimeUs + 3, All[12000].TimeUs},  // starts inside a jump
-        {All[4000].TimeUs, All[5000].TimeUs - 1},  // ends inside one
-        {All[777].TimeUs, All[777].TimeUs},         // one line
+        {All[100].TimeUs + 3, All[12000].TimeUs},       // starts inside a jump
+        {All[4000].TimeUs, All[5000].TimeUs - 1},       // ends inside one
+        {All[777].TimeUs, All[777].TimeUs},             // one line
         {All[5000].TimeUs - 10, All[5000].TimeUs - 2},  // none
         {Last + 1, Whole},
         {All[29990].TimeUs, Whole},
@@ -194,7 +193,8 @@ std::vector<TStreamRecord> Pattern(const std::vector<std::pair<bool, std::uint32
   std::vector<TStreamRecord> Out{{0, 0, 0, 99}};
   std::uint32_t Time = 100;
   for (const auto& [Level, Us] : Pieces)
-    for (std::uint32_t T = 0; T < Us; T += Spacing, Time += Spacing) Out.push_back({0, 0, D2 | (Level ? D3 : 0u), Time});
+    for (std::uint32_t T = 0; T < Us; T += Spacing, Time += Spacing)
+      Out.push_back({0, 0, D2 | (Level ? D3 : 0u), Time});
   return Out;
 }
 
@@ -213,11 +213,38 @@ TEST(Measurements, SquareWaves) {
   } Cases[] = {
       {"steady", Steady, 2, 19, 20, 10000.0, 0.3, 30, 30, 70, 70},
       // Periods of 40, 60 and 100 µs: 3 rising edges 100 µs apart.
-      {"uneven", {{false, 10}, {true, 10}, {false, 30}, {true, 20}, {false, 40}, {true, 60}, {false, 5}}, 1, 3, 3,
-       2 / 100e-6, 30 / 100.0, 10, 60, 30, 40},  // the first and last lows are cut off
-      {"one rise", {{false, 10}, {true, 25}, {false, 10}}, 1, 1, 1, std::nullopt, std::nullopt, 25, 25,
-       std::nullopt, std::nullopt},
-      {"flat", {{true, 50}}, 1, 0, 0, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+      {"uneven",
+       {{false, 10}, {true, 10}, {false, 30}, {true, 20}, {false, 40}, {true, 60}, {false, 5}},
+       1,
+       3,
+       3,
+       2 / 100e-6,
+       30 / 100.0,
+       10,
+       60,
+       30,
+       40},  // the first and last lows are cut off
+      {"one rise",
+       {{false, 10}, {true, 25}, {false, 10}},
+       1,
+       1,
+       1,
+       std::nullopt,
+       std::nullopt,
+       25,
+       25,
+       std::nullopt,
+       std::nullopt},
+      {"flat",
+       {{true, 50}},
+       1,
+       0,
+       0,
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
+       std::nullopt,
        std::nullopt},
   };
   for (const auto& C : Cases) {

@@ -172,9 +172,13 @@ TLogSummary PlainSummary(const std::vector<TCsvLine>& Lines, const TTimeRange& R
   std::optional<std::uint32_t> Previous;
   for (const TCsvLine& L : Lines) {
     if (L.TimeUs < Range.FirstUs || L.TimeUs > Range.LastUs) continue;
-    const double Values[LaneCount] = {L.Volts[0], L.Volts[1], static_cast<double>(L.Quad),
-                                      static_cast<double>(L.Bits & 1), static_cast<double>((L.Bits >> 1) & 1),
-                                      static_cast<double>((L.Bits >> 2) & 1), static_cast<double>((L.Bits >> 3) & 1)};
+    const double Values[LaneCount] = {L.Volts[0],
+                                      L.Volts[1],
+                                      static_cast<double>(L.Quad),
+                                      static_cast<double>(L.Bits & 1),
+                                      static_cast<double>((L.Bits >> 1) & 1),
+                                      static_cast<double>((L.Bits >> 2) & 1),
+                                      static_cast<double>((L.Bits >> 3) & 1)};
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane) {
       TLaneSummary& Out = S.Lanes[Lane];
       Out.Min = S.Records == 0 ? Values[Lane] : std::min(Out.Min, Values[Lane]);

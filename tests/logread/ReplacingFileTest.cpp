@@ -106,10 +106,11 @@ TEST(ReplacingFile, AFailureOrNoCommitLeavesWhatWasThere) {
       std::optional<TSyncHook> SyncFails;
       std::optional<TCloseHook> CloseFails;
       if (Case.Fault == TFault::Sync) SyncFails.emplace([](TFileHandle) { return EIO; });
-      if (Case.Fault == TFault::Close) CloseFails.emplace([](TFileHandle Handle) {
-        FileClose(Handle);
-        return EIO;
-      });
+      if (Case.Fault == TFault::Close)
+        CloseFails.emplace([](TFileHandle Handle) {
+          FileClose(Handle);
+          return EIO;
+        });
       TReplacingFile Out(Target.Name);
       WriteThrough(Out, "the new file");
       if (Case.Fault != TFault::NoCommit) {

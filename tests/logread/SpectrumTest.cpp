@@ -11,8 +11,15 @@ namespace {
 TEST(Spectrum, PointsTheFftTakesFast) {
   const struct {
     std::size_t Count, Points;
-  } Cases[] = {{0, 0}, {1, 0}, {2, 2}, {7, 6}, {1000, 1000}, {1001, 1000}, {65537, 65536},
-               {5000000, MaxSpectrumPoints}, {MaxSpectrumPoints - 1, 4147200}};
+  } Cases[] = {{0, 0},
+               {1, 0},
+               {2, 2},
+               {7, 6},
+               {1000, 1000},
+               {1001, 1000},
+               {65537, 65536},
+               {5000000, MaxSpectrumPoints},
+               {MaxSpectrumPoints - 1, 4147200}};
   for (const auto& C : Cases) EXPECT_EQ(C.Points, SpectrumPoints(C.Count)) << C.Count;
 }
 

@@ -118,8 +118,9 @@ TEST(SummaryJson, StepsBackBesideTheGaps) {
     std::vector<std::string_view> Range;
     std::string Head;
   } Cases[] = {
-      {{}, "{\"records\":5,\"first_us\":0,\"last_us\":3,\"gaps\":1,\"largest_gap_us\":5,"
-           "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
+      {{},
+       "{\"records\":5,\"first_us\":0,\"last_us\":3,\"gaps\":1,\"largest_gap_us\":5,"
+       "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
       {{"--from", "0.000001", "--to", "0.000002"},
        "{\"records\":2,\"first_us\":1,\"last_us\":2,\"gaps\":0,\"largest_gap_us\":0,"
        "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":0,"},
@@ -240,7 +241,8 @@ TEST(SummaryJson, RefusedArguments) {
     const TRun Run = Command(C.Arguments);
     EXPECT_EQ(2, Run.Status);
     EXPECT_EQ("", Run.Out);
-    EXPECT_EQ("vantrel-view: " + C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n", Run.Err);
+    EXPECT_EQ("vantrel-view: " + C.Err + "\nusage: vantrel-view --summary [--from SECONDS] [--to SECONDS] LOG\n",
+              Run.Err);
   }
 }
 

@@ -37,8 +37,7 @@ TEST(TimeOrder, ReadFromEveryLine) {
       {"rising, gaps and a repeated time", Lines({"0", "1", "5", "5", "6"}), TTimeOrder::Monotonic},
       {"a step back", Lines({"0", "1", "5", "4", "6"}), TTimeOrder::StepsBack},
       {"a step back on the last line", Lines({"0", "1", "2", "0"}), TTimeOrder::StepsBack},
-      {"a step back far down", LongRise(40000) + Lines({"39998"}).substr(sizeof CsvHeader - 1),
-       TTimeOrder::StepsBack},
+      {"a step back far down", LongRise(40000) + Lines({"39998"}).substr(sizeof CsvHeader - 1), TTimeOrder::StepsBack},
       {"far down without one", LongRise(40000), TTimeOrder::Monotonic},
       // What follows a line without a time is left to the reading, which reports it.
       {"a bad line before the step", Lines({"0", "1", "x", "0"}), TTimeOrder::Monotonic},

@@ -20,9 +20,9 @@ TEST(TimeRange, ParsesSecondsToTheNearestMicrosecond) {
       {".25", 250000},
       {"3.", 3000000},
       {"1.000001", 1000001},
-      {"1.0000005", 1000001},       // halves up
+      {"1.0000005", 1000001},  // halves up
       {"1.00000049999999", 1000000},
-      {"0.9999995", 1000000},       // the carry reaches the seconds
+      {"0.9999995", 1000000},  // the carry reaches the seconds
       {"134.217727", 134217727},
       {"4294.967295", 4294967295u},
       {"99999999999999999999", 4294967295u},  // beyond the axis: saturates

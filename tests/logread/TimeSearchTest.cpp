@@ -27,8 +27,8 @@ class SearchLog : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     Dir = new TTempDir;
-    const auto Stream = RandomStream(40000, 134217727 - 20000, 9,
-                                     {{1, 0}, {100, 5000}, {101, 2}, {20000, 0}, {20001, 0}, {30000, 77}});
+    const auto Stream =
+        RandomStream(40000, 134217727 - 20000, 9, {{1, 0}, {100, 5000}, {101, 2}, {20000, 0}, {20001, 0}, {30000, 77}});
     Text = new std::string(ReplayLog(Path(), Stream));
     WriteFile(Path(), *Text + "89079,0.5,0.25,");
     Lines = new std::vector<TCsvLine>(CsvLines(*Text));
@@ -42,8 +42,8 @@ class SearchLog : public testing::Test {
 
   // The first line at or after TimeUs, from the lines in memory.
   static std::uint64_t WalkTo(std::uint32_t TimeUs) {
-    const auto Found = std::partition_point(Lines->begin(), Lines->end(),
-                                            [&](const TCsvLine& L) { return L.TimeUs < TimeUs; });
+    const auto Found =
+        std::partition_point(Lines->begin(), Lines->end(), [&](const TCsvLine& L) { return L.TimeUs < TimeUs; });
     return Found == Lines->end() ? Text->size() : Found->Offset;
   }
 
@@ -57,8 +57,8 @@ std::vector<TCsvLine>* SearchLog::Lines;
 
 TEST_F(SearchLog, TheLogIsWhatTheCasesNeed) {
   ASSERT_EQ(40000u, Lines->size());
-  EXPECT_EQ(0u, Lines->at(1).TimeUs);     // a repeat at the start
-  EXPECT_EQ(5098u, Lines->at(100).TimeUs);  // a jump of 5000
+  EXPECT_EQ(0u, Lines->at(1).TimeUs);          // a repeat at the start
+  EXPECT_EQ(5098u, Lines->at(100).TimeUs);     // a jump of 5000
   EXPECT_EQ(20001u, Lines->at(15002).TimeUs);  // the first record after the wrap
   EXPECT_EQ(20000u, Lines->at(15001).TimeUs);
   EXPECT_EQ(24998u, Lines->at(20001).TimeUs);  // three records at one time
@@ -91,11 +91,11 @@ TEST_F(SearchLog, ReadsTheRecordsOfARange) {
   };
   const std::uint32_t End = Lines->back().TimeUs;
   const TCase Cases[] = {
-      {0, 10, 1000},           // the repeated first time
-      {150, 5200, 100000},     // across the jump of 5000
-      {150, 5200, 30},         // cut short
-      {19990, 20020, 1000},    // across the wrap
-      {24990, 25010, 1000},    // the repeats
+      {0, 10, 1000},               // the repeated first time
+      {150, 5200, 100000},         // across the jump of 5000
+      {150, 5200, 30},             // cut short
+      {19990, 20020, 1000},        // across the wrap
+      {24990, 25010, 1000},        // the repeats
       {End - 5, End + 100, 1000},  // the end, without the partial line
       {End + 1, End + 100, 10},    // nothing
       {300, 200, 10},              // nothing either
@@ -157,12 +157,12 @@ TEST_F(SearchLog, ASliceNeverReplacesItsOwnLog) {
 TEST_F(SearchLog, FindsTheRecordInEffectAtATime) {
   TLogFile File(Path());
   const std::uint32_t Last = Lines->back().TimeUs;
-  const std::uint32_t Times[] = {0, 1, 2, 97, 98, 99, 2000, 5098, 5099, 20000, 20001, 24997, 24998, 24999, Last - 1,
-                                 Last, Last + 1, LastMicrosecond};
+  const std::uint32_t Times[] = {0,     1,     2,     97,    98,    99,       2000, 5098,     5099,
+                                 20000, 20001, 24997, 24998, 24999, Last - 1, Last, Last + 1, LastMicrosecond};
   for (const std::uint32_t TimeUs : Times) {
     // The last line at or before the time, by a walk; the first when there is none.
-    const auto After = std::partition_point(Lines->begin(), Lines->end(),
-                                            [&](const TCsvLine& L) { return L.TimeUs <= TimeUs; });
+    const auto After =
+        std::partition_point(Lines->begin(), Lines->end(), [&](const TCsvLine& L) { return L.TimeUs <= TimeUs; });
     const TCsvLine& Expected = After == Lines->begin() ? Lines->front() : *(After - 1);
     const std::optional<TLogRecord> Got = RecordAt(File, TimeUs);
     ASSERT_TRUE(Got) << TimeUs;

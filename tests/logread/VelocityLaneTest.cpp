@@ -154,7 +154,7 @@ TEST(VelocityLane, ColumnsOfRecordsSpanTheirRecordsExactVelocities) {
     EXPECT_EQ(Brute.Min, Columns[C].Min) << C;
     EXPECT_EQ(Brute.Max, Columns[C].Max) << C;
   }
-  EXPECT_EQ(Speed, Columns[9].Max);  // before the reversal
+  EXPECT_EQ(Speed, Columns[9].Max);    // before the reversal
   EXPECT_EQ(-Speed, Columns[29].Min);  // a window after it
   // Past the last record the columns are empty, and add nothing to what is reached.
   const TVelocityColumns Beyond = VelocityColumnsOfRecords(Records, Exact, 19000, 21000, 20);

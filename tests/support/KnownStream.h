@@ -20,8 +20,7 @@ inline bool D3At(std::uint32_t T) { return (T / HalfPeriod) % 2 == 1; }
 inline std::string MakeLog() {
   std::string Log = CsvHeader;
   for (std::uint32_t T = 0; T < Records; ++T)
-    Log += std::to_string(T) + "," + FormatGeneral(T * RampStep) + ",0.5,0,0,0,1," +
-           (D3At(T) ? "1" : "0") + "\r\n";
+    Log += std::to_string(T) + "," + FormatGeneral(T * RampStep) + ",0.5,0,0,0,1," + (D3At(T) ? "1" : "0") + "\r\n";
   return Log;
 }
 
@@ -33,8 +32,8 @@ inline std::uint32_t SteppingTime(std::uint32_t Line) {
 
 // Line K of the stepping log, CR LF included.
 inline std::string SteppingLine(std::uint32_t K) {
-  return std::to_string(SteppingTime(K)) + "," + FormatGeneral(K * RampStep) + ",0.5,0,0,0,1," +
-         (D3At(K) ? "1" : "0") + "\r\n";
+  return std::to_string(SteppingTime(K)) + "," + FormatGeneral(K * RampStep) + ",0.5,0,0,0,1," + (D3At(K) ? "1" : "0") +
+         "\r\n";
 }
 
 inline std::string MakeSteppingLog() {

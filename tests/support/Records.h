@@ -10,18 +10,16 @@ inline std::uint32_t MakeStatus(std::uint32_t Digital, std::uint32_t Timestamp) 
 
 // Out is any byte container: a vector of bytes or a std::string.
 template <typename TBytes>
-void AppendRecord(TBytes& Out, std::uint16_t ADC0, std::uint16_t ADC1, std::uint32_t Digital,
-                  std::uint32_t Timestamp) {
+void AppendRecord(TBytes& Out, std::uint16_t ADC0, std::uint16_t ADC1, std::uint32_t Digital, std::uint32_t Timestamp) {
   const std::uint32_t Status = MakeStatus(Digital, Timestamp);
-  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0), std::uint8_t(ADC0 >> 8), std::uint8_t(ADC1),
-                                 std::uint8_t(ADC1 >> 8), std::uint8_t(Status),
-                                 std::uint8_t(Status >> 8), std::uint8_t(Status >> 16),
-                                 std::uint8_t(Status >> 24)};
+  const std::uint8_t Bytes[8] = {std::uint8_t(ADC0),         std::uint8_t(ADC0 >> 8),   std::uint8_t(ADC1),
+                                 std::uint8_t(ADC1 >> 8),    std::uint8_t(Status),      std::uint8_t(Status >> 8),
+                                 std::uint8_t(Status >> 16), std::uint8_t(Status >> 24)};
   Out.insert(Out.end(), Bytes, Bytes + 8);
 }
 
-inline std::vector<std::uint8_t> Record(std::uint32_t Digital, std::uint32_t Timestamp,
-                                        std::uint16_t ADC0 = 0, std::uint16_t ADC1 = 0) {
+inline std::vector<std::uint8_t> Record(std::uint32_t Digital, std::uint32_t Timestamp, std::uint16_t ADC0 = 0,
+                                        std::uint16_t ADC1 = 0) {
   std::vector<std::uint8_t> Out;
   AppendRecord(Out, ADC0, ADC1, Digital, Timestamp);
   return Out;

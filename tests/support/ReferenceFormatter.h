@@ -23,10 +23,15 @@ inline std::string Bit(std::uint32_t Bits, int Index) { return (Bits >> Index) &
 inline std::int32_t QuadStep(std::uint32_t Bits, std::int32_t Prev, std::int32_t Count, std::string& Note) {
   const bool AB = (Bits & 1) != ((Bits >> 1) & 1);
   switch ((static_cast<std::int32_t>(Bits) ^ Prev) & 3) {
-    case 1: return AB ? Count + 1 : Count - 1;
-    case 2: return AB ? Count - 1 : Count + 1;
-    case 3: Note = SimultaneousNote; return Count;
-    default: return Count;
+    case 1:
+      return AB ? Count + 1 : Count - 1;
+    case 2:
+      return AB ? Count - 1 : Count + 1;
+    case 3:
+      Note = SimultaneousNote;
+      return Count;
+    default:
+      return Count;
   }
 }
 
@@ -34,12 +39,23 @@ inline std::string Line(const TSample& R, std::uint32_t Bits, std::int32_t Prev)
   std::string Note;
   const std::int32_t Count = QuadStep(Bits, Prev, QuadCount.load(), Note);
   QuadCount.store(Count);
-  const std::string Pieces[] = {
-      std::to_string(Elapsed(TriggerTimestamp.load(), Timestamp(R.Status))), ",",
-      FormatGeneral(RawToVolts(R.ADC0, RangeCodes[0].load())), ",",
-      FormatGeneral(RawToVolts(R.ADC1, RangeCodes[1].load())), ",",
-      std::to_string(Count), ",", Bit(Bits, 0), ",", Bit(Bits, 1), ",", Bit(Bits, 2), ",", Bit(Bits, 3),
-      Note, "\r\n"};
+  const std::string Pieces[] = {std::to_string(Elapsed(TriggerTimestamp.load(), Timestamp(R.Status))),
+                                ",",
+                                FormatGeneral(RawToVolts(R.ADC0, RangeCodes[0].load())),
+                                ",",
+                                FormatGeneral(RawToVolts(R.ADC1, RangeCodes[1].load())),
+                                ",",
+                                std::to_string(Count),
+                                ",",
+                                Bit(Bits, 0),
+                                ",",
+                                Bit(Bits, 1),
+                                ",",
+                                Bit(Bits, 2),
+                                ",",
+                                Bit(Bits, 3),
+                                Note,
+                                "\r\n"};
   return JoinStrings(Pieces, 16);
 }
 

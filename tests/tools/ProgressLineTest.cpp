@@ -13,9 +13,12 @@ std::string Written(bool Escapes, const std::vector<std::string>& Steps) {
   std::FILE* Out = std::tmpfile();
   TProgressLine Line(Out, true, Escapes);
   for (const std::string& Step : Steps) {
-    if (Step.empty()) Line.Clear();
-    else if (Step == "\n") Line.Finish();
-    else Line.Show(Step);
+    if (Step.empty())
+      Line.Clear();
+    else if (Step == "\n")
+      Line.Finish();
+    else
+      Line.Show(Step);
   }
   std::string Bytes(static_cast<std::size_t>(std::ftell(Out)), '\0');
   std::rewind(Out);

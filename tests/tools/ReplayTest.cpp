@@ -107,7 +107,9 @@ TEST_F(ReplayTest, TheDurationIsReadStrictly) {
   for (const std::string Text : {"0.5 s", "1,5", "0x10", "1e400", "", " ", "0.09", "134.0001", "-1", "nan", "inf"}) {
     SCOPED_TRACE("'" + Text + "'");
     EXPECT_EQ(Run("--duration \"" + Text + "\" " + In.string() + " " + Out.string()), 2);
-    EXPECT_EQ(Stderr.rfind("vantrel-replay: --duration needs a number of seconds from 0.1 to 134, not '" + Text + "'\n", 0), 0u)
+    EXPECT_EQ(
+        Stderr.rfind("vantrel-replay: --duration needs a number of seconds from 0.1 to 134, not '" + Text + "'\n", 0),
+        0u)
         << Stderr;
     EXPECT_FALSE(fs::exists(Out));
   }

@@ -16,7 +16,7 @@ struct TStream {
 };
 
 inline TStream MakeStream(std::uint32_t PreTrigger, std::uint32_t Logged, std::uint32_t After,
-                   std::uint32_t FirstTimestamp) {
+                          std::uint32_t FirstTimestamp) {
   static const std::uint16_t Counts[] = {0, 32768, 1, 65535, 7};
   static const char* Texts[] = {"0", "0.5", "1.52587890625E-5", "0.999984741210938", "0.0001068115234375"};
   static const std::uint32_t Gray[] = {0b00, 0b01, 0b11, 0b10};  // A leads B: counting up

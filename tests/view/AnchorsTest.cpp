@@ -9,10 +9,8 @@ TEST(Anchors, ControlsFollowTheEdgesTheyAreAnchoredTo) {
     int ParentWidth;
     int Left, Width;
   } Cases[] = {
-      {THorizontalAnchors::Left, 356, 8, 152},
-      {THorizontalAnchors::Right, 356, 108, 152},
-      {THorizontalAnchors::LeftRight, 356, 8, 252},
-      {THorizontalAnchors::LeftRight, 200, 8, 96},
+      {THorizontalAnchors::Left, 356, 8, 152},      {THorizontalAnchors::Right, 356, 108, 152},
+      {THorizontalAnchors::LeftRight, 356, 8, 252}, {THorizontalAnchors::LeftRight, 200, 8, 96},
       {THorizontalAnchors::LeftRight, 50, 8, 0},  // never a negative width
       {THorizontalAnchors::Right, 256, 8, 152},
   };

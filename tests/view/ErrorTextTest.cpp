@@ -12,7 +12,7 @@ TEST(ErrorText, AddsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
       {"Floating point overflow", "Floating point overflow."},
       {"Cannot create file Log 20261214_061500.csv", "Cannot create file Log 20261214_061500.csv."},
       {"Done.", "Done."},
-      {"Why?", "Why?."},  // "?" sorts after "."
+      {"Why?", "Why?."},   // "?" sorts after "."
       {"Stop!", "Stop!"},  // "!" sorts before it
       {"a-", "a-"},
       {"a/", "a/."},

@@ -77,8 +77,7 @@ TEST(ExportPlan, SaysWhatWillBeWrittenAndWarnsWhereItMatters) {
       {{0, 1048574, 1048575, false, 59768832, false},
        {"Range: 0 s to 1.04857 s", "Lines: about 1,048,575 after the header", "Size: 59.7688 MB"}},
       {{0, 1048575, 1048576, true, 59768889, true},
-       {"Range: 0 s to 1.04858 s", "Lines: 1,048,576 after the header", "Size: 59.7689 MB",
-        Spreadsheet, DuringBurst}},
+       {"Range: 0 s to 1.04858 s", "Lines: 1,048,576 after the header", "Size: 59.7689 MB", Spreadsheet, DuringBurst}},
       // Lines kept from all over a log whose time steps back.
       {{2000000, 2100000, 150000, false, 8550057, false, false},
        {"Range: 2 s to 2.1 s", "Lines: about 150,000 after the header", "Size: about 8.55006 MB"}},

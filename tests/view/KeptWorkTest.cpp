@@ -76,31 +76,31 @@ TEST(KeptWorkJson, RefusesWhatIsNotSuchAFile) {
       "",
       "{",
       "[]",
-      Good + "x",                                                  // something after it
-      Good.substr(0, Good.size() - 3),                             // cut short
+      Good + "x",                       // something after it
+      Good.substr(0, Good.size() - 3),  // cut short
       With("vantrel burst view work", "another program's work"),
       With("\"version\": 1", "\"version\": 2"),
       With("\"version\": 1", "\"version\": \"1\""),
-      With("fedcba9876543210", "fedcba987654321"),                 // 15 digits
+      With("fedcba9876543210", "fedcba987654321"),  // 15 digits
       With("fedcba9876543210", "fedcba987654321g"),
       With("123456789012", "-1"),
       With("123456789012", "1.5"),
       With("\"size\": 123456789012, ", ""),
-      With("\"markers\": [", "\"markers\": {\"x\": ["),             // no array
+      With("\"markers\": [", "\"markers\": {\"x\": ["),  // no array
       With("\"time_us\": 0", "\"time_us\": \"0\""),
       With("\"time_us\": 0", "\"time_us\": 00"),
-      With("\"time_us\": 0", "\"time_us\": 1e999"),                // no double
+      With("\"time_us\": 0", "\"time_us\": 1e999"),  // no double
       With("\"time_us\": 0", "\"time_us\": NaN"),
       With("\"time_us\": 0", "\"time_us\": 1."),
       With("{\"name\": \"start", "{\"label\": \"start"),
-      With("[1e+06, 2500000.125]", "[2500000.125, 1e+06]"),     // ends before it begins
+      With("[1e+06, 2500000.125]", "[2500000.125, 1e+06]"),  // ends before it begins
       With("[1e+06, 2500000.125]", "[1e+06]"),
       With("\"a\": 1749598.5", "\"a\": true"),
       With("\"cursors_us\": {", "\"cursors_us\": [{"),
-      With("start \\\"here\\\"", "start \\ud800"),                   // half a surrogate pair
+      With("start \\\"here\\\"", "start \\ud800"),  // half a surrogate pair
       With("start \\\"here\\\"", "start \\x"),
-      With("start \\\"here\\\"", "start \x01"),                     // a raw control character
-      std::string(40, '[') + std::string(40, ']'),                  // deeper than any file of ours
+      With("start \\\"here\\\"", "start \x01"),     // a raw control character
+      std::string(40, '[') + std::string(40, ']'),  // deeper than any file of ours
   };
   for (const std::string& Text : Cases) EXPECT_FALSE(ParseKeptWork(Text)) << Text;
 }

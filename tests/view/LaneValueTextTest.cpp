@@ -106,7 +106,6 @@ TEST(LaneValueText, TheHoverShowsTheScaledValues) {
   Records.SetDetail(*Request, std::move(Read), true);
   ASSERT_NE(Records.Prepare(Near).Records, nullptr);
   const std::string Record = Records.HoverText(Near, 50);
-  EXPECT_NE(Record.find("A/D 0 5 bar   A/D 1 -0.5 mm   Quad -300 counts (-0.3 rev)"), std::string::npos)
-      << Record;
+  EXPECT_NE(Record.find("A/D 0 5 bar   A/D 1 -0.5 mm   Quad -300 counts (-0.3 rev)"), std::string::npos) << Record;
 }
 }  // namespace

@@ -76,7 +76,8 @@ TEST_F(TReadoutAtCursorsTest, ACursorShowsTheTimeOfTheLineItReads) {
     ASSERT_EQ(C.LineA, Between.AtA->TimeUs);
     ASSERT_EQ(C.LineB, Between.AtB->TimeUs);
     // The rows of cursors placed on those lines exactly.
-    const std::vector<TReadoutRow> Shown = ReadoutRows(Between), OnLines = ReadoutRows(Measured(Cursors(C.LineA, C.LineB)));
+    const std::vector<TReadoutRow> Shown = ReadoutRows(Between),
+                                   OnLines = ReadoutRows(Measured(Cursors(C.LineA, C.LineB)));
     for (const char* Name : {"A", "B", "\u0394t (B \u2212 A)", "1/\u0394t"})
       EXPECT_EQ(Values(OnLines, Name), Values(Shown, Name)) << Name;
     EXPECT_EQ(std::to_string(C.LineA), Values(Shown, "Quad")[0]);

@@ -38,15 +38,15 @@ TEST(StatusText, VoltsRoundHalvesAwayFromZeroWithTheLocaleSeparator) {
     const char* Separator;
     const char* Expected;
   } Cases[] = {
-      {0.0625, ".", "0.063"},      // exactly half-way: away from zero, not to even
+      {0.0625, ".", "0.063"},  // exactly half-way: away from zero, not to even
       {0.1875, ".", "0.188"},
       {0.3125, ",", "0,313"},
       {-0.0625, ".", "-0.063"},
       {0.0624, ".", "0.062"},
       {0.9999847412109375, ".", "1.000"},
       {0.0, ",", "0,000"},
-      {2.0005, ".", "2.001"},      // just above the half in binary
-      {1.0005, ".", "1.000"},      // just below it
+      {2.0005, ".", "2.001"},            // just above the half in binary
+      {1.0005, ".", "1.000"},            // just below it
       {12.25, "\u066B", "12\u066B250"},  // a separator of more than one byte
   };
   for (const auto& C : Cases) EXPECT_EQ(FormatVolts(C.Volts, C.Separator), C.Expected) << C.Volts;

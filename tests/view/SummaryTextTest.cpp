@@ -24,23 +24,24 @@ TEST(SummaryText, SaysWhatTheBurstAmountsTo) {
     std::vector<std::string> Lines;
   } Cases[] = {
       {Gapped,
-       {"Records: 2,000,001", "Time covered: 0 s to 2.00025 s",
-        "Timestamp gaps: 3, the largest 200 \u00B5s", "Simultaneous A/B changes: 12",
-        "File: Log 20261214_101500.csv, 114 MB"}},
+       {"Records: 2,000,001", "Time covered: 0 s to 2.00025 s", "Timestamp gaps: 3, the largest 200 \u00B5s",
+        "Simultaneous A/B changes: 12", "File: Log 20261214_101500.csv, 114 MB"}},
       {SteppedBack,
-       {"Records: 2,000,001", "Time covered: 0 s to 2.00025 s",
-        "Timestamp gaps: 3, the largest 200 \u00B5s", "Time steps back: 2, the largest 50 ms",
-        "Simultaneous A/B changes: 12", "File: Log 20261214_101500.csv, 114 MB"}},
+       {"Records: 2,000,001", "Time covered: 0 s to 2.00025 s", "Timestamp gaps: 3, the largest 200 \u00B5s",
+        "Time steps back: 2, the largest 50 ms", "Simultaneous A/B changes: 12",
+        "File: Log 20261214_101500.csv, 114 MB"}},
       {Contiguous,
-       {"Records: 2,000,001", "Time covered: 0 s to 2 s", "Timestamp gaps: none",
-        "Simultaneous A/B changes: 12", "File: Log 20261214_101500.csv, 114 MB"}},
+       {"Records: 2,000,001", "Time covered: 0 s to 2 s", "Timestamp gaps: none", "Simultaneous A/B changes: 12",
+        "File: Log 20261214_101500.csv, 114 MB"}},
       {TLogSummary{}, {HeaderOnlyText, "File: Log 20261214_101500.csv, 114 MB"}},
   };
-  for (const auto& C : Cases)
-    EXPECT_EQ(SummaryLines(C.Summary, "Log 20261214_101500.csv", 114000057), C.Lines);
+  for (const auto& C : Cases) EXPECT_EQ(SummaryLines(C.Summary, "Log 20261214_101500.csv", 114000057), C.Lines);
   EXPECT_EQ(ElapsedText(1234567, 4000000), "1.23457 s of 4 s");
-  const std::pair<std::uint64_t, const char*> Counts[] = {
-      {0, "0"}, {999, "999"}, {1000, "1,000"}, {100001, "100,001"}, {18446744073709551615u, "18,446,744,073,709,551,615"}};
+  const std::pair<std::uint64_t, const char*> Counts[] = {{0, "0"},
+                                                          {999, "999"},
+                                                          {1000, "1,000"},
+                                                          {100001, "100,001"},
+                                                          {18446744073709551615u, "18,446,744,073,709,551,615"}};
   for (const auto& [Count, Text] : Counts) EXPECT_EQ(CountText(Count), Text);
 }
 }  // namespace

@@ -30,7 +30,11 @@ TEST(TimeAxis, RoundStepsInTheUnitThatReadsBest) {
       // Zoomed in far from the trigger: seconds, to the step's decimals.
       {4157290, 4157690, 1, std::nullopt, "s", {"4.1573", "4.1574", "4.1575", "4.1576"}},
       // From cursor A: signed, in the unit of the largest.
-      {1000, 1100, 0.125, 1050, "\u00B5s from A",
+      {1000,
+       1100,
+       0.125,
+       1050,
+       "\u00B5s from A",
        {"-50", "-40", "-30", "-20", "-10", "0", "+10", "+20", "+30", "+40", "+50"}},
       {0, 8e6, 1e4, 2.5e6, "s from A", {"-2", "-1", "0", "+1", "+2", "+3", "+4", "+5"}},
       {-2e5, 2e5, 500, std::nullopt, "ms", {"-200", "-150", "-100", "-50", "0", "50", "100", "150", "200"}},
@@ -50,8 +54,9 @@ TEST(TimeAxis, RoundStepsInTheUnitThatReadsBest) {
 // At every zoom, the labels stand as near to 80-120 columns apart as steps of 1,
 // 2 and 5 allow, and never so close that their texts meet.
 TEST(TimeAxis, LabelsAboutEightyToAHundredAndTwentyColumnsApart) {
-  for (const auto& Width : {std::function<double(const std::string&)>(Narrow),
-                            std::function<double(const std::string&)>([](const std::string& T) { return 14.0 * T.size(); })}) {
+  for (const auto& Width :
+       {std::function<double(const std::string&)>(Narrow),
+        std::function<double(const std::string&)>([](const std::string& T) { return 14.0 * T.size(); })}) {
     for (double MicrosPerColumn = 0.02; MicrosPerColumn < 1e5; MicrosPerColumn *= 1.07) {
       const double Begin = 3.3e6;
       const TTimeTicks Ticks = TimeTicks(Begin, Begin + 1000 * MicrosPerColumn, MicrosPerColumn, std::nullopt, Width);
@@ -68,7 +73,8 @@ TEST(TimeAxis, LabelsAboutEightyToAHundredAndTwentyColumnsApart) {
       // The round steps nearest the band, unless a smaller step's texts would meet.
       EXPECT_GE(Columns, 62) << MicrosPerColumn;
       const double Smaller = Step / (Leading == 5 ? 2.5 : 2);
-      if (Smaller >= 1 && Smaller / MicrosPerColumn >= Widest + Width("0") + 12) EXPECT_LE(Columns, 155) << MicrosPerColumn;
+      if (Smaller >= 1 && Smaller / MicrosPerColumn >= Widest + Width("0") + 12)
+        EXPECT_LE(Columns, 155) << MicrosPerColumn;
     }
   }
 }

@@ -27,8 +27,7 @@ std::shared_ptr<const TEnvelopeSnapshot> Snapshot(std::uint32_t LastUs = Records
 
 std::vector<TLogRecord> RecordsOf(const TDetailRequest& R, std::uint32_t LastUs = Records - 1) {
   std::vector<TLogRecord> Out;
-  for (std::uint32_t T = R.FirstUs; T <= std::min(R.LastUs, LastUs); ++T)
-    Out.push_back({T, {0.5, 0.5}, 0, 4, false});
+  for (std::uint32_t T = R.FirstUs; T <= std::min(R.LastUs, LastUs); ++T) Out.push_back({T, {0.5, 0.5}, 0, 4, false});
   return Out;
 }
 
@@ -143,8 +142,7 @@ TEST(ViewContent, ZoomedInTheVelocityIsExactFromAWindowBefore) {
   ASSERT_EQ(D.RecordVelocity->size(), D.Records->size());
   EXPECT_EQ(250000, D.VelocityReached.Min);
   EXPECT_EQ(250000, D.VelocityReached.Max);
-  EXPECT_NE(C.HoverText(R, 50).find("Velocity 250 kcounts/s (15000 rev/min)"), std::string::npos)
-      << C.HoverText(R, 50);
+  EXPECT_NE(C.HoverText(R, 50).find("Velocity 250 kcounts/s (15000 rev/min)"), std::string::npos) << C.HoverText(R, 50);
 
   Scaling.VelocityWindowUs = 1000;
   C.SetScaling(Scaling);

@@ -12,14 +12,12 @@ struct TFontCase {
 
 TEST(WindowFont, SizesTheDesktopFontByTheDesignRule) {
   const TFontCase Cases[] = {
-      {-11, "Noto Sans", "Noto Sans", 8},
-      {-12, "Noto Sans", "Noto Sans", 9},
-      {-13, "Noto Sans", "Noto Sans", 10},  // 9.75
-      {-10, "Noto Sans", "Noto Sans", 8},   // 7.5, ties to even
-      {-14, "Noto Sans", "Noto Sans", 10},  // 10.5, ties to even
-      {-16, "Noto Sans", "Noto Sans", 12},
-      {-13, "", "Tahoma", 10},              // no family: the design family stays
-      {std::nullopt, "Noto Sans", "Tahoma", 8},  // nothing known: the design font
+      {-11, "Noto Sans", "Noto Sans", 8},       {-12, "Noto Sans", "Noto Sans", 9},
+      {-13, "Noto Sans", "Noto Sans", 10},                                // 9.75
+      {-10, "Noto Sans", "Noto Sans", 8},                                 // 7.5, ties to even
+      {-14, "Noto Sans", "Noto Sans", 10},                                // 10.5, ties to even
+      {-16, "Noto Sans", "Noto Sans", 12},      {-13, "", "Tahoma", 10},  // no family: the design family stays
+      {std::nullopt, "Noto Sans", "Tahoma", 8},                           // nothing known: the design font
   };
   for (const TFontCase& C : Cases) {
     const TWindowFont F = WindowFont(C.Height, C.Family);

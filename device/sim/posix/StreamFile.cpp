@@ -10,8 +10,7 @@
 
 #include "device/sim/SimError.h"
 
-TStreamFile::TStreamFile(std::string Path, std::intptr_t Handle)
-    : FPath(std::move(Path)), FHandle(Handle) {}
+TStreamFile::TStreamFile(std::string Path, std::intptr_t Handle) : FPath(std::move(Path)), FHandle(Handle) {}
 
 TStreamFile::~TStreamFile() { ::close(static_cast<int>(FHandle)); }
 
@@ -32,18 +31,15 @@ std::shared_ptr<const TStreamFile> TStreamFile::Open(const std::string& Path, st
   return std::shared_ptr<const TStreamFile>(new TStreamFile(Path, Descriptor));
 }
 
-std::size_t TStreamFile::ReadAt(std::uint64_t Offset, std::byte* Out, std::size_t Count,
-                                bool& Failed) const {
+std::size_t TStreamFile::ReadAt(std::uint64_t Offset, std::byte* Out, std::size_t Count, bool& Failed) const {
   std::size_t Done = 0;
   while (Done < Count) {
-    const ssize_t Got =
-        ::pread(static_cast<int>(FHandle), Out + Done, Count - Done, static_cast<off_t>(Offset + Done));
+    const ssize_t Got = ::pread(static_cast<int>(FHandle), Out + Done, Count - Done, static_cast<off_t>(Offset + Done));
     if (Got == 0) break;
     if (Got < 0 && errno == EINTR) continue;
     if (Got < 0) {
       char Reason[128];
-      ReportSimError(
-          {"cannot read stream file '", FPath, "': ", strerror_r(errno, Reason, sizeof Reason)});
+      ReportSimError({"cannot read stream file '", FPath, "': ", strerror_r(errno, Reason, sizeof Reason)});
       Failed = true;
       break;
     }

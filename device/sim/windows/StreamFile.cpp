@@ -20,17 +20,15 @@ bool IsRegularFile(HANDLE File) {
 }
 }  // namespace
 
-TStreamFile::TStreamFile(std::string Path, std::intptr_t Handle)
-    : FPath(std::move(Path)), FHandle(Handle) {}
+TStreamFile::TStreamFile(std::string Path, std::intptr_t Handle) : FPath(std::move(Path)), FHandle(Handle) {}
 
 TStreamFile::~TStreamFile() { CloseHandle(Native(FHandle)); }
 
 // Opening never waits here: a pipe without a free instance fails at once. Backup
 // semantics let a directory open, so that it is refused as not a regular file.
 std::shared_ptr<const TStreamFile> TStreamFile::Open(const std::string& Path, std::string& Error) {
-  const HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE File = CreateFileA(Path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (File == INVALID_HANDLE_VALUE) {
     Error = "cannot read stream file '" + Path + "'";
     return nullptr;
@@ -44,8 +42,7 @@ std::shared_ptr<const TStreamFile> TStreamFile::Open(const std::string& Path, st
 }
 
 // Each read names its offset, so plays that read at once never move each other's place.
-std::size_t TStreamFile::ReadAt(std::uint64_t Offset, std::byte* Out, std::size_t Count,
-                                bool& Failed) const {
+std::size_t TStreamFile::ReadAt(std::uint64_t Offset, std::byte* Out, std::size_t Count, bool& Failed) const {
   std::size_t Done = 0;
   while (Done < Count) {
     OVERLAPPED At{};
@@ -56,8 +53,8 @@ std::size_t TStreamFile::ReadAt(std::uint64_t Offset, std::byte* Out, std::size_
     if (!ReadFile(Native(FHandle), Out + Done, Asked, &Got, &At)) {
       const DWORD Code = GetLastError();
       if (Code == ERROR_HANDLE_EOF) break;
-      ReportSimError({"cannot read stream file '", FPath, "': ",
-                      std::system_category().message(static_cast<int>(Code))});
+      ReportSimError(
+          {"cannot read stream file '", FPath, "': ", std::system_category().message(static_cast<int>(Code))});
       Failed = true;
       break;
     }

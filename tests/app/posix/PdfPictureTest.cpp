@@ -15,8 +15,8 @@
 
 namespace {
 constexpr int ColumnCount = 400;
-constexpr int Edge = ColumnCount / 2;  // where A/D 0 steps up; D2 stays high throughout
-constexpr int PixelsPerPoint = 4;  // rendered at 288 dpi
+constexpr int Edge = ColumnCount / 2;    // where A/D 0 steps up; D2 stays high throughout
+constexpr int PixelsPerPoint = 4;        // rendered at 288 dpi
 constexpr std::uint32_t FirstUs = 1000;  // the trigger's mark stays out of sight
 const QSize Size(TPlotLayout::Gutter + ColumnCount + TPlotLayout::RightMargin, 300);
 
@@ -77,9 +77,9 @@ TEST(PdfPicture, FlatStretchesAreDrawnAsOnTheScreen) {
   const QString Pdf = QString::fromStdString(Dir / "lanes.pdf");
   SavePdf(Pdf, Layout, Scene);
   const QString Rendered = QString::fromStdString(Dir / "lanes");
-  ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", QString::number(72 * PixelsPerPoint), "-png", "-singlefile", Pdf,
-                                           Rendered}),
-            0)
+  ASSERT_EQ(
+      QProcess::execute("pdftoppm", {"-r", QString::number(72 * PixelsPerPoint), "-png", "-singlefile", Pdf, Rendered}),
+      0)
       << "pdftoppm (poppler-utils) renders the PDF";
   const QImage Page(Rendered + ".png");
   ASSERT_EQ(Page.size(), Size * PixelsPerPoint);

@@ -13,10 +13,14 @@ namespace {
 
 const char* PlaceText(TInputPlace Place) {
   switch (Place) {
-    case TInputPlace::Lanes: return "lanes";
-    case TInputPlace::BurstView: return "burst view";
-    case TInputPlace::MainWindow: return "main window";
-    case TInputPlace::Both: return "both windows";
+    case TInputPlace::Lanes:
+      return "lanes";
+    case TInputPlace::BurstView:
+      return "burst view";
+    case TInputPlace::MainWindow:
+      return "main window";
+    case TInputPlace::Both:
+      return "both windows";
   }
   return "";
 }

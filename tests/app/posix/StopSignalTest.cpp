@@ -86,8 +86,14 @@ class TVncKeyboard {
     return connect(FSocket, reinterpret_cast<sockaddr*>(&A), sizeof A) == 0;
   }
   void Key(std::uint32_t Keysym, bool Down) {
-    const std::uint8_t Event[8] = {4, Down, 0, 0, std::uint8_t(Keysym >> 24), std::uint8_t(Keysym >> 16),
-                                   std::uint8_t(Keysym >> 8), std::uint8_t(Keysym)};
+    const std::uint8_t Event[8] = {4,
+                                   Down,
+                                   0,
+                                   0,
+                                   std::uint8_t(Keysym >> 24),
+                                   std::uint8_t(Keysym >> 16),
+                                   std::uint8_t(Keysym >> 8),
+                                   std::uint8_t(Keysym)};
     Send(Event, sizeof Event);
   }
   void Send(const void* Bytes, std::size_t Count) {
@@ -175,9 +181,9 @@ TEST(StopSignals, SigtermMidBurstEndsTheProgramWithACompleteLog) {
   // Under LeakSanitizer: Qt's VNC platform never frees its screen; ours must not leak.
   WriteFile(Dir.Path() / "leaks", "leak:libqvnc.so\n");
   const int Port = FreePort();
-  TProgram Program(Dir.Path(), {"QT_QPA_PLATFORM=vnc:port=" + std::to_string(Port),
-                                "KORVEL_SIM_SCENARIO=" + (Dir / "scenario"),
-                                "LSAN_OPTIONS=suppressions=" + (Dir / "leaks")});
+  TProgram Program(Dir.Path(),
+                   {"QT_QPA_PLATFORM=vnc:port=" + std::to_string(Port), "KORVEL_SIM_SCENARIO=" + (Dir / "scenario"),
+                    "LSAN_OPTIONS=suppressions=" + (Dir / "leaks")});
   ASSERT_TRUE(Program.Started());
   TVncKeyboard Keyboard(Port);
   // The entry has the focus with its text selected. Keys that come before the
@@ -198,8 +204,8 @@ TEST(StopSignals, SigtermMidBurstEndsTheProgramWithACompleteLog) {
   Program.Signal(SIGTERM);
   const std::optional<int> Status = Program.Wait(60s);
   ASSERT_TRUE(Status) << "still running after SIGTERM";
-  EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0)
-      << "status " << *Status << "\n" << ReadFile(Dir.Path() / "stderr.txt");
+  EXPECT_TRUE(WIFEXITED(*Status) && WEXITSTATUS(*Status) == 0) << "status " << *Status << "\n"
+                                                               << ReadFile(Dir.Path() / "stderr.txt");
   const std::string Text = ReadFile(Log);
   ASSERT_TRUE(Text.starts_with(CsvHeader));
   std::size_t Lines = 0;

@@ -20,12 +20,12 @@ TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
   } Cases[] = {
       {"", 0, R"({"records":4000,"first_us":0,"last_us":3999,)"},
       {"--from 0.001 --to 0.002 ", 0, R"({"records":1001,"first_us":1000,"last_us":2000,)"},
-      {"--from 1ms ", 2, "vantrel-view: --from expects seconds, such as 1.25, not \"1ms\"\nusage: vantrel-view --summary"},
+      {"--from 1ms ", 2,
+       "vantrel-view: --from expects seconds, such as 1.25, not \"1ms\"\nusage: vantrel-view --summary"},
   };
   for (const auto& C : Cases) {
-    const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " +
-                                std::string(VANTREL_VIEW) + " --summary " + C.Options + (Dir / "known.csv") +
-                                " >" + (Dir / "out.json") + " 2>&1";
+    const std::string Command = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb " + std::string(VANTREL_VIEW) +
+                                " --summary " + C.Options + (Dir / "known.csv") + " >" + (Dir / "out.json") + " 2>&1";
     ASSERT_EQ(ExitCodeOf(std::system(Command.c_str())), C.Status) << ReadFile(Dir / "out.json");
     EXPECT_TRUE(ReadFile(Dir / "out.json").starts_with(C.Start)) << ReadFile(Dir / "out.json");
   }
@@ -63,9 +63,9 @@ TEST(ViewProgram, AnUnknownOptionIsAUsageError) {
   for (const auto& C : Cases) {
     // A runtime folder of its own, of which Qt would otherwise warn first; a window that
     // opened instead would never end.
-    const std::string Command = "mkdir -p -m 700 " + (Dir / "run") + " && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
-                                (Dir / "run") + " timeout 60 " + VANTREL_VIEW + " " + C.Arguments + " >" +
-                                (Dir / "out") + " 2>" + (Dir / "err");
+    const std::string Command = "mkdir -p -m 700 " + (Dir / "run") +
+                                " && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" + (Dir / "run") + " timeout 60 " +
+                                VANTREL_VIEW + " " + C.Arguments + " >" + (Dir / "out") + " 2>" + (Dir / "err");
     EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 2) << C.Arguments;
     EXPECT_TRUE(ReadFile(Dir / "err").starts_with(C.Start)) << ReadFile(Dir / "err");
     EXPECT_EQ(ReadFile(Dir / "out"), "");

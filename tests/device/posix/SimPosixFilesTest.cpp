@@ -53,8 +53,7 @@ TEST_F(DeviceListTest, StreamThatIsNotARegularFileIsRefusedWithoutWaiting) {
   for (const std::string& Path : {Dir.Path().string(), Fifo, std::string("/dev/zero")}) {
     SCOPED_TRACE(Path);
     std::string Error;
-    auto Configured = std::async(std::launch::async,
-                                 [&] { return KorvelSimConfigure("stream = " + Path, &Error); });
+    auto Configured = std::async(std::launch::async, [&] { return KorvelSimConfigure("stream = " + Path, &Error); });
     if (Configured.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
       ADD_FAILURE() << "the configuration waited for the stream";
       ReleaseFifoReader(Path);
@@ -89,9 +88,7 @@ TEST_F(DeviceListTest, AnythingThrownInACallBecomesOneLineAndNoDevice) {
   testing::internal::CaptureStderr();
   {
     const TAddressSpaceLimit Limit(std::uint64_t{256} << 20);  // no room for a 4 GiB buffer
-    EXPECT_EQ(ADC_BulkContinuousCallbackStart(1, 0xFFFFFFFF, 64, 0,
-                                              TDeliveryRecorder::RecordDelivery),
-              2u);
+    EXPECT_EQ(ADC_BulkContinuousCallbackStart(1, 0xFFFFFFFF, 64, 0, TDeliveryRecorder::RecordDelivery), 2u);
   }
   EXPECT_EQ(GetDevices(), 0u);
   EXPECT_EQ(Query(1).Result, 2u);

@@ -14,8 +14,8 @@
 namespace {
 // Whether another program could open the file for Access now.
 bool OthersCanOpen(const std::string& Name, DWORD Access) {
-  const HANDLE File = CreateFileA(Name.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE File = CreateFileA(Name.c_str(), Access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (File == INVALID_HANDLE_VALUE) return false;
   CloseHandle(File);
   return true;

@@ -13,15 +13,14 @@
 #include "support/posix/ResidentPages.h"
 #include "support/TempDir.h"
 
-
 TEST(FileDropCached, DropsWhatIsOnTheDiskAndNothingElse) {
   TTempDir Dir;
   struct statfs Fs {};
   ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
   if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory has no cache to drop";
   int Error = 0;
-  const TFileHandle File =
-      FileOpen(Dir / "log.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite, TFileCreation::CreateAlways, Error);
+  const TFileHandle File = FileOpen(Dir / "log.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
+                                    TFileCreation::CreateAlways, Error);
   ASSERT_NE(File, InvalidFileHandle) << Error;
   constexpr std::size_t Half = std::size_t{4} << 20;
   const std::string Text(2 * Half, 'x');

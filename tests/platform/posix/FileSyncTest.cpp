@@ -15,8 +15,8 @@ TEST(FileSync, ARegularFileSyncsAndAPipeHasNothingToKeep) {
   TTempDir Dir;
   const std::string Name = Dir / "Log.csv";
   int Error = 0;
-  const TFileHandle File = FileOpen(Name, TFileAccess::Write, TFileSharing::OthersReadWrite,
-                                    TFileCreation::CreateNew, Error);
+  const TFileHandle File =
+      FileOpen(Name, TFileAccess::Write, TFileSharing::OthersReadWrite, TFileCreation::CreateNew, Error);
   ASSERT_NE(File, InvalidFileHandle);
   ASSERT_EQ(SystemWrite(File, "x\r\n", 3).Bytes, 3u);
   EXPECT_EQ(SystemSync(File), 0);

@@ -2,6 +2,4 @@
 
 #include <sys/wait.h>
 
-int ExitCodeOf(int SystemResult) {
-  return WIFEXITED(SystemResult) ? WEXITSTATUS(SystemResult) : -1;
-}
+int ExitCodeOf(int SystemResult) { return WIFEXITED(SystemResult) ? WEXITSTATUS(SystemResult) : -1; }

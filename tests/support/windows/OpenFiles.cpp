@@ -11,8 +11,7 @@ int OpenFileCount() {
   int Count = 0;
   for (ULONG_PTR Value = 4; Value < HighestTried; Value += 4) {
     SetLastError(NO_ERROR);
-    if (GetFileType(reinterpret_cast<HANDLE>(Value)) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR)
-      ++Count;
+    if (GetFileType(reinterpret_cast<HANDLE>(Value)) != FILE_TYPE_UNKNOWN || GetLastError() == NO_ERROR) ++Count;
   }
   return Count;
 }

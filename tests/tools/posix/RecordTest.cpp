@@ -42,8 +42,7 @@ struct TChildSetup {
 // playing Scenario; its stdout and stderr go to files.
 class TRecordProcess {
  public:
-  TRecordProcess(const std::vector<std::string>& Args, const std::string& Scenario,
-                 const TChildSetup& Setup = {}) {
+  TRecordProcess(const std::vector<std::string>& Args, const std::string& Scenario, const TChildSetup& Setup = {}) {
     WriteFile("scenario", Scenario);
     std::vector<std::string> Env = {"KORVEL_SIM_SCENARIO=" + fs::absolute("scenario").string()};
     for (char** E = environ; *E; ++E)
@@ -59,8 +58,10 @@ class TRecordProcess {
     const std::vector<char*> ArgvP = Pointers(Argv), EnvP = Pointers(Env);
     const int Out = open(Setup.Stdout, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int Err = -1;
-    if (!Setup.TerminalStderr) Err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    else if (openpty(&FTerminal, &Err, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+    if (!Setup.TerminalStderr)
+      Err = open("stderr", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    else if (openpty(&FTerminal, &Err, nullptr, nullptr, nullptr) != 0)
+      throw std::runtime_error("openpty");
     FPid = fork();
     if (FPid == 0) {
       dup2(Out, STDOUT_FILENO);
@@ -141,8 +142,7 @@ class RecordTest : public ::testing::Test {
   }
 
   std::string Replay(const std::string& Input, const std::string& Duration) {
-    const std::string Command =
-        std::string(VANTREL_REPLAY) + " --duration " + Duration + " " + Input + " replay.csv";
+    const std::string Command = std::string(VANTREL_REPLAY) + " --duration " + Duration + " " + Input + " replay.csv";
     EXPECT_EQ(std::system(Command.c_str()), 0) << Command;
     return ReadFile("replay.csv");
   }
@@ -167,8 +167,7 @@ TEST_F(RecordTest, ABurstFromAStreamLogsWhatTheReplayOfThatStreamLogs) {
 TEST_F(RecordTest, TheRawStreamReplaysToTheSameLog) {
   const TStream S = MakeStream(25, 100001, 3000, 1000);
   fs::create_directory("out");
-  const TResult R =
-      Record({"--duration", "0.1", "--raw", "burst.raw", "--output-dir", "out"}, StreamScenario(S));
+  const TResult R = Record({"--duration", "0.1", "--raw", "burst.raw", "--output-dir", "out"}, StreamScenario(S));
   EXPECT_EQ(R.Exit, 0) << R.Err;
   EXPECT_TRUE(Logs().empty());
   std::vector<std::string> Created;
@@ -224,9 +223,9 @@ TEST_F(RecordTest, StopSignalsEndTheBurstThroughTheStopSequence) {
 TEST_F(RecordTest, NoTriggerBeforeTheTimeoutKeepsTheHeaderOnlyLog) {
   const TResult R = Record({"--timeout", "0.3"}, StreamScenario(MakeStream(5000, 0, 0, 0)));
   EXPECT_EQ(R.Exit, 3) << R.Err;
-  EXPECT_EQ(Lines(R.Err), (std::vector<std::string>{"Starting\u2026", "Started.",
-                                                     "vantrel-record: no change on D2 within 0.3 s",
-                                                     "Stopping\u2026", "Stopped."}));
+  EXPECT_EQ(Lines(R.Err),
+            (std::vector<std::string>{"Starting\u2026", "Started.", "vantrel-record: no change on D2 within 0.3 s",
+                                      "Stopping\u2026", "Stopped."}));
   EXPECT_EQ(OnlyLog(R), Header);
 }
 
@@ -251,8 +250,8 @@ TEST_F(RecordTest, ADeviceThatFallsSilentAfterTheTriggerEndsTheBurstWithStatusOn
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Name);
-    const TResult R = TRecordProcess({"--duration", "2", "--quiet"}, StreamScenario(S, C.Scenario))
-                          .Wait(std::chrono::seconds(10));
+    const TResult R =
+        TRecordProcess({"--duration", "2", "--quiet"}, StreamScenario(S, C.Scenario)).Wait(std::chrono::seconds(10));
     EXPECT_EQ(R.Exit, 1) << R.Err;
     std::vector<std::string> Memo = Lines(R.Err);
     ASSERT_EQ(Memo.size(), Stopped.size() + 1) << R.Err;
@@ -273,17 +272,16 @@ TEST_F(RecordTest, ADeviceSilentBeforeTheTriggerIsToldOnceAndTheBurstWaitsOn) {
   const std::string Scenario = StreamScenario(MakeStream(5000, 0, 0, 0));
   const TResult R = Record({"--timeout", "3"}, Scenario);
   EXPECT_EQ(R.Exit, 3) << R.Err;
-  EXPECT_EQ(Lines(R.Err), (std::vector<std::string>{"Starting\u2026", "Started.", Silence,
-                                                     "vantrel-record: no change on D2 within 3 s",
-                                                     "Stopping\u2026", "Stopped."}));
+  EXPECT_EQ(Lines(R.Err),
+            (std::vector<std::string>{"Starting\u2026", "Started.", Silence,
+                                      "vantrel-record: no change on D2 within 3 s", "Stopping\u2026", "Stopped."}));
   EXPECT_EQ(OnlyLog(R), Header);
   fs::remove(Logs().at(0));
 
   // The progress line says it while it waits.
   const TResult Shown = TRecordProcess({"--timeout", "3"}, Scenario, {.TerminalStderr = true}).Wait();
   EXPECT_EQ(Shown.Exit, 3);
-  EXPECT_NE(Shown.Err.find(" s of 3 s. " + Silence + "\r\x1b[K"), std::string::npos)
-      << Shown.Err;
+  EXPECT_NE(Shown.Err.find(" s of 3 s. " + Silence + "\r\x1b[K"), std::string::npos) << Shown.Err;
 }
 
 TEST_F(RecordTest, DeviceFailuresAreReportedInTheWindowsWordsWithStatusOne) {
@@ -315,7 +313,8 @@ TEST_F(RecordTest, AStandardOutputThatTakesNothingFailsTheRun) {
   const TStream S = MakeStream(25, 100001, 3000, 1000);
   const TResult R = TRecordProcess({"--duration", "0.1"}, StreamScenario(S), {.Stdout = "/dev/full"}).Wait();
   EXPECT_EQ(R.Exit, 1);
-  EXPECT_EQ(Lines(R.Err).back(), "vantrel-record: Cannot write the log's path to standard output: No space left on device")
+  EXPECT_EQ(Lines(R.Err).back(),
+            "vantrel-record: Cannot write the log's path to standard output: No space left on device")
       << R.Err;
   ASSERT_EQ(Logs().size(), 1u);
   EXPECT_EQ(ReadFile(Logs()[0]), S.ExpectedCsv);
@@ -347,8 +346,8 @@ TEST_F(RecordTest, ATerminalShowsProgressUnlessQuiet) {
   // One line rewritten in place and taken away before each memo line; what the
   // burst came to stays.
   const std::string Armed = "Starting\u2026\r\n\r\x1b[KWaiting for a change on D2: 0.0 s\r\x1b[KStarted.\r\n";
-  const std::string Final = "Stopped.\r\n\r\x1b[K0.100 s / 0.1 s, 100001 records, " + std::string(Megabytes) +
-                            " MB written\r\n";
+  const std::string Final =
+      "Stopped.\r\n\r\x1b[K0.100 s / 0.1 s, 100001 records, " + std::string(Megabytes) + " MB written\r\n";
   for (const bool Quiet : {false, true}) {
     SCOPED_TRACE(Quiet);
     std::vector<std::string> Args = {"--duration", "0.1"};
@@ -422,7 +421,8 @@ TEST_F(RecordTest, ListPrintsTheWindowsEntries) {
     std::string Out;
     int Exit;
   } Cases[] = {
-      {"device = 2 8180 Bench\ndevice = 5 8180 Pr\xFC" "f \xB5\x85\ndevice = 7 8180 Broken\nquery_fails = 7\n"
+      {"device = 2 8180 Bench\ndevice = 5 8180 Pr\xFC"
+       "f \xB5\x85\ndevice = 7 8180 Broken\nquery_fails = 7\n"
        "device = 9 8181 Other\ndevice = 31 8180",
        "[2] Bench(8180)\n[5] Pr\u00FCf \u00B5\u2026(8180)\n[31] (8180)\n", 0},
       {"device = 0 8181 Other", "", 1},
