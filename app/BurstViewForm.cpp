@@ -27,7 +27,7 @@
 #include <filesystem>
 
 #include "acquisition/AcqState.h"
-#include "app/BurstViewHost.h"
+#include "app/WindowFrame.h"
 #include "app/Colours.h"
 #include "app/CursorReadout.h"
 #include "app/ExportDialog.h"

@@ -54,12 +54,3 @@ struct TCoverable {
 // as far as KeepBottom when its least height needs it.
 QRect PlaceView(const QRect& Main, const TCoverable& Coverable, const QSize& View, const QSize& Least,
                 const QRect& Free);
-
-// Where a window with frame Frame goes so that it lies inside Free: as it is
-// when it fits, else moved in and, when larger than Free, shrunk to it.
-QRect FitInside(const QRect& Frame, const QRect& Free);
-
-// The window's frame around its contents; before the window manager has framed
-// it, a guess that leaves room for a title bar and borders.
-QMargins FrameMarginsOf(const QWidget& Window);
-QRect FrameOf(const QWidget& Window);

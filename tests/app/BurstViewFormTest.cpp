@@ -21,6 +21,7 @@
 #include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
 #include "app/BurstViewHost.h"
+#include "app/WindowFrame.h"
 #include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/Settings.h"
