@@ -7,9 +7,7 @@
 #include <vector>
 
 #include "app/BurstViewForm.h"
-#include "app/Colours.h"
-#include "app/Settings.h"
-#include "app/ProgramIcon.h"
+#include "app/WindowProgram.h"
 #include "cli/ExportCommand.h"
 #include "cli/ViewCommand.h"
 #include "platform/Console.h"
@@ -31,12 +29,7 @@ int main(int argc, char** argv) {
     return RunExportCommand(std::vector<std::string_view>(Utf8.Values() + 2, Utf8.Values() + Utf8.Count()), std::cerr);
   // Qt reads the wide command line itself, given the runtime's argv unchanged.
   QApplication Application(argc, argv);
-  QApplication::setApplicationName("Vantrel");
-  QApplication::setOrganizationName("Vantrel");
-#ifdef _WIN32
-  UseProgramIcon();
-#endif
-  UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
+  SetUpWindowProgram();
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
   const bool Unknown = Arguments.size() == 2 && IsOption(Arguments[1]);

@@ -3,11 +3,9 @@
 #include <optional>
 
 #include "app/MainUnit.h"
-#include "app/Colours.h"
 #include "app/MessageBoxes.h"
-#include "app/Settings.h"
 #include "app/StopSignalRelay.h"
-#include "app/ProgramIcon.h"
+#include "app/WindowProgram.h"
 #include "platform/Console.h"
 #include "device/DeviceLibrary.h"
 #include "platform/HeapTuning.h"
@@ -32,12 +30,7 @@ int main(int argc, char** argv) {
   WatchStopSignals(RelayStopSignal);
   // Qt takes its own platform options from argv; the tool itself reads none.
   QApplication Application(argc, argv);
-  QApplication::setApplicationName("Vantrel");
-  QApplication::setOrganizationName("Vantrel");
-#ifdef _WIN32
-  UseProgramIcon();
-#endif
-  UseDarkColours(Setting(SettingKeys::DarkColours, false).toBool());
+  SetUpWindowProgram();
   SetDeviceLibraryNotice([](const std::string& Line) {
     ShowMessageBox(nullptr, {QMessageBox::Critical, "Vantrel", QString::fromStdString(Line), true});
   });

@@ -9,20 +9,16 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/HelpOption.h"
-#include "cli/OptionValues.h"
 #include "cli/RecordOptions.h"
 #include "control/DeviceList.h"
 #include "logging/Exceptions.h"
 #include "logging/MainWindowPort.h"
-#include "platform/Console.h"
-#include "platform/HeapTuning.h"
-#include "platform/ProgramArguments.h"
 #include "platform/StopSignals.h"
 #include "platform/Terminal.h"
 #include "platform/Utf8Path.h"
 #include "tools/PostedQueue.h"
 #include "tools/Recorder.h"
+#include "tools/ToolStart.h"
 
 namespace {
 
@@ -82,16 +78,11 @@ constexpr char Help[] =
     "130 interrupted.\n";
 
 int main(int argc, char** argv) {
-  KeepBlockTextsInTheHeap();
-  UseUtf8Console();
-  TProgramArguments Arguments(argc, argv);
-  const int Argc = Arguments.Count();
-  char** Argv = Arguments.Values();
-  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-record", RecordUsage, Help))
-    return *Status;
+  TToolStart Start(argc, argv, "vantrel-record", RecordUsage, Help);
+  if (const std::optional<int> Status = Start.Answered()) return *Status;
   TRecordOptions Options;
   try {
-    Options = ReadRecordOptions(ArgumentsAfterProgram(Argc, Argv));
+    Options = ReadRecordOptions(Start.Options());
   } catch (const EUsage& E) {
     return UsageError(E);
   }

@@ -5,16 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "cli/HelpOption.h"
-#include "cli/OptionValues.h"
 #include "cli/ReplayOptions.h"
 #include "cli/UsageError.h"
 #include "logging/Exceptions.h"
-#include "platform/Console.h"
 #include "platform/FileHandle.h"
-#include "platform/HeapTuning.h"
-#include "platform/ProgramArguments.h"
 #include "platform/SystemError.h"
+#include "tools/ToolStart.h"
 
 namespace {
 
@@ -54,15 +50,10 @@ void RefuseOutputOverInput(TFileHandle Input, const std::string& Output) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  KeepBlockTextsInTheHeap();
-  UseUtf8Console();
-  TProgramArguments Arguments(argc, argv);
-  const int Argc = Arguments.Count();
-  char** Argv = Arguments.Values();
-  if (const std::optional<int> Status = AnswerHelpOrVersion(Argc, Argv, "vantrel-replay", ReplayUsage, Help))
-    return *Status;
+  TToolStart Start(argc, argv, "vantrel-replay", ReplayUsage, Help);
+  if (const std::optional<int> Status = Start.Answered()) return *Status;
   try {
-    const TReplayCommand C = ReadReplayCommand(ArgumentsAfterProgram(Argc, Argv));
+    const TReplayCommand C = ReadReplayCommand(Start.Options());
     const TFileHandle Input = OpenInput(C.Input);
     RefuseOutputOverInput(Input, C.Output);
     RunReplay(Input, C.Output, C.Options);
