@@ -5,20 +5,6 @@
 
 namespace {
 
-// One side of a bucket's ranges: its minimum or its maximum.
-double Pick(TLane Lane, const float (&Volts)[2], std::int32_t Quad, std::uint8_t Bits) {
-  switch (Lane) {
-    case TLane::ADC0:
-      return Volts[0];
-    case TLane::ADC1:
-      return Volts[1];
-    case TLane::Quad:
-      return Quad;
-    default:
-      return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
-  }
-}
-
 // The least shift from Least up that puts Index's bucket among the first Buckets.
 std::uint32_t ShiftFor(std::uint32_t Index, std::uint32_t Least, std::size_t Buckets = TEnvelope::MaxBuckets) {
   std::uint32_t Shift = Least;
@@ -28,8 +14,8 @@ std::uint32_t ShiftFor(std::uint32_t Index, std::uint32_t Least, std::size_t Buc
 
 }  // namespace
 
-double TEnvelopeBucket::Min(TLane Lane) const { return Pick(Lane, VoltsMin, QuadMin, BitsAnd); }
-double TEnvelopeBucket::Max(TLane Lane) const { return Pick(Lane, VoltsMax, QuadMax, BitsOr); }
+double TEnvelopeBucket::Min(TLane Lane) const { return LaneValueOf(Lane, VoltsMin, QuadMin, BitsAnd); }
+double TEnvelopeBucket::Max(TLane Lane) const { return LaneValueOf(Lane, VoltsMax, QuadMax, BitsOr); }
 
 void TEnvelopeBucket::Merge(const TEnvelopeBucket& Other) {
   // Buckets may come in any order, so the latest is the one with the latest time.

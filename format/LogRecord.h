@@ -27,7 +27,10 @@ struct TLogRecord {
   double Value(TLane Lane) const;
 };
 
-inline double TLogRecord::Value(TLane Lane) const {
+// A lane's value from the parts that hold it: a line's, or one side of a range of
+// lines (volts as stored there, the count, the digital bits).
+template <typename TVolts>
+double LaneValueOf(TLane Lane, const TVolts (&Volts)[2], std::int32_t Quad, std::uint8_t Bits) {
   switch (Lane) {
     case TLane::ADC0:
       return Volts[0];
@@ -39,3 +42,5 @@ inline double TLogRecord::Value(TLane Lane) const {
       return (Bits >> (static_cast<int>(Lane) - static_cast<int>(TLane::D0))) & 1;
   }
 }
+
+inline double TLogRecord::Value(TLane Lane) const { return LaneValueOf(Lane, Volts, Quad, Bits); }
