@@ -308,6 +308,7 @@ void TBurstViewForm::CreateSidePanel() {
   StatusLabel->setWordWrap(true);
   StatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Readout = new TCursorReadout(SidePanel);
+  connect(Readout, &TCursorReadout::Widened, this, &TBurstViewForm::WidenSidePanel, Qt::QueuedConnection);
   Markers = new TMarkerPanel(Plot, SidePanel);
   SidePanelLayout->addWidget(ProgressBar);
   SidePanelLayout->addWidget(StatusLabel);
@@ -320,11 +321,28 @@ void TBurstViewForm::CreateSidePanel() {
 // fills), as far as the lanes keep their share: set once, so that the lanes keep
 // their place when the summary and the readout come.
 void TBurstViewForm::SplitAt(int Width) {
-  const auto* Scroll = static_cast<const QScrollArea*>(SidePanel);
-  const int Wanted = Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
-  const int Share = static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
-  const int Side = std::max(SidePanelLeast, std::min(std::max(Wanted, SidePanelRoom), Share));
+  const int Side =
+      std::max(SidePanelLeast, std::min(std::max(SidePanelWanted(), SidePanelRoom), SidePanelShare(Width)));
   Splitter->setSizes({Width - Side, Side});
+}
+
+int TBurstViewForm::SidePanelWanted() const {
+  const auto* Scroll = static_cast<const QScrollArea*>(SidePanel);
+  return Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
+}
+
+int TBurstViewForm::SidePanelShare(int Width) const {
+  return static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
+}
+
+// A readout that widened later (a reference opened) gets its room too, as far as the
+// lanes keep their share, rather than scrolling sideways.
+void TBurstViewForm::WidenSidePanel() {
+  const QList<int> Sizes = Splitter->sizes();
+  if (Sizes.size() != 2) return;
+  const int Width = Sizes[0] + Sizes[1];
+  const int Side = std::min(SidePanelWanted(), SidePanelShare(Width));
+  if (Side > Sizes[1]) Splitter->setSizes({Width - Side, Side});
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first

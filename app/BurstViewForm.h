@@ -110,6 +110,9 @@ class TBurstViewForm : public QMainWindow {
   QWidget* CreateLanesArea();
   void CreateSidePanel();
   void SplitAt(int Width);
+  int SidePanelWanted() const;
+  int SidePanelShare(int Width) const;
+  void WidenSidePanel();
   void CreateStatusLine();
   void RestoreSettings();
   void SaveSettings();

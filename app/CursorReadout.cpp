@@ -241,7 +241,9 @@ void TCursorReadout::FitWidth(const QString& Shown) {
   const int Frame = 2 * Text->frameWidth() + Text->verticalScrollBar()->sizeHint().width() +
                     static_cast<int>(2 * Text->document()->documentMargin());
   const int Wanted = Metrics.horizontalAdvance(QString(std::min<qsizetype>(Columns, MaxTextColumns), 'x')) + Frame;
-  if (Wanted > Text->minimumWidth()) Text->setMinimumWidth(Wanted);
+  if (Wanted <= Text->minimumWidth()) return;
+  Text->setMinimumWidth(Wanted);
+  emit Widened();
 }
 
 bool TCursorReadout::eventFilter(QObject* Watched, QEvent* E) {

@@ -60,6 +60,10 @@ class TCursorReadout : public QWidget {
  protected:
   bool eventFilter(QObject* Watched, QEvent* E) override;
 
+ signals:
+  // The text has widened to a longer row (a reference's column, say).
+  void Widened();
+
  private:
   void Restart(TReadout Wanted);
   void Start();
