@@ -26,10 +26,12 @@ class ReplayTest : public ::testing::Test {
     const std::filesystem::path Err = Dir.Path() / "stderr";
     std::filesystem::remove(Err);  // a run that never starts must not show the last one's
     const std::string Command = Program + " " + Arguments + " 2>" + Err.string();
-    // Under wine on a loaded machine the interpreter itself now and then fails to
-    // start (-1, before the tool runs): not the tool's doing, so it is tried again.
+    // Under wine on a loaded machine the interpreter now and then fails to start
+    // (-1), or starts and fails to start the tool (9009, "Can't recognize"): neither
+    // is the tool's doing, so it is tried again; a tool that is truly missing still
+    // fails every try.
     int Status = -1;
-    for (int Try = 0; Try < 3 && Status == -1; ++Try) Status = std::system(Command.c_str());
+    for (int Try = 0; Try < 3 && !TheToolRan(Status); ++Try) Status = std::system(Command.c_str());
     if (Status == -1) {
       Stderr = std::string("the command interpreter did not start: ") + std::strerror(errno);
       return -1;
@@ -38,6 +40,14 @@ class ReplayTest : public ::testing::Test {
     Stderr = ReadFile(Err);
     std::erase(Stderr, '\r');
     return ExitCodeOf(Status);
+  }
+
+  static bool TheToolRan(int Status) {
+#ifdef _WIN32
+    constexpr int InterpreterCouldNotStartIt = 9009;
+    if (Status != -1 && ExitCodeOf(Status) == InterpreterCouldNotStartIt) return false;
+#endif
+    return Status != -1;
   }
 
   // In the system's own form, which its command interpreter needs.
