@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "logread/LiveColumns.h"
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 namespace {
 constexpr std::uint32_t BurstUs = 20'000'000;

@@ -15,7 +15,7 @@
 #include "bench/ReferenceReader.h"
 #include "envelope/Envelope.h"
 #include "logread/LogReader.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 
 namespace {
 

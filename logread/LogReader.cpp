@@ -17,7 +17,7 @@
 #include "logread/EnvelopeBuilder.h"
 #include "logread/LineParser.h"
 #include "logread/LogFile.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 #include "logread/TimeOrder.h"
 #include "logread/TimeSearch.h"
 

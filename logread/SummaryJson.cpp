@@ -7,7 +7,7 @@
 #include <ostream>
 
 #include "logread/LogReader.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 
 namespace {
 

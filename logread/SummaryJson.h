@@ -6,7 +6,7 @@
 #include <string>
 
 #include "envelope/LogSummary.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 #include "logread/TimeRange.h"
 
 // One line, no line end. Keys: records, first_us, last_us, gaps, largest_gap_us,

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 namespace {
 constexpr double NoVelocity = std::numeric_limits<double>::quiet_NaN();

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 struct TAnalogScale {
   double Gain = 1;

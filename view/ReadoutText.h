@@ -11,7 +11,7 @@
 #include "envelope/Envelope.h"
 #include "format/LogRecord.h"
 #include "envelope/LogSummary.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 #include "view/LaneScaling.h"
 #include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 
 inline void ExpectSamePulses(const TPulseWidths& A, const TPulseWidths& B) {
   EXPECT_EQ(A.ShortestUs, B.ShortestUs);

@@ -1,4 +1,4 @@
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "logread/LogReader.h"
 #include "logread/LogStreams.h"
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogFile.h"
 #include "logread/LogReader.h"
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 #include "logread/LogStreams.h"
 #include "format/CsvFormat.h"
 #include "MeasureChecks.h"

@@ -1,4 +1,4 @@
-#include "logread/Measurements.h"
+#include "envelope/Measurements.h"
 
 #include <algorithm>
 #include <cmath>

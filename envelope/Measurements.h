@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "format/LogRecord.h"
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 struct TAnalogFigures {
   double Rms = 0;

@@ -1,4 +1,4 @@
-#include "logread/VelocityWindow.h"
+#include "envelope/VelocityWindow.h"
 
 #include <iterator>
 
