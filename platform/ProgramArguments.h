@@ -11,14 +11,11 @@ std::vector<std::string> ReadProgramArguments(int Argc, char** Argv);
 // The same as an argv of its own, for the functions that take one.
 class TProgramArguments {
  public:
-  TProgramArguments(int Argc, char** Argv) : FTexts(ReadProgramArguments(Argc, Argv)) {
-    for (std::string& Text : FTexts) FValues.push_back(Text.data());
-    FValues.push_back(nullptr);
-  }
+  TProgramArguments(int Argc, char** Argv);
   TProgramArguments(const TProgramArguments&) = delete;
   TProgramArguments& operator=(const TProgramArguments&) = delete;
-  int Count() const { return static_cast<int>(FTexts.size()); }
-  char** Values() { return FValues.data(); }
+  int Count() const;
+  char** Values();
 
  private:
   std::vector<std::string> FTexts;
