@@ -6,14 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QFont>
-#include <cmath>
-#include <memory>
 #include <vector>
 
 #include "app/PlotPicture.h"
 #include "view/ViewContent.h"
 #include "bench/BenchGui.h"
-#include "logread/EnvelopeBuilder.h"
+#include "tests/support/RecordStretch.h"
 
 namespace {
 constexpr QSize ImageSize(1920, 1080);
@@ -21,35 +19,17 @@ constexpr std::uint32_t Shown = 64;
 // Short enough that the records shown have velocities in the smaller stretch too.
 constexpr std::uint32_t VelocityWindowUs = 16;
 
-// One record a microsecond: a sine and a ramp on the A/D lanes, a turning
-// encoder, bits toggling at their own rates, now and then A and B together.
-std::vector<TLogRecord> Stretch(std::uint32_t Count) {
-  std::vector<TLogRecord> Records(Count);
-  for (std::uint32_t T = 0; T < Count; ++T) {
-    TLogRecord& R = Records[T];
-    R.TimeUs = T;
-    R.Volts[0] = 0.5 + 0.4 * std::sin(T * 0.1);
-    R.Volts[1] = (T % 50) / 50.0;
-    R.Quad = static_cast<std::int32_t>(T / 3);
-    R.Bits = static_cast<std::uint8_t>(((T / 2) & 1) | ((T / 5) & 1) << 1 | 4 | ((T / 11) & 1) << 3);
-    R.Simultaneous = T % 29 == 0;
-  }
-  return Records;
-}
-
-std::shared_ptr<const TEnvelopeSnapshot> EnvelopeOf(const std::vector<TLogRecord>& Records) {
-  TEnvelope Envelope;
-  Envelope.ExpectLastTime(Records.back().TimeUs);
-  TEnvelopeBuilder Builder(Envelope);
-  for (const TLogRecord& R : Records) Builder.Add(R);
-  Builder.Publish();
-  return std::make_shared<TEnvelopeSnapshot>(Envelope.Snapshot());
-}
+// A turning encoder, bits toggling at their own rates, now and then A and B together.
+constexpr TStretchShape Shape{.Sine = {0.5, 0.4, 0.1},
+                              .RampRecords = 50,
+                              .Quad = {3, 0},
+                              .BitToggleRecords = {2, 5, 0, 11},
+                              .SimultaneousRecords = 29};
 
 void BM_ZoomedFrame(benchmark::State& State) {
   Bench::NeedGuiApplication();
   const auto Count = static_cast<std::uint32_t>(State.range(0));
-  std::vector<TLogRecord> Records = Stretch(Count);
+  std::vector<TLogRecord> Records = RecordStretch(Count, Shape);
   TViewContent Content;
   TLaneScaling Scaling;
   Scaling.VelocityWindowUs = VelocityWindowUs;

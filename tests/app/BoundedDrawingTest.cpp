@@ -15,7 +15,7 @@
 
 #include "app/LanePainter.h"
 #include "view/ViewContent.h"
-#include "logread/EnvelopeBuilder.h"
+#include "support/RecordStretch.h"
 
 namespace {
 constexpr std::uint32_t StretchRecords = 100000;
@@ -105,29 +105,13 @@ class TCountingDevice : public QPaintDevice {
   mutable TCountingEngine FEngine;
 };
 
-// A record a microsecond, every lane changing all the time, A and B now and then together.
+// Every lane changing all the time, A and B now and then together.
 std::vector<TLogRecord> Stretch() {
-  std::vector<TLogRecord> Records(StretchRecords);
-  for (std::uint32_t T = 0; T < StretchRecords; ++T) {
-    TLogRecord& R = Records[T];
-    R.TimeUs = T;
-    R.Volts[0] = 2.5 + 2 * std::sin(T * 0.3);
-    R.Volts[1] = (T % 7) / 7.0;
-    R.Quad = static_cast<std::int32_t>(T % 5);
-    R.Bits = static_cast<std::uint8_t>(T & 0xF);
-    R.Simultaneous = T % 3 == 0;
-  }
-  return Records;
-}
-
-// 128 µs buckets: the log's records serve every case below.
-std::shared_ptr<const TEnvelopeSnapshot> EnvelopeOf(const std::vector<TLogRecord>& Records) {
-  TEnvelope Envelope;
-  Envelope.ExpectLastTime(Records.back().TimeUs, 1000);
-  TEnvelopeBuilder Builder(Envelope);
-  for (const TLogRecord& R : Records) Builder.Add(R);
-  Builder.Publish();
-  return std::make_shared<TEnvelopeSnapshot>(Envelope.Snapshot());
+  return RecordStretch(StretchRecords, {.Sine = {2.5, 2, 0.3},
+                                        .RampRecords = 7,
+                                        .Quad = {1, 5},
+                                        .BitToggleRecords = {1, 2, 4, 8},
+                                        .SimultaneousRecords = 3});
 }
 
 TEST(BoundedDrawing, AStretchReadFarBeyondTheViewDrawsOnlyWhatIsVisible) {
@@ -136,7 +120,8 @@ TEST(BoundedDrawing, AStretchReadFarBeyondTheViewDrawsOnlyWhatIsVisible) {
   Scaling.VelocityWindowUs = 10;
   TViewContent Content;
   Content.SetScaling(Scaling);
-  Content.SetSnapshot(EnvelopeOf(Stretch()), false);
+  // 128 µs buckets: the log's records serve every case below.
+  Content.SetSnapshot(EnvelopeOf(Stretch(), 1000), false);
   Content.SetDetail({0, StretchRecords - 1}, Stretch(), true);
   const struct {
     double Span;

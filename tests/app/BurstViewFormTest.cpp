@@ -372,12 +372,20 @@ TEST(BurstViewSettings, SurviveARestart) {
   EXPECT_EQ(std::filesystem::path(LastFolder(SettingKeys::ExportFolder).toStdString()), Dir.Path());
 }
 
-TEST(BurstViewLayout, TheLanesKeepTheirPlaceWhenTheSummaryAndAMessageShow) {
+// A view on the screen, with a known log to open.
+class TBurstViewLayoutTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+    View.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+  }
+
   TTempDir Dir;
-  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
   TBurstViewForm View;
-  View.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+};
+
+TEST_F(TBurstViewLayoutTest, TheLanesKeepTheirPlaceWhenTheSummaryAndAMessageShow) {
   const QRect Lanes = View.Plot->geometry();
   const QPoint Fit = View.FitButton->mapTo(&View, QPoint());
   View.OpenLog(QString::fromStdString(Dir / "known.csv"));
@@ -439,12 +447,7 @@ TEST(PlaceView, BesideWhereItsLeastWidthFitsElseOverTheMemo) {
 // Its least size, with a reference, both cursors and the summary shown, fits an
 // 800 x 600 screen with room for the window's frame; as it opens, the lanes take
 // at least 60 % of its width.
-TEST(BurstViewLayout, TheLanesComeFirstAndTheLeastSizeFitsASmallScreen) {
-  TTempDir Dir;
-  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
-  TBurstViewForm View;
-  View.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+TEST_F(TBurstViewLayoutTest, TheLanesComeFirstAndTheLeastSizeFitsASmallScreen) {
   EXPECT_GE(View.Plot->width(), 0.6 * View.width());
   for (const char* Open : {"log", "reference"}) {
     const QString Path = QString::fromStdString(Dir / "known.csv");

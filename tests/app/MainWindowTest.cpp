@@ -6,6 +6,7 @@
 
 #include "FormFixture.h"
 #include "logging/MainWindowPort.h"
+#include "support/SharedStatus.h"
 
 namespace {
 using TMainWindow = TFormTest;
@@ -128,12 +129,7 @@ TEST_F(TMainWindow, RefreshMessagesRewriteTheLabelsInPostingOrder) {
   QCoreApplication::processEvents();
   EXPECT_EQ(Labels(), (std::vector<QString>{"Timestamp: 123456\u00B5s", "Armed\u2026", "", "", ""}));
 
-  AcqState = asLogging;
-  LiveTimestamp = 134217727;
-  LastTimestamp = 5;
-  LastADC0 = 0.5;
-  LastADC1 = 0.0625;
-  QuadCount = -3;
+  SetSharedStatus({asLogging, 134217727, 5, 0.5, 0.0625, -3});
   PostToMainWindow(WM_REFRESHSTATUS);
   QCoreApplication::processEvents();
   const QString Point = QLocale().decimalPoint();

@@ -6,20 +6,17 @@
 #include <string>
 
 #include "envelope/Envelope.h"
+#include "support/SameMembers.h"
 
 inline void ExpectSameBucket(const TEnvelopeBucket& Expected, const TEnvelopeBucket& Actual, std::size_t Index) {
   SCOPED_TRACE("bucket " + std::to_string(Index));
   ASSERT_EQ(Expected.Records, Actual.Records);
   if (Expected.Records == 0) return;
-  EXPECT_EQ(Expected.Simultaneous, Actual.Simultaneous);
   for (int C = 0; C < 2; ++C) {
     EXPECT_EQ(Expected.VoltsMin[C], Actual.VoltsMin[C]);
     EXPECT_EQ(Expected.VoltsMax[C], Actual.VoltsMax[C]);
   }
-  EXPECT_EQ(Expected.QuadMin, Actual.QuadMin);
-  EXPECT_EQ(Expected.QuadMax, Actual.QuadMax);
-  EXPECT_EQ(Expected.BitsAnd, Actual.BitsAnd);
-  EXPECT_EQ(Expected.BitsOr, Actual.BitsOr);
-  EXPECT_EQ(Expected.LastUs, Actual.LastUs);
-  EXPECT_EQ(Expected.LastQuad, Actual.LastQuad);
+  using B = TEnvelopeBucket;
+  ExpectSameMembers(Expected, Actual, &B::Simultaneous, &B::QuadMin, &B::QuadMax, &B::BitsAnd, &B::BitsOr, &B::LastUs,
+                    &B::LastQuad);
 }

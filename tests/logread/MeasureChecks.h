@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "envelope/Measurements.h"
+#include "support/SameMembers.h"
 
 inline void ExpectSamePulses(const TPulseWidths& A, const TPulseWidths& B) {
   EXPECT_EQ(A.ShortestUs, B.ShortestUs);
@@ -22,17 +23,12 @@ inline void ExpectSameMeasurements(const TMeasurements& A, const TMeasurements& 
   for (std::size_t D = 0; D < A.Digital.size(); ++D) {
     SCOPED_TRACE(testing::Message() << "D" << D);
     const TDigitalFigures &X = A.Digital[D], &Y = B.Digital[D];
-    EXPECT_EQ(X.Rising, Y.Rising);
-    EXPECT_EQ(X.Falling, Y.Falling);
-    EXPECT_EQ(X.FrequencyHz, Y.FrequencyHz);  // from counts and times alone: to the bit
-    EXPECT_EQ(X.Duty, Y.Duty);
+    // The frequency from counts and times alone: to the bit.
+    ExpectSameMembers(X, Y, &TDigitalFigures::Rising, &TDigitalFigures::Falling, &TDigitalFigures::FrequencyHz,
+                      &TDigitalFigures::Duty);
     ExpectSamePulses(X.High, Y.High);
     ExpectSamePulses(X.Low, Y.Low);
   }
-  EXPECT_EQ(A.Quad.Start, B.Quad.Start);
-  EXPECT_EQ(A.Quad.End, B.Quad.End);
-  EXPECT_EQ(A.Quad.Delta, B.Quad.Delta);
-  EXPECT_EQ(A.Quad.Velocity, B.Quad.Velocity);
-  EXPECT_EQ(A.Quad.Reversals, B.Quad.Reversals);
-  EXPECT_EQ(A.Quad.PeakVelocity, B.Quad.PeakVelocity);
+  using Q = TQuadFigures;
+  ExpectSameMembers(A.Quad, B.Quad, &Q::Start, &Q::End, &Q::Delta, &Q::Velocity, &Q::Reversals, &Q::PeakVelocity);
 }

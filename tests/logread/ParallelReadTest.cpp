@@ -16,6 +16,7 @@
 #include "logread/LogStreams.h"
 #include "format/CsvFormat.h"
 #include "MeasureChecks.h"
+#include "support/SameMembers.h"
 
 namespace {
 
@@ -42,14 +43,9 @@ TRead Read(const std::string& Path, unsigned Threads, const TTimeRange& Range = 
 
 // The counts, times and each lane's range (of a summary with records).
 void ExpectSameCounts(const TLogSummary& A, const TLogSummary& B) {
-  EXPECT_EQ(A.Records, B.Records);
-  EXPECT_EQ(A.FirstUs, B.FirstUs);
-  EXPECT_EQ(A.LastUs, B.LastUs);
-  EXPECT_EQ(A.Gaps, B.Gaps);
-  EXPECT_EQ(A.LargestGapUs, B.LargestGapUs);
-  EXPECT_EQ(A.StepsBack, B.StepsBack);
-  EXPECT_EQ(A.LargestStepBackUs, B.LargestStepBackUs);
-  EXPECT_EQ(A.Simultaneous, B.Simultaneous);
+  using S = TLogSummary;
+  ExpectSameMembers(A, B, &S::Records, &S::FirstUs, &S::LastUs, &S::Gaps, &S::LargestGapUs, &S::StepsBack,
+                    &S::LargestStepBackUs, &S::Simultaneous);
   for (std::size_t L = 0; L < LaneCount && A.Records > 0; ++L) {
     EXPECT_EQ(A.Lanes[L].Min, B.Lanes[L].Min) << LaneNames[L];
     EXPECT_EQ(A.Lanes[L].Max, B.Lanes[L].Max) << LaneNames[L];

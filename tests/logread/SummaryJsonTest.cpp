@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -103,21 +104,35 @@ TRun Command(const std::vector<std::string_view>& Arguments) {
   return {Status, Out.str(), Err.str()};
 }
 
+// A range from the command line and the JSON printed for it.
+struct TRangeCase {
+  std::vector<std::string_view> Range;
+  std::string Json;
+};
+
+enum class TPrinted { Whole, Head };
+
+// A log of these lines summed up over each case's range: what is printed is the
+// case's JSON, or begins with it.
+void ExpectRangeSummaries(const std::string& Lines, std::span<const TRangeCase> Cases, TPrinted Printed) {
+  TTempDir Dir;
+  const std::string Path = Dir / "log.csv";
+  WriteFile(Path, std::string(CsvHeader) + Lines);
+  for (const TRangeCase& C : Cases) {
+    std::vector<std::string_view> Arguments = C.Range;
+    Arguments.push_back(Path);
+    const TRun Run = Command(Arguments);
+    EXPECT_EQ(0, Run.Status);
+    EXPECT_EQ("", Run.Err);
+    EXPECT_EQ(C.Json, Printed == TPrinted::Whole ? Run.Out : Run.Out.substr(0, C.Json.size()))
+        << testing::PrintToString(C.Range);
+  }
+}
+
 // Time that steps back 4 µs after a gap: counted apart from the gap, and a range
 // takes the line that came back into it, which a bisection would pass by.
 TEST(SummaryJson, StepsBackBesideTheGaps) {
-  TTempDir Dir;
-  const std::string Path = Dir / "log.csv";
-  WriteFile(Path, std::string(CsvHeader) +
-                      "0,0.5,0.25,0,0,0,1,0\r\n"
-                      "1,0.75,0.25,1,1,0,1,1\r\n"
-                      "6,0.25,0.5,2,1,1,1,1\r\n"
-                      "2,0.5,0.5,3,0,1,1,0\r\n"
-                      "3,0.5,0.75,1,1,0,1,1\r\n");
-  const struct {
-    std::vector<std::string_view> Range;
-    std::string Head;
-  } Cases[] = {
+  const TRangeCase Cases[] = {
       {{},
        "{\"records\":5,\"first_us\":0,\"last_us\":3,\"gaps\":1,\"largest_gap_us\":5,"
        "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
@@ -128,31 +143,18 @@ TEST(SummaryJson, StepsBackBesideTheGaps) {
        "{\"records\":3,\"first_us\":6,\"last_us\":3,\"gaps\":0,\"largest_gap_us\":0,"
        "\"steps_back\":1,\"largest_step_back_us\":4,\"simultaneous\":0,"},
   };
-  for (const auto& C : Cases) {
-    std::vector<std::string_view> Arguments = C.Range;
-    Arguments.push_back(Path);
-    const TRun Run = Command(Arguments);
-    EXPECT_EQ(Run.Status, 0);
-    EXPECT_EQ(Run.Out.substr(0, C.Head.size()), C.Head);
-  }
+  ExpectRangeSummaries(
+      "0,0.5,0.25,0,0,0,1,0\r\n"
+      "1,0.75,0.25,1,1,0,1,1\r\n"
+      "6,0.25,0.5,2,1,1,1,1\r\n"
+      "2,0.5,0.5,3,0,1,1,0\r\n"
+      "3,0.5,0.75,1,1,0,1,1\r\n",
+      Cases, TPrinted::Head);
 }
 
 // Seven lines, a jump of 4 µs after the fourth; the range's own figures, key by key.
 TEST(SummaryJson, RangesFromTheCommandLine) {
-  TTempDir Dir;
-  const std::string Path = Dir / "log.csv";
-  WriteFile(Path, std::string(CsvHeader) +
-                      "0,0.5,0.25,0,0,0,1,0\r\n"
-                      "1,0.75,0.25,1,1,0,1,1\r\n"
-                      "2,0.25,0.5,2,1,1,1,1\r\n"
-                      "3,0.5,0.5,3,0,1,1,0\r\n"
-                      "7,0.5,0.75,1,1,0,1,1,\"AB Simultaneous Change\"\r\n"
-                      "8,1,0.125,0,1,1,1,0\r\n"
-                      "9,0.5,0.125,-1,0,1,1,1\r\n");
-  const struct {
-    std::vector<std::string_view> Range;
-    std::string Json;
-  } Cases[] = {
+  const TRangeCase Cases[] = {
       {{},
        "{\"records\":7,\"first_us\":0,\"last_us\":9,\"gaps\":1,\"largest_gap_us\":4,"
        "\"steps_back\":0,\"largest_step_back_us\":0,\"simultaneous\":1,\"lanes\":{"
@@ -211,14 +213,15 @@ TEST(SummaryJson, RangesFromTheCommandLine) {
        "\"D3\":{\"min\":0,\"max\":1,\"mean\":0.6666666666666666,\"rising\":1,\"falling\":1,"
        "\"frequency_hz\":null}}}\n"},
   };
-  for (const auto& C : Cases) {
-    std::vector<std::string_view> Arguments = C.Range;
-    Arguments.push_back(Path);
-    const TRun Run = Command(Arguments);
-    EXPECT_EQ(0, Run.Status);
-    EXPECT_EQ("", Run.Err);
-    EXPECT_EQ(C.Json, Run.Out) << testing::PrintToString(C.Range);
-  }
+  ExpectRangeSummaries(
+      "0,0.5,0.25,0,0,0,1,0\r\n"
+      "1,0.75,0.25,1,1,0,1,1\r\n"
+      "2,0.25,0.5,2,1,1,1,1\r\n"
+      "3,0.5,0.5,3,0,1,1,0\r\n"
+      "7,0.5,0.75,1,1,0,1,1,\"AB Simultaneous Change\"\r\n"
+      "8,1,0.125,0,1,1,1,0\r\n"
+      "9,0.5,0.125,-1,0,1,1,1\r\n",
+      Cases, TPrinted::Whole);
 }
 
 TEST(SummaryJson, RefusedArguments) {

@@ -1,14 +1,13 @@
 // The error dialog's text.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "view/ErrorText.h"
 
 namespace {
 TEST(ErrorText, AddsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
-  const struct {
-    const char* Message;
-    const char* Expected;
-  } Cases[] = {
+  const std::pair<const char*, const char*> Cases[] = {
       {"Floating point overflow", "Floating point overflow."},
       {"Cannot create file Log 20261214_061500.csv", "Cannot create file Log 20261214_061500.csv."},
       {"Done.", "Done."},
@@ -19,6 +18,6 @@ TEST(ErrorText, AddsAFullStopOnlyAfterACharacterThatSortsAfterIt) {
       {"", ""},
       {"Gr\u00FC\u00DF", "Gr\u00FC\u00DF."},
   };
-  for (const auto& C : Cases) EXPECT_EQ(ErrorDialogText(C.Message), C.Expected) << C.Message;
+  for (const auto& [Message, Expected] : Cases) EXPECT_EQ(ErrorDialogText(Message), Expected) << Message;
 }
 }  // namespace

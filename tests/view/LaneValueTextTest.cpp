@@ -1,6 +1,9 @@
 // The lanes' scale ends and the hover in the user's units.
 #include <gtest/gtest.h>
 
+#include <span>
+#include <string>
+
 #include "view/LaneValueText.h"
 #include "view/ViewContent.h"
 
@@ -14,13 +17,22 @@ TLaneScaling Bench() {
   return S;
 }
 
+// A lane's text from two figures: a scale end's value and the span of the scale, or
+// the least and the greatest value under the hover.
+struct TTextCase {
+  TLane Lane;
+  double First, Second;
+  TLaneScaling Scaling;
+  std::string Text;
+};
+
+template <class TText>
+void ExpectTexts(TText Text, std::span<const TTextCase> Cases) {
+  for (const TTextCase& C : Cases) EXPECT_EQ(C.Text, Text(C.Lane, C.First, C.Second, C.Scaling)) << C.Text;
+}
+
 TEST(LaneValueText, ScaleEndsInTheLanesUnits) {
-  const struct {
-    TLane Lane;
-    double Value, Span;
-    TLaneScaling Scaling;
-    std::string Text;
-  } Cases[] = {
+  const TTextCase Cases[] = {
       // Unscaled: volts in engineering units, rounded as the span needs; counts whole.
       {TLane::ADC0, 2.5, 5, {}, "2.5 V"},
       {TLane::ADC0, 0.9, 0.8, {}, "900 mV"},
@@ -37,7 +49,7 @@ TEST(LaneValueText, ScaleEndsInTheLanesUnits) {
       {TLane::Quad, 1500, 3000, Bench(), "1500\n1.5 rev"},
       {TLane::Quad, -250, 20, Bench(), "-250\n-0.25 rev"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(C.Text, AxisText(C.Lane, C.Value, C.Span, C.Scaling)) << C.Text;
+  ExpectTexts(AxisText, Cases);
   // The velocity's with a prefix, its unit beside the lane's name as every lane's.
   EXPECT_EQ("17.9846 k", VelocityAxisText(17984.6, 5));
   EXPECT_EQ("-1.2 M", VelocityAxisText(-1.2e6, 3e6));
@@ -46,12 +58,7 @@ TEST(LaneValueText, ScaleEndsInTheLanesUnits) {
 }
 
 TEST(LaneValueText, HoverValuesInTheLanesUnits) {
-  const struct {
-    TLane Lane;
-    double Min, Max;
-    TLaneScaling Scaling;
-    std::string Text;
-  } Cases[] = {
+  const TTextCase Cases[] = {
       {TLane::ADC0, 1.25, 1.25, {}, "1.25 V"},
       {TLane::ADC0, 0.0007224213, 0.0007224213, {}, "722.421 \u00B5V"},
       {TLane::ADC0, -0.25, 1.25, {}, "-250 mV to 1.25 V"},
@@ -63,7 +70,7 @@ TEST(LaneValueText, HoverValuesInTheLanesUnits) {
       {TLane::Quad, -5, 1200, Bench(), "-5 to 1200 counts (-0.005 to 1.2 rev)"},
       {TLane::D2, 0, 1, Bench(), "0 to 1"},
   };
-  for (const auto& C : Cases) EXPECT_EQ(C.Text, HoverSpanText(C.Lane, C.Min, C.Max, C.Scaling)) << C.Text;
+  ExpectTexts(HoverSpanText, Cases);
 }
 
 // The hover line of the view, over records and over envelope columns.
