@@ -27,6 +27,16 @@ class TReadOnlyFile {
   std::int64_t ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const;
 
  private:
+  // Each system's calls (posix/, windows/); failures give the OS error code.
+  // The handle, or -1 with the code in Error.
+  static int SystemOpen(const std::string& Path, int& Error);
+  // 0 for a regular file, NotRegularFile for anything else, or the code.
+  static int RegularFileCheck(int Handle);
+  static void SystemClose(int Handle);
+  // One read at Offset: the bytes read, 0 at the end of the file, or -1 with the code
+  // in Error.
+  std::int64_t ReadOnce(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const;
+
   int FHandle = -1;
   int FOpenError = 0;
 };
