@@ -3,7 +3,9 @@
 TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
   FHandle = SystemOpen(Path, FOpenError);
   if (FHandle < 0) return;
-  FOpenError = RegularFileCheck(FHandle);
+  TStatus Status;
+  FOpenError = SystemStatus(FHandle, Status);
+  if (FOpenError == 0 && !Status.Regular) FOpenError = NotRegularFile;
   if (FOpenError == 0) return;
   SystemClose(FHandle);
   FHandle = -1;
@@ -11,6 +13,11 @@ TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
 
 TReadOnlyFile::~TReadOnlyFile() {
   if (FHandle >= 0) SystemClose(FHandle);
+}
+
+std::uint64_t TReadOnlyFile::Size() const {
+  TStatus Status;
+  return SystemStatus(FHandle, Status) == 0 ? Status.Size : 0;
 }
 
 std::int64_t TReadOnlyFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const {

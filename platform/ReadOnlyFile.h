@@ -30,8 +30,12 @@ class TReadOnlyFile {
   // Each system's calls (posix/, windows/); failures give the OS error code.
   // The handle, or -1 with the code in Error.
   static int SystemOpen(const std::string& Path, int& Error);
-  // 0 for a regular file, NotRegularFile for anything else, or the code.
-  static int RegularFileCheck(int Handle);
+  struct TStatus {
+    bool Regular;
+    std::uint64_t Size;
+  };
+  // 0 with Status filled in, or the code.
+  static int SystemStatus(int Handle, TStatus& Status);
   static void SystemClose(int Handle);
   // One read at Offset: the bytes read, 0 at the end of the file, or -1 with the code
   // in Error.

@@ -14,18 +14,14 @@ int TReadOnlyFile::SystemOpen(const std::string& Path, int& Error) {
   return Handle;
 }
 
-int TReadOnlyFile::RegularFileCheck(int Handle) {
+int TReadOnlyFile::SystemStatus(int Handle, TStatus& Status) {
   struct stat Info;
   if (fstat(Handle, &Info) != 0) return errno;
-  return S_ISREG(Info.st_mode) ? 0 : NotRegularFile;
+  Status = {S_ISREG(Info.st_mode), static_cast<std::uint64_t>(Info.st_size)};
+  return 0;
 }
 
 void TReadOnlyFile::SystemClose(int Handle) { close(Handle); }
-
-std::uint64_t TReadOnlyFile::Size() const {
-  struct stat Info;
-  return fstat(FHandle, &Info) == 0 ? static_cast<std::uint64_t>(Info.st_size) : 0;
-}
 
 void TReadOnlyFile::ExpectSequentialReading() const { posix_fadvise(FHandle, 0, 0, POSIX_FADV_SEQUENTIAL); }
 

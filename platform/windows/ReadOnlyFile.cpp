@@ -19,18 +19,14 @@ int TReadOnlyFile::SystemOpen(const std::string& Path, int& Error) {
   return Handle;
 }
 
-int TReadOnlyFile::RegularFileCheck(int Handle) {
+int TReadOnlyFile::SystemStatus(int Handle, TStatus& Status) {
   struct _stat64 Info;
   if (_fstat64(Handle, &Info) != 0) return static_cast<int>(_doserrno);
-  return (Info.st_mode & _S_IFREG) ? 0 : NotRegularFile;
+  Status = {(Info.st_mode & _S_IFREG) != 0, static_cast<std::uint64_t>(Info.st_size)};
+  return 0;
 }
 
 void TReadOnlyFile::SystemClose(int Handle) { _close(Handle); }
-
-std::uint64_t TReadOnlyFile::Size() const {
-  struct _stat64 Info;
-  return _fstat64(FHandle, &Info) == 0 ? static_cast<std::uint64_t>(Info.st_size) : 0;
-}
 
 void TReadOnlyFile::ExpectSequentialReading() const {}
 
