@@ -6,12 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "cli/CommandUsage.h"
 #include "cli/ViewCommand.h"
 #include "platform/PrivateFolder.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> Status = AnswerViewCommand(argc, argv)) return *Status;
   const std::string Why = ExecPrivateProgram("vantrel-view-window", argv);
-  std::cerr << "vantrel-view: cannot start the burst view: " << Why << '\n';
+  std::cerr << CommandError << "cannot start the burst view: " << Why << '\n';
   return 127;
 }

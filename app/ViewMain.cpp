@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/BurstViewForm.h"
 #include "app/WindowProgram.h"
+#include "cli/CommandUsage.h"
 #include "cli/ExportCommand.h"
 #include "cli/ViewCommand.h"
 #include "platform/Console.h"
@@ -15,6 +17,13 @@
 
 namespace {
 bool IsOption(const QString& Argument) { return Argument.size() > 1 && Argument.startsWith('-'); }
+
+// What is wrong with the arguments that Qt has left (one log at most, no option), if anything.
+std::optional<std::string> Refusal(const QStringList& Arguments) {
+  if (Arguments.size() > 1 && IsOption(Arguments[1])) return "unknown option '" + Arguments[1].toStdString() + "'";
+  if (Arguments.size() > 2) return "unexpected argument \"" + Arguments[2].toStdString() + "\"";
+  return std::nullopt;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,11 +41,9 @@ int main(int argc, char** argv) {
   SetUpWindowProgram();
   // Qt has taken its own options out; what is left is ours.
   const QStringList Arguments = QApplication::arguments();
-  const bool Unknown = Arguments.size() == 2 && IsOption(Arguments[1]);
-  if (Unknown) std::cerr << "vantrel-view: unknown option '" << Arguments[1].toStdString() << "'\n";
-  if (Arguments.size() > 2 || Unknown) {
-    std::cerr << ViewUsage << '\n';
-    return 2;
+  if (const std::optional<std::string> Refused = Refusal(Arguments)) {
+    std::cerr << CommandError << *Refused << '\n' << ViewUsage << '\n';
+    return UsageExitCode;
   }
   TBurstViewForm View;
   View.show();

@@ -36,5 +36,5 @@ TSummaryCommand Parse(std::span<const std::string_view> Arguments) {
 int RunSummary(std::span<const std::string_view> Arguments, std::ostream& Out, std::ostream& Err) {
   const auto Command = ParseOrShowUsage(Parse, SplitOptionValues(Arguments, TimeOptionNames), SummaryUsage, Err);
   if (!Command) return UsageExitCode;
-  return PrintLogSummary(Command->LogPath, Out, Err, Command->Range);
+  return PrintLogSummary(Command->LogPath, Out, Err, CommandError, Command->Range);
 }

@@ -1,14 +1,16 @@
 """Holds the tree to the layering of its rooms (rooms.txt): every '#include "room/..."'
-of a source and every target_link_libraries of a room's CMakeLists.txt names only rooms
-that its own room builds on. Prints each crossing and exits 1 when there is one."""
+of a source and every target_link_libraries (or the LINKS of a vantrel_room_library) of
+a room's CMakeLists.txt names only rooms that its own room builds on. Prints each
+crossing and exits 1 when there is one."""
 import argparse
 import re
 import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/', re.MULTILINE)
-TARGET = re.compile(r"\badd_(?:library|executable)\(\s*([\w.+-]+)")
+TARGET = re.compile(r"\b(?:add_library|add_executable|vantrel_room_library)\(\s*([\w.+-]+)")
 LINK = re.compile(r"\btarget_link_libraries\(\s*([\w.+-]+)([^)]*)\)")
+ROOM_LINK = re.compile(r"\bvantrel_room_library\(\s*([\w.+-]+)[^)]*?\bLINKS\b([^)]*)\)")
 SOURCES = {".h", ".hpp", ".cpp", ".cc"}
 
 
@@ -70,7 +72,8 @@ def crossings(root, builds, allowed):
                 if other in builds and other not in rooms[room] and name not in allowed.get((room, other), ()):
                     found.append(f"{name} includes {other}/: {room} does not build on {other}")
         for cmake in lists(root, room):
-            for target, items in LINK.findall(cmake.read_text(encoding="utf-8")):
+            text = cmake.read_text(encoding="utf-8")
+            for target, items in LINK.findall(text) + ROOM_LINK.findall(text):
                 for item in items.split():
                     other = target_room.get(item)
                     if other and other not in rooms[room] and (room, other) not in allowed:

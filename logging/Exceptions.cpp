@@ -2,19 +2,13 @@
 
 #include "platform/SystemError.h"
 
-EFCreateError::EFCreateError(const std::string& FileName, int Code) : EFCreateError(FileName, SystemErrorText(Code)) {
-  OSErrorCode = Code;
+std::string FileRefusalText(const char* Verb, const std::string& FileName, const std::string& Reason) {
+  return "Cannot " + std::string(Verb) + " file " + FileName + ": " + Reason;
 }
 
-EFCreateError::EFCreateError(const std::string& FileName, const std::string& Reason)
-    : EStreamError("Cannot create file " + FileName + ": " + Reason), OSErrorCode(0) {}
-
-EFOpenError::EFOpenError(const std::string& FileName, int Code) : EFOpenError(FileName, SystemErrorText(Code)) {
-  OSErrorCode = Code;
+std::string FileRefusalText(const char* Verb, const std::string& FileName, int Code) {
+  return FileRefusalText(Verb, FileName, SystemErrorText(Code));
 }
-
-EFOpenError::EFOpenError(const std::string& FileName, const std::string& Reason)
-    : EStreamError("Cannot open file " + FileName + ": " + Reason), OSErrorCode(0) {}
 
 namespace {
 std::string WriteFailureReason(int Code) {

@@ -26,24 +26,24 @@ VANTREL_EXCEPTION_CLASS(EOverflow, Exception);
 
 // File errors name the file and give the system's reason ("Cannot create file NAME:
 // REASON"). Creation and open failures keep the OS error so that a caller can tell
-// an existing file from any other refusal.
-class EFCreateError : public EStreamError {
- public:
-  EFCreateError(const std::string& FileName, int OSErrorCode);
-  // A refusal of ours rather than the system's, with its own Reason.
-  EFCreateError(const std::string& FileName, const std::string& Reason);
-  const char* ClassName() const override { return "EFCreateError"; }
-  int OSErrorCode;
-};
+// an existing file from any other refusal; a refusal of ours rather than the
+// system's gives its own Reason, and OSErrorCode 0.
+std::string FileRefusalText(const char* Verb, const std::string& FileName, const std::string& Reason);
+std::string FileRefusalText(const char* Verb, const std::string& FileName, int OSErrorCode);
 
-class EFOpenError : public EStreamError {
- public:
-  EFOpenError(const std::string& FileName, int OSErrorCode);
-  // A refusal of ours rather than the system's, with its own Reason.
-  EFOpenError(const std::string& FileName, const std::string& Reason);
-  const char* ClassName() const override { return "EFOpenError"; }
-  int OSErrorCode;
-};
+#define VANTREL_FILE_ERROR_CLASS(Name, Verb)                                        \
+  class Name : public EStreamError {                                                \
+   public:                                                                          \
+    Name(const std::string& FileName, int Code)                                     \
+        : EStreamError(FileRefusalText(Verb, FileName, Code)), OSErrorCode(Code) {} \
+    Name(const std::string& FileName, const std::string& Reason)                    \
+        : EStreamError(FileRefusalText(Verb, FileName, Reason)) {}                  \
+    const char* ClassName() const override { return #Name; }                        \
+    int OSErrorCode = 0;                                                            \
+  }
+
+VANTREL_FILE_ERROR_CLASS(EFCreateError, "create");
+VANTREL_FILE_ERROR_CLASS(EFOpenError, "open");
 
 // "Cannot write 'NAME': REASON"; OSErrorCode 0 when the system took no bytes
 // without calling it an error.

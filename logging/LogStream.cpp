@@ -11,49 +11,27 @@ constexpr std::uint16_t DefaultMode = 0x1022;
 constexpr std::uint16_t CreateBit = 0x1000;
 constexpr std::size_t SmallestPiece = 4096;
 
-TFileAccess AccessOf(std::uint16_t Mode) {
-  switch (Mode & 0x0003) {
-    case 0:
-      return TFileAccess::Read;
-    case 1:
-      return TFileAccess::Write;
-    default:
-      return TFileAccess::ReadWrite;
-  }
+// A field of the mode word, shifted down, indexes its table, which holds a value for
+// every pattern of the field's bits.
+template <typename T, std::size_t Count>
+T Field(std::uint16_t Mode, int Shift, const T (&Values)[Count]) {
+  return Values[(Mode >> Shift) % Count];
 }
 
-TFileSharing SharingOf(std::uint16_t Mode) {
-  switch (Mode & 0x0070) {
-    case 0x00:
-    case 0x10:
-      return TFileSharing::Exclusive;
-    case 0x20:
-      return TFileSharing::OthersRead;
-    case 0x30:
-      return TFileSharing::OthersWrite;
-    default:
-      return TFileSharing::OthersReadWrite;
-  }
-}
-
-TFileCreation CreationOf(std::uint16_t Mode) {
-  switch (Mode & 0x3000) {
-    case 0x0000:
-      return TFileCreation::OpenExisting;
-    case 0x1000:
-      return TFileCreation::CreateNew;
-    case 0x2000:
-      return TFileCreation::OpenAlways;
-    default:
-      return TFileCreation::CreateAlways;
-  }
-}
+constexpr TFileAccess Accesses[] = {TFileAccess::Read, TFileAccess::Write, TFileAccess::ReadWrite,
+                                    TFileAccess::ReadWrite};
+constexpr TFileSharing Sharings[] = {TFileSharing::Exclusive,       TFileSharing::Exclusive,
+                                     TFileSharing::OthersRead,      TFileSharing::OthersWrite,
+                                     TFileSharing::OthersReadWrite, TFileSharing::OthersReadWrite,
+                                     TFileSharing::OthersReadWrite, TFileSharing::OthersReadWrite};
+constexpr TFileCreation Creations[] = {TFileCreation::OpenExisting, TFileCreation::CreateNew, TFileCreation::OpenAlways,
+                                       TFileCreation::CreateAlways};
 }  // namespace
 
 TLogStream::TLogStream(const std::string& FileName, std::uint16_t Mode) : FName(FileName) {
   if (Mode == 0xFFFF) Mode = DefaultMode;
   int Error = 0;
-  FHandle = FileOpen(FileName, AccessOf(Mode), SharingOf(Mode), CreationOf(Mode), Error);
+  FHandle = FileOpen(FileName, Field(Mode, 0, Accesses), Field(Mode, 4, Sharings), Field(Mode, 12, Creations), Error);
   if (FHandle != InvalidFileHandle) return;
   if (Mode & CreateBit) throw EFCreateError(FileName, Error);
   throw EFOpenError(FileName, Error);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "logging/Exceptions.h"
+#include "platform/NoCopy.h"
 
 class TReadOnlyFile;
 
@@ -16,14 +17,12 @@ class TReadOnlyFile;
 VANTREL_EXCEPTION_CLASS(ELogFormatError, Exception);
 
 // One thread at a time: Refresh() moves End().
-class TLogFile {
+class TLogFile : TNoCopy {
  public:
   // Raises EFOpenError when the file cannot be opened, ELogFormatError when its
   // first line is not the log header.
   explicit TLogFile(const std::string& Path);
   ~TLogFile();
-  TLogFile(const TLogFile&) = delete;
-  TLogFile& operator=(const TLogFile&) = delete;
 
   const std::string& Path() const { return FPath; }
   std::uint64_t DataOffset() const { return FDataOffset; }  // the first data line

@@ -6,16 +6,15 @@
 #include <string>
 
 #include "platform/FileHandle.h"
+#include "platform/NoCopy.h"
 
-class TReplacingFile {
+class TReplacingFile : TNoCopy {
  public:
   // Creates the temporary file in the folder of the file Target leads to: a symbolic
   // link is followed, and kept. Raises EFCreateError naming Target.
   explicit TReplacingFile(const std::string& Target);
   // Removes the temporary file, unless Commit put it in place.
   ~TReplacingFile();
-  TReplacingFile(const TReplacingFile&) = delete;
-  TReplacingFile& operator=(const TReplacingFile&) = delete;
 
   // For a writer that opens the file by its name; it closes it before Commit.
   const std::string& TemporaryName() const { return FTemporary; }

@@ -71,7 +71,8 @@ std::string SummaryJson(const TLogSummary& S, const TMeasurements& Measurements)
 
 std::string JsonNumber(double Value) { return Number(Value); }
 
-int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, const TTimeRange& Range) {
+int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, std::string_view ErrorStart,
+                    const TTimeRange& Range) {
   try {
     TMeasureBuilder Measure;
     TReadLogOptions Options;
@@ -81,10 +82,10 @@ int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Er
     const TLogSummary Summary = ReadLog(Path, Options).Summary;
     Out << SummaryJson(Summary, Measure.Result()) << '\n' << std::flush;
     if (Out) return 0;
-    Err << "Cannot write the summary\n";
+    Err << ErrorStart << "Cannot write the summary\n";
     return 1;
   } catch (const std::exception& E) {
-    Err << E.what() << '\n' << std::flush;
+    Err << ErrorStart << E.what() << '\n' << std::flush;
     return 1;
   }
 }

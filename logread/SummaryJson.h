@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "envelope/LogSummary.h"
 #include "envelope/Measurements.h"
@@ -23,6 +24,7 @@ std::string JsonNumber(double Value);
 // Reads the log's lines in Range, on every core, and prints their summary and a
 // line end on Out; returns 0. Only mean, rms and std can differ in their last digits
 // from a reading on one core. A file that cannot be read or is not a log prints one
-// line on Err and returns 1. Needs no window: call it before any application object
-// exists.
-int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, const TTimeRange& Range = {});
+// line on Err, after ErrorStart (the program's name), and returns 1. Needs no window:
+// call it before any application object exists.
+int PrintLogSummary(const std::string& Path, std::ostream& Out, std::ostream& Err, std::string_view ErrorStart,
+                    const TTimeRange& Range = {});

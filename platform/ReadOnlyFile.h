@@ -27,6 +27,20 @@ class TReadOnlyFile {
   std::int64_t ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const;
 
  private:
+  // Each system's calls (posix/, windows/); failures give the OS error code.
+  // The handle, or -1 with the code in Error.
+  static int SystemOpen(const std::string& Path, int& Error);
+  struct TStatus {
+    bool Regular;
+    std::uint64_t Size;
+  };
+  // 0 with Status filled in, or the code.
+  static int SystemStatus(int Handle, TStatus& Status);
+  static void SystemClose(int Handle);
+  // One read at Offset: the bytes read, 0 at the end of the file, or -1 with the code
+  // in Error.
+  std::int64_t ReadOnce(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const;
+
   int FHandle = -1;
   int FOpenError = 0;
 };

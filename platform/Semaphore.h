@@ -6,12 +6,12 @@
 #include <chrono>
 #include <memory>
 
-class TSemaphore {
+#include "platform/NoCopy.h"
+
+class TSemaphore : TNoCopy {
  public:
   TSemaphore();
   ~TSemaphore();
-  TSemaphore(const TSemaphore&) = delete;
-  TSemaphore& operator=(const TSemaphore&) = delete;
 
   // Waits without a time limit until a count is there, and takes it.
   void Acquire();

@@ -8,13 +8,13 @@
 #include <mutex>
 #include <thread>
 
-class TJobThread {
+#include "platform/NoCopy.h"
+
+class TJobThread : TNoCopy {
  public:
   TJobThread();
   // Waits for the running job; one not yet started is dropped.
   ~TJobThread();
-  TJobThread(const TJobThread&) = delete;
-  TJobThread& operator=(const TJobThread&) = delete;
 
   void Post(std::function<void()> Job);
 

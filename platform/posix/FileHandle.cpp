@@ -10,29 +10,9 @@
 #include <filesystem>
 
 namespace {
-int AccessFlags(TFileAccess Access) {
-  switch (Access) {
-    case TFileAccess::Read:
-      return O_RDONLY;
-    case TFileAccess::Write:
-      return O_WRONLY;
-    default:
-      return O_RDWR;
-  }
-}
-
-int CreationFlags(TFileCreation Creation) {
-  switch (Creation) {
-    case TFileCreation::OpenExisting:
-      return 0;
-    case TFileCreation::CreateNew:
-      return O_CREAT | O_EXCL;
-    case TFileCreation::OpenAlways:
-      return O_CREAT;
-    default:
-      return O_CREAT | O_TRUNC;
-  }
-}
+// By TFileAccess and TFileCreation.
+constexpr int AccessFlags[] = {O_RDONLY, O_WRONLY, O_RDWR};
+constexpr int CreationFlags[] = {0, O_CREAT | O_EXCL, O_CREAT, O_CREAT | O_TRUNC};
 
 int Fd(TFileHandle Handle) { return static_cast<int>(Handle); }
 }  // namespace
@@ -41,7 +21,9 @@ int Fd(TFileHandle Handle) { return static_cast<int>(Handle); }
 // reading and writing, which is what the log file asks for.
 TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing, TFileCreation Creation,
                      int& OSErrorCode) {
-  const int Opened = open(Name.c_str(), AccessFlags(Access) | CreationFlags(Creation) | O_CLOEXEC, 0644);
+  const int Opened =
+      open(Name.c_str(), AccessFlags[static_cast<int>(Access)] | CreationFlags[static_cast<int>(Creation)] | O_CLOEXEC,
+           0644);
   OSErrorCode = Opened < 0 ? errno : 0;
   return Opened < 0 ? InvalidFileHandle : Opened;
 }

@@ -12,42 +12,10 @@ namespace {
 // 32 bits, and the callers' loops send the rest.
 constexpr std::size_t MaxBytesPerCall = std::size_t{1} << 30;
 
-DWORD DesiredAccess(TFileAccess Access) {
-  switch (Access) {
-    case TFileAccess::Read:
-      return GENERIC_READ;
-    case TFileAccess::Write:
-      return GENERIC_WRITE;
-    default:
-      return GENERIC_READ | GENERIC_WRITE;
-  }
-}
-
-DWORD ShareMode(TFileSharing Sharing) {
-  switch (Sharing) {
-    case TFileSharing::Exclusive:
-      return 0;
-    case TFileSharing::OthersRead:
-      return FILE_SHARE_READ;
-    case TFileSharing::OthersWrite:
-      return FILE_SHARE_WRITE;
-    default:
-      return FILE_SHARE_READ | FILE_SHARE_WRITE;
-  }
-}
-
-DWORD Disposition(TFileCreation Creation) {
-  switch (Creation) {
-    case TFileCreation::OpenExisting:
-      return OPEN_EXISTING;
-    case TFileCreation::CreateNew:
-      return CREATE_NEW;
-    case TFileCreation::OpenAlways:
-      return OPEN_ALWAYS;
-    default:
-      return CREATE_ALWAYS;
-  }
-}
+// By TFileAccess, TFileSharing and TFileCreation.
+constexpr DWORD DesiredAccess[] = {GENERIC_READ, GENERIC_WRITE, GENERIC_READ | GENERIC_WRITE};
+constexpr DWORD ShareMode[] = {0, FILE_SHARE_READ, FILE_SHARE_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE};
+constexpr DWORD Disposition[] = {OPEN_EXISTING, CREATE_NEW, OPEN_ALWAYS, CREATE_ALWAYS};
 
 HANDLE Native(TFileHandle Handle) { return reinterpret_cast<HANDLE>(Handle); }
 
@@ -56,8 +24,9 @@ DWORD CallBytes(std::size_t Count) { return static_cast<DWORD>(std::min(Count, M
 
 TFileHandle FileOpen(const std::string& Name, TFileAccess Access, TFileSharing Sharing, TFileCreation Creation,
                      int& OSErrorCode) {
-  const HANDLE Opened = CreateFileW(WidePath(Name).c_str(), DesiredAccess(Access), ShareMode(Sharing), nullptr,
-                                    Disposition(Creation), FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE Opened =
+      CreateFileW(WidePath(Name).c_str(), DesiredAccess[static_cast<int>(Access)], ShareMode[static_cast<int>(Sharing)],
+                  nullptr, Disposition[static_cast<int>(Creation)], FILE_ATTRIBUTE_NORMAL, nullptr);
   OSErrorCode = Opened == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 0;
   return reinterpret_cast<TFileHandle>(Opened);  // INVALID_HANDLE_VALUE is -1
 }

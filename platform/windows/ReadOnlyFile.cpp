@@ -10,51 +10,30 @@
 
 #include "platform/windows/WideText.h"
 
-// The C runtime's descriptors fit the header's int handle; reads at an offset seek
+// The C runtime's descriptors fit the header's int handle; a read at an offset seeks
 // first, which suits the reader's one thread per file. Its failures keep the
 // system's own error code in _doserrno.
-TReadOnlyFile::TReadOnlyFile(const std::string& Path) {
-  FHandle = _wopen(WidePath(Path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
-  if (FHandle < 0) {
-    FOpenError = static_cast<int>(_doserrno);
-    return;
-  }
-  struct _stat64 Info;
-  if (_fstat64(FHandle, &Info) != 0)
-    FOpenError = static_cast<int>(_doserrno);
-  else if (!(Info.st_mode & _S_IFREG))
-    FOpenError = NotRegularFile;
-  if (FOpenError == 0) return;
-  _close(FHandle);
-  FHandle = -1;
+int TReadOnlyFile::SystemOpen(const std::string& Path, int& Error) {
+  const int Handle = _wopen(WidePath(Path).c_str(), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+  Error = Handle < 0 ? static_cast<int>(_doserrno) : 0;
+  return Handle;
 }
 
-TReadOnlyFile::~TReadOnlyFile() {
-  if (FHandle >= 0) _close(FHandle);
+int TReadOnlyFile::SystemStatus(int Handle, TStatus& Status) {
+  struct _stat64 Info;
+  if (_fstat64(Handle, &Info) != 0) return static_cast<int>(_doserrno);
+  Status = {(Info.st_mode & _S_IFREG) != 0, static_cast<std::uint64_t>(Info.st_size)};
+  return 0;
 }
 
-std::uint64_t TReadOnlyFile::Size() const {
-  struct _stat64 Info;
-  return _fstat64(FHandle, &Info) == 0 ? static_cast<std::uint64_t>(Info.st_size) : 0;
-}
+void TReadOnlyFile::SystemClose(int Handle) { _close(Handle); }
 
 void TReadOnlyFile::ExpectSequentialReading() const {}
 
-std::int64_t TReadOnlyFile::ReadAt(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const {
-  if (_lseeki64(FHandle, static_cast<__int64>(Offset), SEEK_SET) < 0) {
-    Error = static_cast<int>(_doserrno);
-    return -1;
-  }
-  std::size_t Done = 0;
-  while (Done < Count) {
-    const std::size_t Want = Count - Done < INT_MAX ? Count - Done : INT_MAX;
-    const int N = _read(FHandle, static_cast<char*>(Buffer) + Done, static_cast<unsigned>(Want));
-    if (N == 0) break;
-    if (N < 0) {
-      Error = static_cast<int>(_doserrno);
-      return -1;
-    }
-    Done += static_cast<std::size_t>(N);
-  }
-  return static_cast<std::int64_t>(Done);
+std::int64_t TReadOnlyFile::ReadOnce(std::uint64_t Offset, void* Buffer, std::size_t Count, int& Error) const {
+  const int N = _lseeki64(FHandle, static_cast<__int64>(Offset), SEEK_SET) < 0
+                    ? -1
+                    : _read(FHandle, Buffer, static_cast<unsigned>(Count < INT_MAX ? Count : INT_MAX));
+  if (N < 0) Error = static_cast<int>(_doserrno);
+  return N;
 }

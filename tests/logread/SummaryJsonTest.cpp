@@ -23,7 +23,7 @@ struct TRun {
 
 TRun Summary(const std::string& Path) {
   std::ostringstream Out, Err;
-  const int Status = PrintLogSummary(Path, Out, Err);
+  const int Status = PrintLogSummary(Path, Out, Err, "vantrel-view: ");
   return {Status, Out.str(), Err.str()};
 }
 
@@ -87,8 +87,8 @@ TEST(SummaryJson, ABadFileGivesOneLineOnStderr) {
   const struct {
     std::string Path, Err;
   } Cases[] = {
-      {Dir / "bad.csv", Dir / "bad.csv" + ": line 3: expected the time in microseconds\n"},
-      {Dir / "missing.csv", "Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
+      {Dir / "bad.csv", "vantrel-view: " + Dir / "bad.csv" + ": line 3: expected the time in microseconds\n"},
+      {Dir / "missing.csv", "vantrel-view: Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
   };
   for (const auto& Case : Cases) {
     const TRun Run = Summary(Case.Path);

@@ -13,6 +13,7 @@ expected = [
     "check_rooms: base/Base.h includes low/: base does not build on low (see rooms.txt)",
     "check_rooms: base/CMakeLists.txt: fixture_base links fixture_high: base does not build on high (see rooms.txt)",
     "check_rooms: low/Low.h includes high/: low does not build on high (see rooms.txt)",
+    "check_rooms: top/CMakeLists.txt: fixture_top links fixture_high: top does not build on high (see rooms.txt)",
 ]
 if run.returncode != 1 or run.stderr.splitlines() != expected:
     sys.exit(f"exit status {run.returncode}, messages:\n{run.stderr}")

@@ -31,6 +31,25 @@ TEST(ViewProgram, PrintsTheSummaryWithNoDisplay) {
   }
 }
 
+// A log it cannot read, and a summary it cannot write, are errors in its name.
+TEST(ViewProgram, SummaryErrorsStartWithItsName) {
+  TTempDir Dir;
+  WriteFile(Dir / "known.csv", KnownStream::MakeLog());
+  const struct {
+    std::string Log, Out, Err;
+  } Cases[] = {
+      {Dir / "missing.csv", Dir / "out.json",
+       "vantrel-view: Cannot open file " + Dir / "missing.csv" + ": No such file or directory\n"},
+      {Dir / "known.csv", "/dev/full", "vantrel-view: Cannot write the summary\n"},
+  };
+  for (const auto& C : Cases) {
+    const std::string Command =
+        std::string(VANTREL_VIEW) + " --summary " + C.Log + " >" + C.Out + " 2>" + (Dir / "err");
+    EXPECT_EQ(ExitCodeOf(std::system(Command.c_str())), 1) << C.Log;
+    EXPECT_EQ(ReadFile(Dir / "err"), C.Err);
+  }
+}
+
 // Loading Qt and HDF5 took longer than a 100 MB log's summary: the command that
 // answers --summary must not link them, and the window program that it becomes must.
 TEST(ViewProgram, OnlyTheWindowProgramLoadsQtAndHdf5) {
@@ -58,7 +77,8 @@ TEST(ViewProgram, AnUnknownOptionIsAUsageError) {
   } Cases[] = {
       {"--bogus", "vantrel-view: unknown option '--bogus'\nusage: vantrel-view [LOG]"},
       {"-platform offscreen -x", "vantrel-view: unknown option '-x'\nusage: vantrel-view [LOG]"},
-      {"a.csv b.csv", "usage: vantrel-view [LOG]"},
+      {"a.csv b.csv", "vantrel-view: unexpected argument \"b.csv\"\nusage: vantrel-view [LOG]"},
+      {"--bogus a.csv", "vantrel-view: unknown option '--bogus'\nusage: vantrel-view [LOG]"},
   };
   for (const auto& C : Cases) {
     // A runtime folder of its own, of which Qt would otherwise warn first; a window that
