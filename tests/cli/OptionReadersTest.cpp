@@ -78,7 +78,7 @@ TEST(OptionReaders, SummaryAndExport) {
     int Status;
     std::string ErrStart;
   } Cases[] = {
-      {false, {"--from=0.5", "--to", "1", "no-such.csv"}, 1, ""},
+      {false, {"--from=0.5", "--to", "1", "no-such.csv"}, 1, "vantrel-view: Cannot open file"},
       {false, {"--from"}, 2, "vantrel-view: --from needs seconds\nusage: vantrel-view --summary"},
       {false, {"--to=", "a.csv"}, 2, "vantrel-view: --to expects seconds, such as 1.25, not \"\"\n"},
       {false, {"--frm=2", "a.csv"}, 2, "vantrel-view: unexpected argument \"--frm=2\"\n"},
