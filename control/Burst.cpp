@@ -9,6 +9,7 @@
 #include "device/KorvelApi.h"
 #include "envelope/Envelope.h"
 #include "logging/LogThreads.h"
+#include "logging/TextPool.h"
 #include "platform/HeapTuning.h"
 #include "platform/ThreadPriority.h"
 
@@ -119,7 +120,8 @@ void TBurst::FinishStop() {
   WriteAcqState(asDone);
   FListener.RefreshStatus();
   FListener.SetRunning(false);
-  // The heap keeps what the block texts used for the next burst; idle, it goes back.
+  // The pool and the heap keep what the block texts used for the next burst; idle, it goes back.
+  BlockTextPool().DropSpares();
   ReturnFreeMemory();
 }
 

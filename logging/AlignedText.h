@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "logging/TextPool.h"
 #include "platform/FileHandle.h"
 
 class TAlignedText {
@@ -15,7 +16,8 @@ class TAlignedText {
   static constexpr std::size_t Alignment = DirectWriteAlignment;
 
   TAlignedText() = default;
-  // Room for Capacity bytes after Lead, left unfilled. Raises std::bad_alloc.
+  // Room for Capacity bytes after Lead, left unfilled, from the pool of texts (which
+  // says why). Raises std::bad_alloc.
   //
   // The room is aligned within a plain allocation rather than asked of the heap
   // aligned: the heap serves an aligned request from a larger free block and keeps
@@ -23,7 +25,7 @@ class TAlignedText {
   // the same size, and while a slow disk keeps texts waiting the heap grew without
   // bound (560 MB for a 20 s burst at 20 MB/s).
   TAlignedText(std::size_t Lead, std::size_t Capacity)
-      : FBuffer(std::make_unique_for_overwrite<std::byte[]>(Alignment + Lead + Capacity)),
+      : FBuffer(BlockTextPool().Take(Alignment + Lead + Capacity), TTextRelease{Alignment + Lead + Capacity}),
         FData(reinterpret_cast<char*>(AlignUp(FBuffer.get())) + Lead),
         FLead(Lead) {}
 
@@ -40,7 +42,7 @@ class TAlignedText {
     return P + (Alignment - Address % Alignment) % Alignment;
   }
 
-  std::unique_ptr<std::byte[]> FBuffer;
+  std::unique_ptr<std::byte[], TTextRelease> FBuffer;
   char* FData = nullptr;
   std::size_t FLead = 0;
   std::size_t FSize = 0;
