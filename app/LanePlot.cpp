@@ -6,7 +6,6 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWheelEvent>
 #include <cmath>
 
 #include "app/LanePainter.h"
@@ -22,7 +21,6 @@ struct TDetailSource {
 };
 
 namespace {
-constexpr double WheelStep = 0.8;  // one notch zooms in to 80 %
 constexpr double KeyZoom = 0.5;
 constexpr int KeyPanDivisor = 8;  // a key pans an eighth of the width
 constexpr int MinZoomDrag = 3;    // a shorter right-drag is a click
@@ -46,10 +44,8 @@ void ReadDetail(TDetailSource& Source, const TDetailRequest& Request, std::vecto
 }
 }  // namespace
 
-TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
+TLanePlot::TLanePlot(QWidget* Parent) : TZoomPlot(Parent) {
   FModes.fill(TScaleMode::Visible);
-  setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(true);
   // The picture covers every pixel: what lies under the lanes is never painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Small enough for the view to fit under the main window's controls on a small screen.
@@ -391,15 +387,13 @@ void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
   SetScaleMode(Lane, TScaleMode::Manual);
 }
 
-void TLanePlot::wheelEvent(QWheelEvent* E) {
-  const double Notches = E->angleDelta().y() / 120.0;
-  const int Y = static_cast<int>(E->position().y());
-  const std::optional<TCommand> Command = MouseCommand(TInputKind::Wheel, Qt::NoButton, E->modifiers());
+void TLanePlot::Wheel(double Notches, QPointF At, Qt::KeyboardModifiers Modifiers) {
+  const int Y = static_cast<int>(At.y());
+  const std::optional<TCommand> Command = MouseCommand(TInputKind::Wheel, Qt::NoButton, Modifiers);
   if (Notches != 0 && Command == TCommand::WheelLaneZoom)
     ZoomLane(LaneAtRow(Y), std::pow(WheelStep, Notches), Y);
   else if (Notches != 0 && Command == TCommand::WheelZoom)
-    ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(E->position().x())));
-  E->accept();
+    ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(At.x())));
 }
 
 void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {

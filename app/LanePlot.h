@@ -6,12 +6,12 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
 #include <array>
 #include <memory>
 #include <string>
 
 #include "app/CursorTool.h"
+#include "app/ZoomPlot.h"
 #include "view/KeptWork.h"
 #include "view/JobThread.h"
 #include "view/PlotData.h"
@@ -22,7 +22,7 @@
 
 struct TDetailSource;
 
-class TLanePlot : public QWidget {
+class TLanePlot : public TZoomPlot {
   Q_OBJECT
 
  public:
@@ -98,8 +98,6 @@ class TLanePlot : public QWidget {
   static constexpr int FrameIntervalMs = 33;
 
  signals:
-  // The time and values under the pointer; empty when it left the lanes.
-  void HoverChanged(const QString& Text);
   // The visible range or a cursor moved.
   void SelectionChanged();
   void ScaleModesChanged();
@@ -109,7 +107,7 @@ class TLanePlot : public QWidget {
  protected:
   void paintEvent(QPaintEvent* E) override;
   void resizeEvent(QResizeEvent* E) override;
-  void wheelEvent(QWheelEvent* E) override;
+  void Wheel(double Notches, QPointF At, Qt::KeyboardModifiers Modifiers) override;
   void mousePressEvent(QMouseEvent* E) override;
   void mouseMoveEvent(QMouseEvent* E) override;
   void mouseReleaseEvent(QMouseEvent* E) override;
