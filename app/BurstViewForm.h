@@ -23,7 +23,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -148,7 +147,3 @@ class TBurstViewForm : public QMainWindow {
   bool FPlaced = false;
   TJobThread FJobs;  // last: its job may still post to this window until joined
 };
-
-// The path of a single local file carried by a drag, if that is what it
-// carries.
-std::optional<QString> DroppedFile(const QMimeData* Data);
