@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <cmath>
 
+#include "app/CursorPainter.h"
 #include "app/LanePainter.h"
+#include "app/Shortcuts.h"
 #include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
@@ -221,7 +223,8 @@ TKeptWork TLanePlot::Work() const {
 }
 
 TCursorTool::TView TLanePlot::CursorView() {
-  return {FRange, Layout().Plot, FContent.Prepare(FRange).Records, FHoverX};
+  const QRect Plot = Layout().Plot;
+  return {FRange, Plot.left(), Plot.width(), FContent.Prepare(FRange).Records, FHoverX};
 }
 
 // Changes that come faster than frames are painted together.
@@ -317,7 +320,7 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
     Painter.drawLine(FHoverX, Layout.Plot.top(), FHoverX, Layout.Plot.bottom());
   }
-  FCursorTool.Draw(Painter, CursorView());
+  DrawCursors(Painter, FCursorTool, FRange, Layout.Plot);
 }
 
 void TLanePlot::resizeEvent(QResizeEvent* E) {
@@ -404,7 +407,7 @@ void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
-  if (FCursorTool.Press(*E, CursorView())) return;
+  if (FCursorTool.Press(MouseInputOf(*E), CursorView())) return;
   const std::optional<TCommand> Drag = MouseCommand(TInputKind::Drag, E->button(), E->modifiers());
   if (!Drag) return QWidget::mousePressEvent(E);
   FDrag = Drag == TCommand::DragZoom ? TDrag::Zoom : TDrag::Pan;
@@ -413,7 +416,7 @@ void TLanePlot::mousePressEvent(QMouseEvent* E) {
 
 void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
   const int X = static_cast<int>(E->position().x());
-  if (FCursorTool.Move(*E, CursorView())) {
+  if (FCursorTool.Move(MouseInputOf(*E), CursorView())) {
     emit SelectionChanged();
   } else if (FDrag == TDrag::Pan) {
     const int Moved = X - FDragX;
@@ -429,7 +432,7 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
-  if (FCursorTool.Release(*E, CursorView())) emit SelectionChanged();
+  if (FCursorTool.Release(MouseInputOf(*E), CursorView())) emit SelectionChanged();
   const TDrag Drag = std::exchange(FDrag, TDrag::None);
   if (Drag == TDrag::Zoom && std::abs(FDragX - FDragStartX) >= MinZoomDrag)
     ZoomToColumns(ColumnOf(FDragStartX), ColumnOf(FDragX));

@@ -1,6 +1,6 @@
 // The lanes of the burst view as a widget: draws what TViewContent gives for
 // the visible range, and turns the wheel, drags and keys into zoom and pan, and
-// into cursors A and B (TCursorTool), as the table of Shortcuts.h says. Its keys
+// into cursors A and B (TCursorTool), as the table of view/InputTable.h says. Its keys
 // work wherever the focus is in its window.
 #pragma once
 
@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "app/CursorTool.h"
 #include "app/ZoomPlot.h"
+#include "view/CursorTool.h"
 #include "view/KeptWork.h"
 #include "view/JobThread.h"
 #include "view/PlotData.h"

@@ -1,5 +1,6 @@
 #include "app/Shortcuts.h"
 
+#include <QMouseEvent>
 #include <QStringList>
 #include <algorithm>
 
@@ -7,9 +8,6 @@ namespace {
 using C = TCommand;
 using P = TInputPlace;
 using K = TInputKind;
-
-constexpr Qt::KeyboardModifiers MouseModifiers =
-    Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
 
 // By TStandardKey.
 constexpr QKeySequence::StandardKey Standards[] = {QKeySequence::UnknownKey, QKeySequence::Open,
@@ -21,11 +19,29 @@ QKeySequence SequenceOf(const TKey& Key) {
   return QKeySequence::fromString(Key.Text, QKeySequence::PortableText);
 }
 
+constexpr std::pair<TMouseHeld, Qt::KeyboardModifier> Modifiers[] = {
+    {mhShift, Qt::ShiftModifier}, {mhCtrl, Qt::ControlModifier}, {mhAlt, Qt::AltModifier}, {mhMeta, Qt::MetaModifier}};
+
 Qt::KeyboardModifiers HeldOf(unsigned Held) {
-  return (Held & mhShift ? Qt::ShiftModifier : Qt::NoModifier) | (Held & mhCtrl ? Qt::ControlModifier : Qt::NoModifier);
+  Qt::KeyboardModifiers Out;
+  for (const auto& [Bit, Modifier] : Modifiers)
+    if (Held & Bit) Out |= Modifier;
+  return Out;
 }
 
+unsigned HeldBits(Qt::KeyboardModifiers Held) {
+  unsigned Out = mhNone;
+  for (const auto& [Bit, Modifier] : Modifiers)
+    if (Held & Modifier) Out |= Bit;
+  return Out;
+}
+
+// By TMouseButton, but for Other.
 constexpr Qt::MouseButton Buttons[] = {Qt::NoButton, Qt::LeftButton, Qt::MiddleButton, Qt::RightButton};
+
+TMouseButton ButtonOf(Qt::MouseButton Button) {
+  return static_cast<TMouseButton>(std::find(std::begin(Buttons), std::end(Buttons), Button) - std::begin(Buttons));
+}
 
 TInput InputOf(const TInputRow& Row) {
   QList<QKeySequence> Keys;
@@ -53,8 +69,7 @@ std::optional<TCommand> Bound(P Place, const QKeySequence& Key) {
 // "Ctrl+click", or "Middle click" without a key held.
 QString MouseText(const TInput& Input) {
   const QString Held = QKeySequence(Input.Modifiers.toInt()).toString(QKeySequence::NativeText);
-  const auto Button = std::find(std::begin(Buttons), std::end(Buttons), Input.Button) - std::begin(Buttons);
-  const QString Text = QString::fromStdString(GestureText(Input.Kind, static_cast<TMouseButton>(Button)));
+  const QString Text = QString::fromStdString(GestureText(Input.Kind, ButtonOf(Input.Button)));
   return Held.isEmpty() ? Text.left(1).toUpper() + Text.mid(1) : Held + Text;
 }
 }  // namespace
@@ -78,10 +93,11 @@ std::optional<TCommand> KeyCommand(TInputPlace Place, QKeyCombination Key) {
 }
 
 std::optional<TCommand> MouseCommand(TInputKind Kind, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers) {
-  const auto Found = std::find_if(Inputs().begin(), Inputs().end(), [&](const TInput& Input) {
-    return Input.Kind == Kind && Input.Button == Button && Input.Modifiers == (Modifiers & MouseModifiers);
-  });
-  return Found == Inputs().end() ? std::nullopt : std::optional(Found->Command);
+  return MouseCommand(Kind, ButtonOf(Button), HeldBits(Modifiers));
+}
+
+TMouseInput MouseInputOf(const QMouseEvent& E) {
+  return {static_cast<int>(E.position().x()), ButtonOf(E.button()), HeldBits(E.modifiers())};
 }
 
 QString InputText(const TInput& Input) {

@@ -8,7 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "view/CursorTool.h"
 #include "view/InputTable.h"
+
+class QMouseEvent;
 
 struct TInput {
   TCommand Command;
@@ -29,6 +32,8 @@ QList<QKeySequence> KeysOf(TCommand Command);
 std::optional<TCommand> KeyCommand(TInputPlace Place, QKeyCombination Key);
 // The command that a mouse event of Kind runs with Button and Modifiers held.
 std::optional<TCommand> MouseCommand(TInputKind Kind, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+// A mouse event as the cursors take it.
+TMouseInput MouseInputOf(const QMouseEvent& E);
 
 // "+ or =", "Ctrl+click", "Shift+double-click", as Help shows it.
 QString InputText(const TInput& Input);

@@ -69,6 +69,12 @@ const std::vector<TInputRow>& InputTable() {
   return Table;
 }
 
+std::optional<TCommand> MouseCommand(TInputKind Kind, TMouseButton Button, unsigned Held) {
+  for (const TInputRow& Row : InputTable())
+    if (Row.Kind == Kind && Row.Button == Button && Row.Held == Held) return Row.Command;
+  return std::nullopt;
+}
+
 std::string GestureText(TInputKind Kind, TMouseButton Button) {
   const std::string Gesture = Gestures[static_cast<std::size_t>(Kind)];
   if (Kind != K::Click && Kind != K::Drag) return Gesture;

@@ -4,6 +4,7 @@
 // stale. app/Shortcuts.h gives it to Qt.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,10 @@ enum class TCommand {
 
 enum class TInputPlace { Lanes, BurstView, MainWindow, Both };
 enum class TInputKind { Key, Click, Drag, DragLine, Wheel, DoubleClick };
-enum class TMouseButton { None, Left, Middle, Right };
+// Other: a button that the table gives nothing to.
+enum class TMouseButton { None, Left, Middle, Right, Other };
 // The keys held with the mouse, as bits.
-enum TMouseHeld : unsigned { mhNone = 0, mhShift = 1, mhCtrl = 2 };
+enum TMouseHeld : unsigned { mhNone = 0, mhShift = 1, mhCtrl = 2, mhAlt = 4, mhMeta = 8 };
 // The platform's own key for an action, which differs between systems.
 enum class TStandardKey { None, Open, Save, Close, Copy, HelpContents };
 
@@ -74,6 +76,10 @@ struct TInputRow {
 };
 
 const std::vector<TInputRow>& InputTable();
+
+// The command that a mouse event of Kind runs with Button and exactly the keys
+// Held.
+std::optional<TCommand> MouseCommand(TInputKind Kind, TMouseButton Button, unsigned Held);
 
 // A mouse action without the keys held: "click", "middle click", "right-drag",
 // "drag a cursor's line".
