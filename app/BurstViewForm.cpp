@@ -41,6 +41,7 @@
 #include "app/MessageBoxes.h"
 #include "app/PictureFile.h"
 #include "view/PictureTitle.h"
+#include "view/SidePanelSplit.h"
 #include "app/ProgressSteps.h"
 #include "app/SavedPicture.h"
 #include "app/Settings.h"
@@ -61,12 +62,6 @@
 
 namespace {
 constexpr int FollowIntervalMs = 200;
-// The lanes take at least 60 % of the window as it opens; the side panel the
-// rest, up to room for a full readout, and it scrolls where that is too little.
-constexpr double LanesShare = 0.6;
-constexpr int SidePanelLeast = 160;
-constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
-constexpr int LanesAreaMargin = 6;  // left of and above the lanes
 constexpr QSize DefaultSize(1200, 720);
 
 // The keys of Command, from the one table that Help lists.
@@ -299,12 +294,9 @@ void TBurstViewForm::CreateSidePanel() {
   Scroll->setWidget(Content);
 }
 
-// The side panel gets room for what it comes to hold (the readout widens as it
-// fills), as far as the lanes keep their share: set once, so that the lanes keep
-// their place when the summary and the readout come.
+// The readout widens as it fills.
 void TBurstViewForm::SplitAt(int Width) {
-  const int Side =
-      std::max(SidePanelLeast, std::min(std::max(SidePanelWanted(), SidePanelRoom), SidePanelShare(Width)));
+  const int Side = OpeningSidePanel({Width, Splitter->handleWidth()}, SidePanelWanted());
   Splitter->setSizes({Width - Side, Side});
 }
 
@@ -313,18 +305,13 @@ int TBurstViewForm::SidePanelWanted() const {
   return Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
 }
 
-int TBurstViewForm::SidePanelShare(int Width) const {
-  return static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
-}
-
-// A readout that widened later (a reference opened) gets its room too, as far as the
-// lanes keep their share, rather than scrolling sideways.
+// A readout that widened later gets its room too, rather than scrolling sideways.
 void TBurstViewForm::WidenSidePanel() {
   const QList<int> Sizes = Splitter->sizes();
   if (Sizes.size() != 2) return;
   const int Width = Sizes[0] + Sizes[1];
-  const int Side = std::min(SidePanelWanted(), SidePanelShare(Width));
-  if (Side > Sizes[1]) Splitter->setSizes({Width - Side, Side});
+  if (const auto Side = WidenedSidePanel({Width, Splitter->handleWidth()}, Sizes[1], SidePanelWanted()))
+    Splitter->setSizes({Width - *Side, *Side});
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first

@@ -110,7 +110,6 @@ class TBurstViewForm : public QMainWindow {
   void CreateSidePanel();
   void SplitAt(int Width);
   int SidePanelWanted() const;
-  int SidePanelShare(int Width) const;
   void WidenSidePanel();
   void CreateStatusLine();
   void RestoreSettings();
