@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
-#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -32,6 +31,7 @@
 #include "app/CursorReadout.h"
 #include "app/ExportDialog.h"
 #include "app/ExportFormats.h"
+#include "app/FileDrop.h"
 #include "app/HelpMenu.h"
 #include "app/JobRunner.h"
 #include "app/LanePlot.h"
@@ -41,12 +41,14 @@
 #include "app/MessageBoxes.h"
 #include "app/PictureFile.h"
 #include "view/PictureTitle.h"
+#include "view/SidePanelSplit.h"
 #include "app/ProgressSteps.h"
 #include "app/SavedPicture.h"
 #include "app/Settings.h"
 #include "app/Shortcuts.h"
 #include "view/SummaryText.h"
 #include "view/TimeText.h"
+#include "view/ViewMessages.h"
 #include "app/Utf8.h"
 #include "app/WorkKeeper.h"
 #include "control/Burst.h"
@@ -60,18 +62,7 @@
 
 namespace {
 constexpr int FollowIntervalMs = 200;
-// The lanes take at least 60 % of the window as it opens; the side panel the
-// rest, up to room for a full readout, and it scrolls where that is too little.
-constexpr double LanesShare = 0.6;
-constexpr int SidePanelLeast = 160;
-constexpr int SidePanelRoom = 560;  // a readout beside a reference's, as it opens
-constexpr int LanesAreaMargin = 6;  // left of and above the lanes
 constexpr QSize DefaultSize(1200, 720);
-
-// "Cut short at 1.234 s of 4.000 s."
-std::string CutShortText(std::uint32_t ReachedUs, std::uint32_t DurationUs) {
-  return "Cut short at " + ElapsedText(ReachedUs, DurationUs) + ".";
-}
 
 // The keys of Command, from the one table that Help lists.
 QAction* Keyed(QAction* Action, TCommand Command) {
@@ -84,14 +75,6 @@ std::uint64_t FileBytes(const std::string& Path) {
 }
 
 TEnvelopeCache UserCache() { return TEnvelopeCache(TEnvelopeCache::DefaultFolder()); }
-
-// The records drawn: those whose microsecond [T, T + 1) meets the range.
-// The records drawn: those whose microsecond [T, T + 1) meets the visible range.
-std::pair<std::uint32_t, std::uint32_t> VisibleMicros(const TViewRange& Range) {
-  constexpr double LastTime = LastMicrosecond;
-  return {static_cast<std::uint32_t>(std::clamp(std::floor(Range.Begin()), 0.0, LastTime)),
-          static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime))};
-}
 
 }  // namespace
 
@@ -116,7 +99,7 @@ TBurstViewForm::TBurstViewForm(QWidget* Parent) : QMainWindow(Parent, Qt::Window
   CreateMenu();
   resize(DefaultSize);
   RestoreSettings();
-  ShowStatus({"Open a log (File \u2192 Open, or drop it here), or arm a burst."});
+  ShowStatus({OpenHintText});
   connect(&FFollowTimer, &QTimer::timeout, this, &TBurstViewForm::PollBurst);
   FFollowTimer.setInterval(FollowIntervalMs);
 }
@@ -167,9 +150,7 @@ void TBurstViewForm::CreateGoMenu() {
   const auto Edge = [this](int Direction) {
     return [this, Direction] {
       const std::size_t Lane = Plot->HoveredLane();
-      if (Lane >= LaneCount)
-        return ShowMessage(Lane == VelocityLane ? "Velocity has no edges: point at a lane of the log."
-                                                : "Point at a lane first.");
+      if (Lane >= LaneCount) return ShowMessage(Utf8(NoEdgeLaneText(Lane)));
       JumpToEdge(static_cast<TLane>(Lane), Direction);
     };
   };
@@ -183,11 +164,7 @@ void TBurstViewForm::CreateGoMenu() {
 }
 
 void TBurstViewForm::JumpToEdge(TEdgeLane Lane, int Direction) {
-  const QString What =
-      Lane ? QString("change of %1").arg(QString::fromLatin1(LaneNames[static_cast<std::size_t>(*Lane)]))
-           : QString("simultaneous A/B change");
-  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString()
-                                                : QString("No %1 %2.").arg(Direction > 0 ? "later" : "earlier", What));
+  ShowMessage(Plot->JumpToEdge(Lane, Direction) ? QString() : Utf8(NoEdgeText(Lane, Direction)));
 }
 
 void TBurstViewForm::CreateViewMenu() {
@@ -317,12 +294,9 @@ void TBurstViewForm::CreateSidePanel() {
   Scroll->setWidget(Content);
 }
 
-// The side panel gets room for what it comes to hold (the readout widens as it
-// fills), as far as the lanes keep their share: set once, so that the lanes keep
-// their place when the summary and the readout come.
+// The readout widens as it fills.
 void TBurstViewForm::SplitAt(int Width) {
-  const int Side =
-      std::max(SidePanelLeast, std::min(std::max(SidePanelWanted(), SidePanelRoom), SidePanelShare(Width)));
+  const int Side = OpeningSidePanel({Width, Splitter->handleWidth()}, SidePanelWanted());
   Splitter->setSizes({Width - Side, Side});
 }
 
@@ -331,18 +305,13 @@ int TBurstViewForm::SidePanelWanted() const {
   return Scroll->widget()->sizeHint().width() + Scroll->verticalScrollBar()->sizeHint().width();
 }
 
-int TBurstViewForm::SidePanelShare(int Width) const {
-  return static_cast<int>(Width * (1 - LanesShare)) - Splitter->handleWidth() - LanesAreaMargin;
-}
-
-// A readout that widened later (a reference opened) gets its room too, as far as the
-// lanes keep their share, rather than scrolling sideways.
+// A readout that widened later gets its room too, rather than scrolling sideways.
 void TBurstViewForm::WidenSidePanel() {
   const QList<int> Sizes = Splitter->sizes();
   if (Sizes.size() != 2) return;
   const int Width = Sizes[0] + Sizes[1];
-  const int Side = std::min(SidePanelWanted(), SidePanelShare(Width));
-  if (Side > Sizes[1]) Splitter->setSizes({Width - Side, Side});
+  if (const auto Side = WidenedSidePanel({Width, Splitter->handleWidth()}, Sizes[1], SidePanelWanted()))
+    Splitter->setSizes({Width - *Side, *Side});
 }
 
 // Made at once and of a fixed height, so that nothing moves when a message first
@@ -466,14 +435,11 @@ void TBurstViewForm::PollBurst() {
 }
 
 void TBurstViewForm::ShowSummary(const TLogSummary& Summary, bool Burst) {
-  std::vector<std::string> Lines = SummaryLines(Summary, FileNameOf(FLogPath), FileBytes(FLogPath));
-  if (Burst && Summary.Records == 0) Lines.insert(Lines.begin(), NoTriggerText);
-  // That the log stops short of its duration comes first, after what stopped it
-  // if it was not the user, as the memo's last word on it.
-  if (Burst && FFollowed->Burst.CutShort())
-    Lines.insert(Lines.begin(), CutShortText(Summary.LastUs, FFollowed->DurationUs));
-  if (Burst && !FFollowed->Burst.CauseLine().empty()) Lines.insert(Lines.begin(), FFollowed->Burst.CauseLine());
-  ShowStatus(Lines);
+  const std::string Name = FileNameOf(FLogPath);
+  const std::uint64_t Bytes = FileBytes(FLogPath);
+  if (!Burst) return ShowStatus(SummaryLines(Summary, Name, Bytes));
+  const TBurst& Ended = FFollowed->Burst;
+  ShowStatus(EndedBurstLines(Summary, Name, Bytes, {Ended.CauseLine(), Ended.CutShort(), FFollowed->DurationUs}));
 }
 
 void TBurstViewForm::CancelJob() { FJobRunner.Cancel(); }
@@ -495,7 +461,7 @@ void TBurstViewForm::ClearReference() {
 void TBurstViewForm::ReadOverview(const QString& Path, TFinishReading Finish) {
   if (Busy()) return;
   auto Job = std::make_shared<TJob>();
-  FJobRunner.Start(Job, "Reading " + QFileInfo(Path).fileName() + "\u2026");
+  FJobRunner.Start(Job, Utf8(ReadingText(QFileInfo(Path).fileName().toStdString())));
   FJobs.Post([this, Job, Finish, Path = Path.toStdString()] {
     TReadLogOptions Options;
     Options.Progress = [Job](std::uint64_t Read, std::uint64_t Total) {
@@ -526,19 +492,19 @@ void TBurstViewForm::FinishOpeningReference(const std::string& Path,
                                             const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                                             const std::string& Error, bool Cancelled) {
   FJobRunner.End();
-  const QString Name = QFileInfo(Utf8(Path)).fileName();
+  const std::string Name = FileNameOf(Path);
   if (!Error.empty()) return ReportError(Error);
-  if (Cancelled) return ShowMessage("Opening the reference " + Name + " was cancelled.");
+  if (Cancelled) return ShowMessage(Utf8(OpeningCancelledText(Name, true)));
   Plot->SetReference(Path, Snapshot);
   Readout->SetReference(Path, Snapshot);
-  ShowMessage("Reference: " + Name + ", drawn dashed and muted under the burst, aligned at its trigger.");
+  ShowMessage(Utf8(ReferenceShownText(Name)));
 }
 
 void TBurstViewForm::FinishOpening(const std::string& Path, const std::shared_ptr<const TEnvelopeSnapshot>& Snapshot,
                                    const std::string& Error, bool Cancelled) {
   FJobRunner.End();
   if (!Error.empty()) return ReportError(Error);
-  if (Cancelled) return ShowMessage("Opening " + QFileInfo(Utf8(Path)).fileName() + " was cancelled.");
+  if (Cancelled) return ShowMessage(Utf8(OpeningCancelledText(FileNameOf(Path), false)));
   FFollowTimer.stop();
   FFollowed.reset();
   FKeeper->Leave();
@@ -568,7 +534,7 @@ void TBurstViewForm::OpenReferenceClicked() {
 
 void TBurstViewForm::ExportClicked() {
   if (FLogPath.empty() || Busy()) return;
-  const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
+  const auto [FirstUs, LastUs] = RecordsMet(Plot->Range());
   TExportPlan Plan;
   try {
     Plan = PlanExport(TLogFile(FLogPath), Plot->Snapshot(), FirstUs, LastUs, Growing());
@@ -590,10 +556,10 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath) {
 
 void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFormat& Format) {
   if (FLogPath.empty() || Busy()) return;
-  const auto [FirstUs, LastUs] = VisibleMicros(Plot->Range());
+  const auto [FirstUs, LastUs] = RecordsMet(Plot->Range());
   const TTimeOrder Order = TimeOrderOf(Plot->Snapshot().Summary);
   auto Job = std::make_shared<TJob>();
-  FJobRunner.Start(Job, "Exporting to " + QFileInfo(OutPath).fileName() + "\u2026");
+  FJobRunner.Start(Job, Utf8(ExportingText(QFileInfo(OutPath).fileName().toStdString())));
   FJobs.Post([this, Job, Write = Format.Write, IsLog = Format.Log, Log = FLogPath, Out = OutPath.toStdString(), FirstUs,
               LastUs, Order] {
     std::string Error;
@@ -617,10 +583,8 @@ void TBurstViewForm::ExportVisibleRange(const QString& OutPath, const TExportFor
 void TBurstViewForm::FinishExport(const std::string& Error, std::uint64_t Lines, const std::string& Out,
                                   bool Cancelled) {
   FJobRunner.End();
-  const QString Name = QFileInfo(Utf8(Out)).fileName();
   if (!Error.empty()) return ReportError(Error);
-  ShowMessage(Cancelled ? "The export to " + Name + " was cancelled; nothing was written."
-                        : QString("Exported %1 lines to %2.").arg(Utf8(CountText(Lines)), Name));
+  ShowMessage(Utf8(ExportEndedText(FileNameOf(Out), Lines, Cancelled)));
 }
 
 bool TBurstViewForm::SaveImage(const QString& Path) { return SavePicture(*Plot, PlotTitle(), Path); }
@@ -630,14 +594,13 @@ QString TBurstViewForm::PlotTitle() const { return Utf8(PictureTitle(FLogPath, P
 void TBurstViewForm::SaveImageClicked() {
   const QString Path = AskForPicturePath(this, FLogPath);
   if (Path.isEmpty()) return;
-  if (!SaveImage(Path))
-    return ReportError("Cannot write the picture to '" + QDir::toNativeSeparators(Path).toStdString() + "'.");
-  ShowMessage("Saved the picture as " + QFileInfo(Path).fileName() + ".");
+  if (!SaveImage(Path)) return ReportError(PictureNotWrittenText(QDir::toNativeSeparators(Path).toStdString()));
+  ShowMessage(Utf8(PictureSavedText(QFileInfo(Path).fileName().toStdString())));
 }
 
 void TBurstViewForm::CopyImage() {
   QApplication::clipboard()->setImage(TitledImage(*Plot, PlotTitle()));
-  ShowMessage("Copied the picture.");
+  ShowMessage(CopiedPictureText);
 }
 
 void TBurstViewForm::dragEnterEvent(QDragEnterEvent* E) {
@@ -649,9 +612,4 @@ void TBurstViewForm::dropEvent(QDropEvent* E) {
     E->acceptProposedAction();
     OpenLog(*Path);
   }
-}
-
-std::optional<QString> DroppedFile(const QMimeData* Data) {
-  if (!Data || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls()[0].isLocalFile()) return std::nullopt;
-  return Data->urls()[0].toLocalFile();
 }

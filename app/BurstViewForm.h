@@ -23,7 +23,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QMimeData;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -111,7 +110,6 @@ class TBurstViewForm : public QMainWindow {
   void CreateSidePanel();
   void SplitAt(int Width);
   int SidePanelWanted() const;
-  int SidePanelShare(int Width) const;
   void WidenSidePanel();
   void CreateStatusLine();
   void RestoreSettings();
@@ -148,7 +146,3 @@ class TBurstViewForm : public QMainWindow {
   bool FPlaced = false;
   TJobThread FJobs;  // last: its job may still post to this window until joined
 };
-
-// The path of a single local file carried by a drag, if that is what it
-// carries.
-std::optional<QString> DroppedFile(const QMimeData* Data);

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "app/BurstViewForm.h"
+#include "app/FileDrop.h"
 #include "app/WindowFrame.h"
 #include "control/Burst.h"
 

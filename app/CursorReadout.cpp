@@ -43,7 +43,7 @@ std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(U
 TTimeRange RangeOf(const TCursors& Cursors, const TViewRange& Visible) {
   if (const auto Between = Cursors.Between())
     return {Micros(std::ceil(Between->first)), Micros(std::floor(Between->second))};
-  return {Micros(std::floor(Visible.Begin())), Micros(std::ceil(Visible.End()) - 1)};
+  return RecordsMet(Visible);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "view/LaneGeometry.h"
 #include "view/LaneValueText.h"
 #include "view/TimeText.h"
 
@@ -16,10 +17,6 @@ namespace {
 constexpr int LaneWeights[ViewLaneCount] = {3, 3, 3, 1, 1, 1, 1, 3};
 constexpr std::size_t QuadLane = static_cast<std::size_t>(TLane::Quad);
 constexpr int LaneGap = 6;
-// Keeps the extreme values off the lane's edges; a logic lane's levels stand well
-// clear of them.
-constexpr int Inset = 2;
-constexpr int LogicInsetDivisor = 5;
 // Points are drawn on the steps once the records are at least this far apart.
 constexpr double PointSpacing = 4;
 
@@ -68,24 +65,9 @@ bool Reaches(const QPainter& P, const QRect& R) {
   return !P.hasClipping() || P.clipBoundingRect().intersects(R.adjusted(-Overhang, 0, Overhang, 0));
 }
 
-// A lane's value to a pixel row.
-class TLaneRows {
- public:
-  TLaneRows(const QRect& Lane, std::size_t Which, const TLaneScale& Scale)
-      : TLaneRows(Lane, Scale, LaneKindAt(Which) == TLaneKind::Logic ? Lane.height() / LogicInsetDivisor : Inset) {}
-  double Row(double Value) const { return FBottom - (Value - FMin) * FPixelsPerUnit; }
-  int IntRow(double Value) const { return static_cast<int>(std::lround(Row(Value))); }
-
- private:
-  TLaneRows(const QRect& Lane, const TLaneScale& Scale, int Margin)
-      : FBottom(Lane.bottom() - Margin),
-        FMin(Scale.Min),
-        FPixelsPerUnit((Lane.height() - 1 - 2 * Margin) / (Scale.Max - Scale.Min)) {}
-
-  double FBottom;
-  double FMin;
-  double FPixelsPerUnit;
-};
+TLaneRows RowsOf(const TPlotLayout& L, std::size_t Lane, const TPlotScene& S) {
+  return TLaneRows(L.Lanes[Lane].bottom(), L.Lanes[Lane].height(), Lane, S.Scales[Lane]);
+}
 
 void DrawLaneFrames(QPainter& P, const TPlotLayout& L, const TPlotScene& S) {
   const TPlotColours C(S.Palette);
@@ -154,74 +136,25 @@ void DrawTrigger(QPainter& P, const TPlotLayout& L, const TViewRange& Range) {
   P.setBrush(Qt::NoBrush);
 }
 
-// Columns side by side whose lines would have no length, at one row: one
-// horizontal line with flat caps over just their pixels. A line of no length is
-// lost in a PDF (drawn there only with round caps), and a flat stretch with it.
-class TFlatRuns {
- public:
-  void Add(int X, int Row) {
-    if (FOpen && Row == FRow && X == FTo + 1) {
-      FTo = X;
-      return;
-    }
-    Close();
-    FOpen = true;
-    FFrom = FTo = X;
-    FRow = Row;
-  }
-  void Draw(QPainter& P, const QColor& Colour) {
-    Close();
-    QPen Pen(Colour);
-    Pen.setCapStyle(Qt::FlatCap);
-    P.setPen(Pen);
-    P.drawLines(FLines.data(), static_cast<int>(FLines.size()));
-  }
-
- private:
-  void Close() {
-    if (std::exchange(FOpen, false)) FLines.emplace_back(FFrom - 0.5, FRow, FTo + 0.5, FRow);
-  }
-
-  bool FOpen = false;
-  int FFrom = 0, FTo = 0, FRow = 0;
-  std::vector<QLineF> FLines;
-};
-
-// One vertical line per column, stretched to meet its neighbour so a steep edge
-// stays one stroke: a column's line depends on it and the one before, no more.
-// SpanAt(Column) gives the column's lowest and highest value, or none.
+// The columns' lines; flat ones with flat caps over just their pixels, as a line
+// of no length is lost in a PDF (drawn there only with round caps), and a flat
+// stretch with it.
 template <typename TSpanAt>
 void DrawSpans(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S, const QColor& Colour,
                int FirstColumn, int Columns, TSpanAt SpanAt) {
-  const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
+  const TSpanLines Span = SpanLines(RowsOf(L, Lane, S), L.Plot.left(), FirstColumn, Columns, SpanAt);
   std::vector<QLine> Lines;
-  TFlatRuns Flats;
-  bool HavePrevious = false;
-  int PreviousTop = 0, PreviousBottom = 0;
-  for (int Column = std::max(0, FirstColumn - 1); Column < Columns; ++Column) {
-    const std::optional<std::pair<double, double>> Span = SpanAt(static_cast<std::size_t>(Column));
-    if (!Span) {
-      HavePrevious = false;
-      continue;
-    }
-    const int Top = Rows.IntRow(Span->second);
-    const int Bottom = Rows.IntRow(Span->first);
-    const int X = L.Plot.left() + Column;
-    const int From = HavePrevious ? std::min(Top, PreviousBottom) : Top;
-    const int To = HavePrevious ? std::max(Bottom, PreviousTop) : Bottom;
-    if (Column >= FirstColumn) {
-      if (From < To)
-        Lines.emplace_back(X, From, X, To);
-      else
-        Flats.Add(X, From);
-    }
-    HavePrevious = true;
-    PreviousTop = Top;
-    PreviousBottom = Bottom;
-  }
+  Lines.reserve(Span.Lines.size());
+  for (const TColumnLine& C : Span.Lines) Lines.emplace_back(C.X, C.From, C.X, C.To);
+  std::vector<QLineF> Flats;
+  Flats.reserve(Span.Flats.size());
+  for (const TFlatLine& F : Span.Flats) Flats.emplace_back(F.From - 0.5, F.Row, F.To + 0.5, F.Row);
   P.setPen(Colour);
   P.drawLines(Lines.data(), static_cast<int>(Lines.size()));
-  Flats.Draw(P, Colour);
+  QPen Flat(Colour);
+  Flat.setCapStyle(Qt::FlatCap);
+  P.setPen(Flat);
+  P.drawLines(Flats.data(), static_cast<int>(Flats.size()));
 }
 
 // A reference's columns are drawn muted and dashed, without the velocity lane or the
@@ -257,55 +190,31 @@ void DrawColumns(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const T
   P.drawLines(Marks.data(), static_cast<int>(Marks.size()));
 }
 
-// Whether a record's time falls within the visible range.
-bool Visible(const TViewRange& Range, const TLogRecord& R) {
-  return R.TimeUs >= Range.Begin() && R.TimeUs < Range.End();
-}
-
-// One lane's records as steps, with points when they are far enough apart; a NaN
-// value (none) breaks the steps, and so does time that steps back, which is drawn as
-// a gap is: the steps on either side are not joined. A record at the level of the
-// one before adds nothing to the steps. A reference's are muted and dashed, and have
-// no points.
+// One lane's records as steps, with points when they are far enough apart. A
+// reference's are muted and dashed, and have no points.
 template <typename TValueAt>
 void DrawRecordSteps(QPainter& P, const TPlotLayout& L, std::size_t Lane, const TPlotScene& S,
                      const std::vector<TLogRecord>& Records, bool Reference, TValueAt ValueAt) {
-  const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
   const bool Points = !Reference && S.Range.ColumnAt(S.Range.Begin() + 1) >= PointSpacing;
   const QColor Colour = TPlotColours(S.Palette).Of(Lane, Reference);
-  const TLaneRows Rows(L.Lanes[Lane], Lane, S.Scales[Lane]);
-  QPolygonF Steps;
-  const auto Flush = [&](double EndUs) {
-    if (Steps.isEmpty()) return;
-    Steps << QPointF(X(EndUs), Steps.back().y());
-    QPen Pen(Colour, StepWidth);
-    if (Reference) {
-      // Square caps would grow every dash into its gap.
-      Pen.setCapStyle(Qt::FlatCap);
-      Pen.setDashPattern({DashPixels / StepWidth, DashGapPixels / StepWidth});
-    }
-    P.setPen(Pen);
-    P.drawPolyline(Steps);
-    Steps.clear();
-  };
-  for (std::size_t I = 0; I < Records.size(); ++I) {
-    if (I > 0 && Records[I].TimeUs < Records[I - 1].TimeUs) Flush(Records[I - 1].TimeUs + 1.0);
-    const double Value = ValueAt(I);
-    if (std::isnan(Value)) {
-      Flush(Records[I].TimeUs);
-      continue;
-    }
-    const double Row = Rows.Row(Value);
-    if (!Steps.isEmpty() && Steps.back().y() == Row) continue;
-    if (!Steps.isEmpty()) Steps << QPointF(X(Records[I].TimeUs), Steps.back().y());
-    Steps << QPointF(X(Records[I].TimeUs), Row);
+  const TLaneRows Rows = RowsOf(L, Lane, S);
+  QPen Pen(Colour, StepWidth);
+  if (Reference) {
+    // Square caps would grow every dash into its gap.
+    Pen.setCapStyle(Qt::FlatCap);
+    Pen.setDashPattern({DashPixels / StepWidth, DashGapPixels / StepWidth});
   }
-  Flush(Records.back().TimeUs + 1.0);
+  P.setPen(Pen);
+  for (const TStepLine& Line : RecordSteps(Records, S.Range, L.Plot.left(), Rows, ValueAt)) {
+    QPolygonF Steps;
+    Steps.reserve(static_cast<qsizetype>(Line.size()));
+    for (const TStepPoint& Point : Line) Steps << QPointF(Point.X, Point.Y);
+    P.drawPolyline(Steps);
+  }
   if (!Points) return;
   P.setBrush(Colour);
-  for (std::size_t I = 0; I < Records.size(); ++I)
-    if (!std::isnan(ValueAt(I)) && Visible(S.Range, Records[I]))
-      P.drawEllipse(QPointF(X(Records[I].TimeUs), Rows.Row(ValueAt(I))), 2.5, 2.5);
+  for (const TStepPoint& Point : RecordPoints(Records, S.Range, L.Plot.left(), Rows, ValueAt))
+    P.drawEllipse(QPointF(Point.X, Point.Y), 2.5, 2.5);
   P.setBrush(Qt::NoBrush);
 }
 
@@ -322,7 +231,7 @@ void DrawSteps(QPainter& P, const TPlotLayout& L, const TPlotScene& S, const std
   if (!Reference && S.RecordVelocity && !L.Lanes[VelocityLane].isEmpty())
     DrawRecordSteps(P, L, VelocityLane, S, Records, false, [V = S.RecordVelocity](std::size_t I) { return (*V)[I]; });
   const auto X = [&](double T) { return L.Plot.left() + S.Range.ColumnAt(T); };
-  const TLaneRows QuadRows(L.Lanes[QuadLane], QuadLane, S.Scales[QuadLane]);
+  const TLaneRows QuadRows = RowsOf(L, QuadLane, S);
   P.setPen(QPen(SimultaneousColour, 2));
   for (const TLogRecord& R : Records)
     if (R.Simultaneous && !Reference && !L.Lanes[QuadLane].isEmpty() && Visible(S.Range, R))

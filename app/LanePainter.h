@@ -7,7 +7,6 @@
 #include <QPalette>
 #include <QRect>
 #include <array>
-#include <bitset>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -17,10 +16,6 @@
 #include "view/ViewRange.h"
 
 class QPainter;
-
-// The lanes shown, by index: a hidden lane takes no room.
-using TShownLanes = std::bitset<ViewLaneCount>;
-inline TShownLanes AllLanes() { return TShownLanes().set(); }
 
 struct TPlotLayout {
   static constexpr int Gutter = 76;  // lane names and scales

@@ -6,10 +6,11 @@
 #include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWheelEvent>
 #include <cmath>
 
+#include "app/CursorPainter.h"
 #include "app/LanePainter.h"
+#include "app/Shortcuts.h"
 #include "envelope/Envelope.h"
 #include "logread/LogFile.h"
 #include "logread/TimeSearch.h"
@@ -22,10 +23,7 @@ struct TDetailSource {
 };
 
 namespace {
-constexpr double WheelStep = 0.8;  // one notch zooms in to 80 %
-constexpr double KeyZoom = 0.5;
-constexpr int KeyPanDivisor = 8;  // a key pans an eighth of the width
-constexpr int MinZoomDrag = 3;    // a shorter right-drag is a click
+constexpr int MinZoomDrag = 3;  // a shorter right-drag is a click
 
 // Reads the records of Request; a file that cannot be read yet (a burst whose
 // header is still queued) fails, and is opened afresh next time.
@@ -46,15 +44,12 @@ void ReadDetail(TDetailSource& Source, const TDetailRequest& Request, std::vecto
 }
 }  // namespace
 
-TLanePlot::TLanePlot(QWidget* Parent) : QWidget(Parent) {
-  FModes.fill(TScaleMode::Visible);
-  setFocusPolicy(Qt::StrongFocus);
-  setMouseTracking(true);
+TLanePlot::TLanePlot(QWidget* Parent) : TZoomPlot(Parent) {
   // The picture covers every pixel: what lies under the lanes is never painted.
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Small enough for the view to fit under the main window's controls on a small screen.
   setMinimumSize(300, 160);
-  FRange.SetColumns(Layout().Columns());
+  FView.Range().SetColumns(Layout().Columns());
   FFrameTimer.setSingleShot(true);
   connect(&FFrameTimer, &QTimer::timeout, this, &TLanePlot::ShowFrame);
   // Counted from cursor A, the axis moves with it.
@@ -82,49 +77,25 @@ TLanePlot::~TLanePlot() = default;
 
 void TLanePlot::SetLog(const std::string& Path) {
   FSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
-  FContent = TViewContent();
-  FContent.SetScaling(FScaling);
-  FCursorTool.Clear();
-  FRange.Fit();
+  FView.StartOver();
   Changed();
   emit MarkersChanged();
 }
 
 void TLanePlot::SetSnapshot(std::shared_ptr<const TEnvelopeSnapshot> Snapshot, bool Growing, double ExtentEndUs) {
-  FExtentEndUs = ExtentEndUs;
-  FContent.SetSnapshot(std::move(Snapshot), Growing);
-  Extend();
+  FView.SetSnapshot(std::move(Snapshot), Growing, ExtentEndUs);
   Changed();
 }
 
 void TLanePlot::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot) {
-  FReference = TViewContent();
-  FReferenceSource.reset();
-  if (!Path.empty()) {
-    FReferenceSource = std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
-    FReference.SetSnapshot(std::move(Snapshot), false);
-  }
-  Extend();
+  FReferenceSource = Path.empty() ? nullptr : std::make_shared<TDetailSource>(TDetailSource{Path, nullptr});
+  FView.SetReference(Path.empty() ? nullptr : std::move(Snapshot));
   Changed();
 }
 
-// The time axis and the scales take in the reference as well.
-void TLanePlot::Extend() {
-  const TLogSummary& S = FContent.Snapshot().Summary;
-  const TLogSummary* Reference = FReferenceSource ? &FReference.Snapshot().Summary : nullptr;
-  double Begin = S.Records > 0 ? S.FirstUs : 0;
-  double End = std::max(S.Records > 0 ? S.LastUs + 1.0 : 0.0, FExtentEndUs);
-  if (Reference && Reference->Records > 0) {
-    Begin = S.Records > 0 ? std::min<double>(Begin, Reference->FirstUs) : Reference->FirstUs;
-    End = std::max(End, Reference->LastUs + 1.0);
-  }
-  FRange.SetExtent(Begin, End);
-  FScales = LaneScales(S, FContent.WholeVelocity(), Reference);
-}
-
 TPlotScene TLanePlot::SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const {
-  TPlotScene Scene{FRange,    FShown,   Drawing.Columns,   Drawing.Records,
-                   palette(), FScaling, Reference.Columns, Reference.Records};
+  TPlotScene Scene{Range(),   ShownScales(),   Drawing.Columns,   Drawing.Records,
+                   palette(), FView.Scaling(), Reference.Columns, Reference.Records};
   Scene.Velocity = Drawing.Velocity;
   Scene.RecordVelocity = Drawing.RecordVelocity;
   if (FTimeFromA) Scene.TimeOriginUs = Cursors().At(TCursorId::A);
@@ -137,22 +108,22 @@ void TLanePlot::SetTimeFromA(bool On) {
 }
 
 void TLanePlot::Fit() {
-  FRange.Fit();
+  FView.Range().Fit();
   Changed();
 }
 
 void TLanePlot::ZoomAt(double Factor, double Column) {
-  FRange.ZoomAt(Factor, Column);
+  FView.Range().ZoomAt(Factor, Column);
   Changed();
 }
 
 void TLanePlot::ZoomToColumns(double From, double To) {
-  FRange.ZoomToColumns(From, To);
+  FView.Range().ZoomToColumns(From, To);
   Changed();
 }
 
 void TLanePlot::PanColumns(double Columns) {
-  FRange.PanColumns(Columns);
+  FView.Range().PanColumns(Columns);
   Changed();
 }
 
@@ -163,15 +134,8 @@ void TLanePlot::Changed() {
   emit SelectionChanged();
 }
 
-double TLanePlot::FocusTime() const {
-  const std::optional<double> Active = Cursors().At(Cursors().Active());
-  return Active ? *Active : FRange.TimeAt(FRange.Columns() / 2.0);
-}
-
 void TLanePlot::JumpTo(double TimeUs) {
-  const double Column = FRange.ColumnAt(TimeUs);
-  if (Column < 0 || Column >= FRange.Columns()) FRange.PanColumns(Column - FRange.Columns() / 2.0);
-  FCursorTool.PlaceActive(TimeUs);
+  FView.JumpTo(TimeUs);
   ScheduleFrame(true);  // the cursor is drawn over the picture, which may not change
   Changed();
 }
@@ -179,10 +143,11 @@ void TLanePlot::JumpTo(double TimeUs) {
 bool TLanePlot::JumpToEdge(TEdgeLane Lane, int Direction) {
   if (!FSource) return false;
   // From a cursor between records: the records on its far side.
-  const double From = Direction > 0 ? std::floor(FocusTime()) : std::ceil(FocusTime());
+  const double Focus = FView.FocusTime();
+  const double From = Direction > 0 ? std::floor(Focus) : std::ceil(Focus);
   std::optional<std::uint32_t> Found;
   try {
-    Found = FindEdge(TLogFile(FSource->Path), FContent.Snapshot(), Lane,
+    Found = FindEdge(TLogFile(FSource->Path), Snapshot(), Lane,
                      static_cast<std::uint32_t>(std::clamp(From, 0.0, 4294967295.0)), Direction);
   } catch (const std::exception&) {
     return false;  // a log being created or gone: nothing to jump to
@@ -192,40 +157,27 @@ bool TLanePlot::JumpToEdge(TEdgeLane Lane, int Direction) {
 }
 
 std::size_t TLanePlot::AddMarker(const std::string& Name) {
-  const std::size_t Index = FCursorTool.Markers().Add(Name, FocusTime());
+  const std::size_t Index = FView.AddMarker(Name);
   update();
   emit MarkersChanged();
   return Index;
 }
 
 void TLanePlot::RemoveMarker(std::size_t Index) {
-  FCursorTool.Markers().Remove(Index);
+  FView.Tool().Markers().Remove(Index);
   update();
   emit MarkersChanged();
 }
 
 void TLanePlot::Restore(const TKeptWork& Work) {
-  FCursorTool.Clear();
-  for (const TMarker& M : Work.Markers) FCursorTool.Markers().Add(M.Name, M.TimeUs);
-  // B first: A, where placed, is the active one.
-  if (Work.CursorB) FCursorTool.Place(TCursorId::B, *Work.CursorB);
-  if (Work.CursorA) FCursorTool.Place(TCursorId::A, *Work.CursorA);
-  if (Work.RangeUs)
-    FRange.ShowRange(Work.RangeUs->first, Work.RangeUs->second);
-  else
-    FRange.Fit();
+  FView.Restore(Work);
   Changed();
   emit MarkersChanged();
 }
 
-TKeptWork TLanePlot::Work() const {
-  TKeptWork Work{Markers().All(), Cursors().At(TCursorId::A), Cursors().At(TCursorId::B), std::nullopt};
-  if (!FRange.Fitted()) Work.RangeUs = {FRange.Begin(), FRange.End()};
-  return Work;
-}
-
 TCursorTool::TView TLanePlot::CursorView() {
-  return {FRange, Layout().Plot, FContent.Prepare(FRange).Records, FHoverX};
+  const QRect Plot = Layout().Plot;
+  return {Range(), Plot.left(), Plot.width(), FView.Content().Prepare(Range()).Records, FHoverX};
 }
 
 // Changes that come faster than frames are painted together.
@@ -258,21 +210,21 @@ void TLanePlot::ShowFrame() {
 
 QRect TLanePlot::Refresh() {
   FStale = false;
-  const TDrawing Drawing = FContent.Prepare(FRange);
-  const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
+  const TDrawing Drawing = FView.Content().Prepare(Range());
+  const TDrawing Reference = HasReference() ? FView.Reference().Prepare(Range()) : TDrawing();
   FDrawsRecords = Drawing.Records != nullptr;
-  FShown = ScalesFor(Drawing, Reference);
+  FView.ShowScales(Drawing, Reference);
   return FPicture.Update(Layout(), SceneOf(Drawing, Reference), size(), devicePixelRatioF(), font());
 }
 
 void TLanePlot::RequestDetail() {
-  RequestDetail(FContent, FSource);
-  RequestDetail(FReference, FReferenceSource);
+  RequestDetail(FView.Content(), FSource);
+  RequestDetail(FView.Reference(), FReferenceSource);
 }
 
 void TLanePlot::RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source) {
   if (!Source) return;
-  const std::optional<TDetailRequest> Request = Content.TakeDetailRequest(FRange);
+  const std::optional<TDetailRequest> Request = Content.TakeDetailRequest(Range());
   if (!Request) return;
   FJobs.Post([this, Source, Request = *Request] {
     auto Records = std::make_shared<std::vector<TLogRecord>>();
@@ -283,7 +235,7 @@ void TLanePlot::RequestDetail(TViewContent& Content, const std::shared_ptr<TDeta
         [this, Source, Request, Records, Complete, Failed] {
           // Read for a log no longer shown, or for which one.
           if (Source != FSource && Source != FReferenceSource) return;
-          TViewContent& Content = Source == FSource ? FContent : FReference;
+          TViewContent& Content = Source == FSource ? FView.Content() : FView.Reference();
           if (Failed)
             Content.DetailFailed(Request);
           else
@@ -306,8 +258,8 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
   if (Painter.paintEngine()->type() == QPaintEngine::Raster) {
     Painter.drawImage(QPoint(), FPicture.Image());
   } else {  // a PDF, say: the lanes afresh, as vectors
-    const TDrawing Drawing = FContent.Prepare(FRange);
-    const TDrawing Reference = FReferenceSource ? FReference.Prepare(FRange) : TDrawing();
+    const TDrawing Drawing = FView.Content().Prepare(Range());
+    const TDrawing Reference = HasReference() ? FView.Reference().Prepare(Range()) : TDrawing();
     PaintPlot(Painter, Layout, SceneOf(Drawing, Reference), rect());
     Painter.setClipping(false);
   }
@@ -321,12 +273,12 @@ void TLanePlot::paintEvent(QPaintEvent* E) {
     Painter.setPen(QPen(palette().color(QPalette::Mid), 1, Qt::DotLine));
     Painter.drawLine(FHoverX, Layout.Plot.top(), FHoverX, Layout.Plot.bottom());
   }
-  FCursorTool.Draw(Painter, CursorView());
+  DrawCursors(Painter, FView.Tool(), Range(), Layout.Plot);
 }
 
 void TLanePlot::resizeEvent(QResizeEvent* E) {
   QWidget::resizeEvent(E);
-  FRange.SetColumns(Layout().Columns());
+  FView.Range().SetColumns(Layout().Columns());
   Changed();
 }
 
@@ -337,40 +289,25 @@ void TLanePlot::changeEvent(QEvent* E) {
 
 double TLanePlot::ColumnOf(int X) const { return X - Layout().Plot.left(); }
 
-TLaneScales TLanePlot::ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const {
-  TEnvelopeBucket Reached = ReachedIn(Drawing.Columns, Drawing.Records, FRange.Begin(), FRange.End());
-  Reached.Merge(ReachedIn(Reference.Columns, Reference.Records, FRange.Begin(), FRange.End()));
-  const TLaneScales Visible = ScalesReaching(Reached, Drawing.VelocityReached, FScales);
-  TLaneScales Scales;
-  for (std::size_t Lane = 0; Lane < ViewLaneCount; ++Lane)
-    Scales[Lane] = FModes[Lane] == TScaleMode::Whole     ? FScales[Lane]
-                   : FModes[Lane] == TScaleMode::Visible ? Visible[Lane]
-                                                         : FManual[Lane];
-  return Scales;
-}
-
 void TLanePlot::SetScaleModes(const TScaleModes& Modes) {
-  FModes = Modes;
+  FView.SetScaleModes(Modes);
   ScheduleFrame();
   emit ScaleModesChanged();
 }
 
 void TLanePlot::SetScaling(const TLaneScaling& Scaling) {
-  FScaling = Scaling;
-  FContent.SetScaling(Scaling);
-  Extend();
+  FView.SetScaling(Scaling);
   Changed();
 }
 
 void TLanePlot::SetShownLanes(TShownLanes Shown) {
-  if (Shown.none() || Shown == FShownLanes) return;
-  FShownLanes = Shown;
+  if (!FView.SetShownLanes(Shown)) return;
   ScheduleFrame();
   emit ShownLanesChanged();
 }
 
 void TLanePlot::SetScaleMode(std::size_t Lane, TScaleMode Mode) {
-  TScaleModes Modes = FModes;
+  TScaleModes Modes = ScaleModes();
   Modes[Lane] = Mode;
   SetScaleModes(Modes);
 }
@@ -383,23 +320,19 @@ std::size_t TLanePlot::LaneAtRow(int Y) const {
 }
 
 void TLanePlot::ZoomLane(std::size_t Lane, double Factor, int Y) {
-  if (Lane >= ViewLaneCount || LaneKindAt(Lane) == TLaneKind::Logic) return;
-  const QRect R = Layout().Lanes[Lane];
-  const TLaneScale From = FShown[Lane];
-  const double Value = From.Min + (R.bottom() - Y) * (From.Max - From.Min) / std::max(1, R.height() - 1);
-  FManual[Lane] = {Value - (Value - From.Min) * Factor, Value + (From.Max - Value) * Factor};
-  SetScaleMode(Lane, TScaleMode::Manual);
+  const QRect R = Lane < ViewLaneCount ? Layout().Lanes[Lane] : QRect();
+  if (!FView.ZoomLane(Lane, Factor, R.bottom() - Y, R.height())) return;
+  ScheduleFrame();
+  emit ScaleModesChanged();
 }
 
-void TLanePlot::wheelEvent(QWheelEvent* E) {
-  const double Notches = E->angleDelta().y() / 120.0;
-  const int Y = static_cast<int>(E->position().y());
-  const std::optional<TCommand> Command = MouseCommand(TInputKind::Wheel, Qt::NoButton, E->modifiers());
+void TLanePlot::Wheel(double Notches, QPointF At, Qt::KeyboardModifiers Modifiers) {
+  const int Y = static_cast<int>(At.y());
+  const std::optional<TCommand> Command = MouseCommand(TInputKind::Wheel, Qt::NoButton, Modifiers);
   if (Notches != 0 && Command == TCommand::WheelLaneZoom)
     ZoomLane(LaneAtRow(Y), std::pow(WheelStep, Notches), Y);
   else if (Notches != 0 && Command == TCommand::WheelZoom)
-    ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(E->position().x())));
-  E->accept();
+    ZoomAt(std::pow(WheelStep, Notches), ColumnOf(static_cast<int>(At.x())));
 }
 
 void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
@@ -410,7 +343,7 @@ void TLanePlot::mouseDoubleClickEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mousePressEvent(QMouseEvent* E) {
-  if (FCursorTool.Press(*E, CursorView())) return;
+  if (FView.Tool().Press(MouseInputOf(*E), CursorView())) return;
   const std::optional<TCommand> Drag = MouseCommand(TInputKind::Drag, E->button(), E->modifiers());
   if (!Drag) return QWidget::mousePressEvent(E);
   FDrag = Drag == TCommand::DragZoom ? TDrag::Zoom : TDrag::Pan;
@@ -419,7 +352,7 @@ void TLanePlot::mousePressEvent(QMouseEvent* E) {
 
 void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
   const int X = static_cast<int>(E->position().x());
-  if (FCursorTool.Move(*E, CursorView())) {
+  if (FView.Tool().Move(MouseInputOf(*E), CursorView())) {
     emit SelectionChanged();
   } else if (FDrag == TDrag::Pan) {
     const int Moved = X - FDragX;
@@ -435,7 +368,7 @@ void TLanePlot::mouseMoveEvent(QMouseEvent* E) {
 }
 
 void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
-  if (FCursorTool.Release(*E, CursorView())) emit SelectionChanged();
+  if (FView.Tool().Release(MouseInputOf(*E), CursorView())) emit SelectionChanged();
   const TDrag Drag = std::exchange(FDrag, TDrag::None);
   if (Drag == TDrag::Zoom && std::abs(FDragX - FDragStartX) >= MinZoomDrag)
     ZoomToColumns(ColumnOf(FDragStartX), ColumnOf(FDragX));
@@ -445,29 +378,15 @@ void TLanePlot::mouseReleaseEvent(QMouseEvent* E) {
 
 double TLanePlot::ZoomColumn() const {
   const double Column = ColumnOf(FHoverX);
-  return FHoverX >= 0 && Column >= 0 && Column < FRange.Columns() ? Column : FRange.Columns() / 2.0;
+  return FHoverX >= 0 && Column >= 0 && Column < Range().Columns() ? Column : Range().Columns() / 2.0;
 }
 
 void TLanePlot::Perform(TCommand Command) {
-  if (FCursorTool.Perform(Command, CursorView())) {
+  if (FView.Tool().Perform(Command, CursorView())) {
     update();
     emit SelectionChanged();
-    return;
-  }
-  const double Pan = FRange.Columns() / KeyPanDivisor;
-  switch (Command) {
-    case TCommand::ZoomIn:
-      return ZoomAt(KeyZoom, ZoomColumn());
-    case TCommand::ZoomOut:
-      return ZoomAt(1 / KeyZoom, ZoomColumn());
-    case TCommand::PanLeft:
-      return PanColumns(-Pan);
-    case TCommand::PanRight:
-      return PanColumns(Pan);
-    case TCommand::Fit:
-      return Fit();
-    default:
-      return;
+  } else if (FView.Perform(Command, ZoomColumn())) {
+    Changed();
   }
 }
 
@@ -488,10 +407,11 @@ void TLanePlot::leaveEvent(QEvent* E) {
 
 void TLanePlot::ShowHover() {
   const int Column = static_cast<int>(std::floor(ColumnOf(FHoverX)));
-  if (FHoverX < 0 || Column < 0 || Column >= FRange.Columns() || FContent.Empty()) {
+  TViewContent& Content = FView.Content();
+  if (FHoverX < 0 || Column < 0 || Column >= Range().Columns() || Content.Empty()) {
     emit HoverChanged({});
     return;
   }
-  FContent.Prepare(FRange);
-  emit HoverChanged(QString::fromStdString(FContent.HoverText(FRange, Column)));
+  Content.Prepare(Range());
+  emit HoverChanged(QString::fromStdString(Content.HoverText(Range(), Column)));
 }

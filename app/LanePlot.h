@@ -1,28 +1,26 @@
-// The lanes of the burst view as a widget: draws what TViewContent gives for
-// the visible range, and turns the wheel, drags and keys into zoom and pan, and
-// into cursors A and B (TCursorTool), as the table of Shortcuts.h says. Its keys
-// work wherever the focus is in its window.
+// The lanes of the burst view as a widget over their view model (TLaneView):
+// draws what TViewContent gives for the visible range, and turns the wheel, drags
+// and keys into zoom and pan, and into cursors A and B (TCursorTool), as the table
+// of view/InputTable.h says. Its keys work wherever the focus is in its window.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QWidget>
 #include <array>
 #include <memory>
 #include <string>
 
-#include "app/CursorTool.h"
+#include "app/ZoomPlot.h"
 #include "view/KeptWork.h"
 #include "view/JobThread.h"
 #include "view/PlotData.h"
 #include "app/PlotPicture.h"
-#include "view/ViewContent.h"
-#include "view/ViewRange.h"
+#include "view/LaneView.h"
 #include "logread/EdgeSearch.h"
 
 struct TDetailSource;
 
-class TLanePlot : public QWidget {
+class TLanePlot : public TZoomPlot {
   Q_OBJECT
 
  public:
@@ -41,9 +39,9 @@ class TLanePlot : public QWidget {
   // and the scales take in both. Kept when another log is shown; an empty path
   // clears it.
   void SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Snapshot);
-  bool HasReference() const { return FReferenceSource != nullptr; }
+  bool HasReference() const { return FView.HasReference(); }
 
-  const TViewRange& Range() const { return FRange; }
+  const TViewRange& Range() const { return FView.Range(); }
   void Fit();
   void ZoomAt(double Factor, double Column);
   void ZoomToColumns(double From, double To);
@@ -53,7 +51,7 @@ class TLanePlot : public QWidget {
   bool TimeFromA() const { return FTimeFromA; }
   // What the last paint drew: records rather than columns.
   bool DrawsRecords() const { return FDrawsRecords; }
-  const TCursors& Cursors() const { return FCursorTool.Cursors(); }
+  const TCursors& Cursors() const { return FView.Tool().Cursors(); }
   // The active cursor (A when none is placed) to TimeUs, brought into view.
   void JumpTo(double TimeUs);
   // A command of the lanes' keys (TInputPlace::Lanes).
@@ -64,7 +62,7 @@ class TLanePlot : public QWidget {
   bool JumpToEdge(TEdgeLane Lane, int Direction);
   // The lane the pointer was last over, or ViewLaneCount.
   std::size_t HoveredLane() const { return FHoverLane; }
-  const TMarkers& Markers() const { return FCursorTool.Markers(); }
+  const TMarkers& Markers() const { return FView.Tool().Markers(); }
   // At the active cursor, or the middle of the view when none is placed; returns
   // its index. An empty Name takes TMarkers::NextName().
   std::size_t AddMarker(const std::string& Name);
@@ -73,15 +71,15 @@ class TLanePlot : public QWidget {
   // from an earlier look at the log. What the markers, the cursors and the range are
   // now, as Work has them.
   void Restore(const TKeptWork& Work);
-  TKeptWork Work() const;
-  const TEnvelopeSnapshot& Snapshot() const { return FContent.Snapshot(); }
+  TKeptWork Work() const { return FView.Work(); }
+  const TEnvelopeSnapshot& Snapshot() const { return FView.Content().Snapshot(); }
 
-  using TScaleModes = std::array<TScaleMode, ViewLaneCount>;
-  const TScaleModes& ScaleModes() const { return FModes; }
+  using TScaleModes = TLaneView::TScaleModes;
+  const TScaleModes& ScaleModes() const { return FView.ScaleModes(); }
   void SetScaleModes(const TScaleModes& Modes);
   void SetScaleMode(std::size_t Lane, TScaleMode Mode);
   // The scales the last paint used.
-  const TLaneScales& ShownScales() const { return FShown; }
+  const TLaneScales& ShownScales() const { return FView.ShownScales(); }
   // Factor < 1 zooms in about the value at pixel row Y; the lane's scale is the
   // user's from then on.
   void ZoomLane(std::size_t Lane, double Factor, int Y);
@@ -89,17 +87,15 @@ class TLanePlot : public QWidget {
   // The units of the scales and the hover, the velocity lane's window and its rev/min.
   void SetScaling(const TLaneScaling& Scaling);
 
-  const TShownLanes& ShownLanes() const { return FShownLanes; }
+  const TShownLanes& ShownLanes() const { return FView.ShownLanes(); }
   // At least one lane stays: hiding the last one shown is refused.
   void SetShownLanes(TShownLanes Shown);
-  TPlotLayout Layout() const { return TPlotLayout(size(), FShownLanes); }
+  TPlotLayout Layout() const { return TPlotLayout(size(), ShownLanes()); }
 
   // Frames are painted at most this often, however fast changes come.
   static constexpr int FrameIntervalMs = 33;
 
  signals:
-  // The time and values under the pointer; empty when it left the lanes.
-  void HoverChanged(const QString& Text);
   // The visible range or a cursor moved.
   void SelectionChanged();
   void ScaleModesChanged();
@@ -109,7 +105,7 @@ class TLanePlot : public QWidget {
  protected:
   void paintEvent(QPaintEvent* E) override;
   void resizeEvent(QResizeEvent* E) override;
-  void wheelEvent(QWheelEvent* E) override;
+  void Wheel(double Notches, QPointF At, Qt::KeyboardModifiers Modifiers) override;
   void mousePressEvent(QMouseEvent* E) override;
   void mouseMoveEvent(QMouseEvent* E) override;
   void mouseReleaseEvent(QMouseEvent* E) override;
@@ -130,28 +126,16 @@ class TLanePlot : public QWidget {
   QRect Refresh();
   void RequestDetail();
   void RequestDetail(TViewContent& Content, const std::shared_ptr<TDetailSource>& Source);
-  void Extend();
   void ShowHover();
   double ColumnOf(int X) const;
   TCursorTool::TView CursorView();
-  // The active cursor's time, or the middle of the view.
-  double FocusTime() const;
   // The middle, or the pointer's column when it is over the lanes.
   double ZoomColumn() const;
   // The lane under pixel row Y, or ViewLaneCount.
   std::size_t LaneAtRow(int Y) const;
-  TLaneScales ScalesFor(const TDrawing& Drawing, const TDrawing& Reference) const;
   TPlotScene SceneOf(const TDrawing& Drawing, const TDrawing& Reference) const;
 
-  TViewRange FRange;
-  TViewContent FContent;
-  TLaneScales FScales{};    // the whole burst's
-  double FExtentEndUs = 0;  // a live burst's whole duration
-  TScaleModes FModes;
-  TLaneScales FManual{};
-  TLaneScales FShown{};
-  TShownLanes FShownLanes = AllLanes();
-  TLaneScaling FScaling;
+  TLaneView FView;
   TPlotPicture FPicture;
   bool FStale = true;
   bool FOverlayMoved = false;
@@ -165,9 +149,7 @@ class TLanePlot : public QWidget {
   int FDragX = 0;
   int FHoverX = -1;
   std::size_t FHoverLane = ViewLaneCount;
-  TCursorTool FCursorTool;
   std::shared_ptr<TDetailSource> FSource;
-  TViewContent FReference;
   std::shared_ptr<TDetailSource> FReferenceSource;
   TJobThread FJobs;  // last: its job may still post to this widget until joined
 };

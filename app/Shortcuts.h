@@ -1,6 +1,5 @@
-// Every key and mouse action of the two windows, in one table: the windows bind
-// their actions to its keys, the lanes read their mouse events through it, and
-// Help → Keyboard shortcuts lists it, so that the list cannot go stale.
+// The table of keys and mouse actions (view/InputTable.h) in Qt's terms: the keys
+// as the platform binds them, the buttons and modifiers as Qt's events carry them.
 #pragma once
 
 #include <QKeySequence>
@@ -9,50 +8,10 @@
 #include <optional>
 #include <vector>
 
-enum class TCommand {
-  // The lanes: keys that work wherever the focus is in the burst view.
-  ZoomIn,
-  ZoomOut,
-  PanLeft,
-  PanRight,
-  Fit,
-  PlaceA,
-  PlaceB,
-  StepBack,
-  StepOn,
-  RemoveCursors,
-  // The lanes' mouse.
-  ClickA,
-  ClickB,
-  DragCursor,
-  DragPan,
-  DragZoom,
-  WheelZoom,
-  WheelLaneZoom,
-  ScaleVisible,
-  ScaleWhole,
-  // The burst view's menus.
-  Open,
-  OpenReference,
-  Export,
-  SaveImage,
-  CloseView,
-  CopyPicture,
-  NextEdge,
-  PreviousEdge,
-  NextAB,
-  PreviousAB,
-  AddMarker,
-  SidePanel,
-  MainWindow,
-  // The main window.
-  ShowView,
-  // Both windows.
-  Shortcuts,
-};
+#include "view/CursorTool.h"
+#include "view/InputTable.h"
 
-enum class TInputPlace { Lanes, BurstView, MainWindow, Both };
-enum class TInputKind { Key, Click, Drag, DragLine, Wheel, DoubleClick };
+class QMouseEvent;
 
 struct TInput {
   TCommand Command;
@@ -73,6 +32,8 @@ QList<QKeySequence> KeysOf(TCommand Command);
 std::optional<TCommand> KeyCommand(TInputPlace Place, QKeyCombination Key);
 // The command that a mouse event of Kind runs with Button and Modifiers held.
 std::optional<TCommand> MouseCommand(TInputKind Kind, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
+// A mouse event as the cursors take it.
+TMouseInput MouseInputOf(const QMouseEvent& E);
 
 // "+ or =", "Ctrl+click", "Shift+double-click", as Help shows it.
 QString InputText(const TInput& Input);

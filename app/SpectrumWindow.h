@@ -4,20 +4,20 @@
 // pointer reads the spectrum under it.
 #pragma once
 
-#include <QWidget>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/ZoomPlot.h"
 #include "view/JobThread.h"
-#include "logread/Spectrum.h"
+#include "view/SpectrumView.h"
 #include "logread/TimeRange.h"
 
 class QComboBox;
 class QPainter;
 class QLabel;
 
-class TSpectrumPlot : public QWidget {
+class TSpectrumPlot : public TZoomPlot {
   Q_OBJECT
 
  public:
@@ -26,32 +26,23 @@ class TSpectrumPlot : public QWidget {
   void SetDbv(bool Dbv);
   void ShowAll();
 
- signals:
-  void HoverChanged(const QString& Text);
-
  protected:
   void paintEvent(QPaintEvent* E) override;
-  void wheelEvent(QWheelEvent* E) override;
+  void Wheel(double Notches, QPointF At, Qt::KeyboardModifiers Modifiers) override;
   void mouseMoveEvent(QMouseEvent* E) override;
   void mouseDoubleClickEvent(QMouseEvent* E) override;
   void keyPressEvent(QKeyEvent* E) override;
 
  private:
-  struct TLevels {
-    double Bottom, Top;  // volts or dBV as shown
-  };
-  TLevels Levels() const;
   std::vector<double> LevelTicks() const;
+  QString LevelText(double Level) const;
   // The room at the left for the amplitude's labels, whatever the font.
   int Margin() const;
   QRect Area() const;
   void DrawGrid(QPainter& P, const QRect& A, const std::function<double(double)>& Row);
   double HzAt(double X) const;
-  double Level(double Volts) const;  // volts or dBV as shown
 
-  std::shared_ptr<const TSpectrum> FSpectrum;
-  bool FDbv = false;
-  double FFromHz = 0, FToHz = 1;
+  TSpectrumView FView;
 };
 
 class TSpectrumWindow : public QWidget {

@@ -1,16 +1,14 @@
-// Keeps what the user makes of the log in the burst view (see TKeptWorkStore): read
-// back when a complete log is shown, written when a marker comes or goes and a moment
-// after the cursors or the range settle, and before the view shows another log.
+// Keeps what the user makes of the log in the lanes (TKeptWorkTracker): a moment
+// after the cursors or the range settle, at once when a marker comes or goes.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "view/KeptWorkStore.h"
+#include "view/KeptWorkTracker.h"
 
 class TLanePlot;
 
@@ -23,8 +21,7 @@ class TWorkKeeper : public QObject {
 
   TWorkKeeper(TLanePlot* Plot, TKeptWorkStore Store, QObject* Parent = nullptr);
 
-  // A burst being logged into LogPath: what is made of it is kept once it has Ended.
-  void Follow(const std::string& LogPath);
+  void Follow(const std::string& LogPath) { FTracker.Follow(LogPath); }
   void Ended();
   // A complete log just shown: the work kept for it is restored, or the file that
   // was found is left aside and Message says why.
@@ -32,8 +29,7 @@ class TWorkKeeper : public QObject {
   // Writes what has changed and lets the log go: before the plot shows another.
   void Leave();
   void Flush();
-  // After a slice [FirstUs, LastUs] of the log went to OutPath as a log of its own:
-  // the markers inside it go with it.
+  // After a slice [FirstUs, LastUs] of the log went to OutPath as a log of its own.
   void CarryTo(const std::string& OutPath, std::uint32_t FirstUs, std::uint32_t LastUs);
 
  signals:
@@ -41,13 +37,7 @@ class TWorkKeeper : public QObject {
   void Message(const QString& Text);
 
  private:
-  void Save(const TLogKey& Key, const TKeptWork& Work);
-
   TLanePlot* FPlot;
-  TKeptWorkStore FStore;
-  std::string FLogPath;  // empty: no log, or one let go
-  bool FGrowing = false;
-  std::optional<TLogKey> FKey;  // taken when the log was complete
-  TKeptWork FSaved;             // as the file has it
+  TKeptWorkTracker FTracker;
   QTimer FSettle;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,10 @@ TLaneScales LaneScales(const TLogSummary& Summary, const TVelocitySpan& Velocity
 
 // How a lane's scale is chosen: from the whole burst, from what the visible range
 // reaches (redone as it changes), or as the user zoomed it.
+// The lanes shown, by index: a hidden lane takes no room.
+using TShownLanes = std::bitset<ViewLaneCount>;
+inline TShownLanes AllLanes() { return TShownLanes().set(); }
+
 enum class TScaleMode { Whole, Visible, Manual };
 
 // One bucket per pixel column of the visible range: a column no record falls in

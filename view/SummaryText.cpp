@@ -38,3 +38,14 @@ std::vector<std::string> SummaryLines(const TLogSummary& S, const std::string& F
   Lines.push_back(File);
   return Lines;
 }
+
+std::vector<std::string> EndedBurstLines(const TLogSummary& Summary, const std::string& FileName,
+                                         std::uint64_t FileBytes, const TBurstEnd& End) {
+  std::vector<std::string> Lines;
+  if (!End.CauseLine.empty()) Lines.push_back(End.CauseLine);
+  if (End.CutShort) Lines.push_back("Cut short at " + ElapsedText(Summary.LastUs, End.DurationUs) + ".");
+  if (Summary.Records == 0) Lines.push_back(NoTriggerText);
+  const std::vector<std::string> Rest = SummaryLines(Summary, FileName, FileBytes);
+  Lines.insert(Lines.end(), Rest.begin(), Rest.end());
+  return Lines;
+}

@@ -25,3 +25,16 @@ std::vector<std::string> LoggingLines(std::uint64_t Records, std::uint64_t Bytes
 // any), simultaneous changes, the file; a log without records says that it holds
 // only its header.
 std::vector<std::string> SummaryLines(const TLogSummary& Summary, const std::string& FileName, std::uint64_t FileBytes);
+
+// How a burst ended, as its summary reports it.
+struct TBurstEnd {
+  std::string CauseLine;  // what stopped it, when it was not the user; else empty
+  bool CutShort = false;  // its log stops short of its duration
+  std::uint32_t DurationUs = 0;
+};
+
+// A burst's summary once it has ended: what stopped it, then that it was cut
+// short ("Cut short at 1.234 s of 4 s."), then that it found no trigger, as the
+// memo's last word on it, and then the summary's lines.
+std::vector<std::string> EndedBurstLines(const TLogSummary& Summary, const std::string& FileName,
+                                         std::uint64_t FileBytes, const TBurstEnd& End);

@@ -1,6 +1,7 @@
 #include "view/ViewRange.h"
 
 #include <algorithm>
+#include <cmath>
 
 void TViewRange::SetExtent(double Begin, double End) {
   FExtentBegin = Begin;
@@ -39,4 +40,10 @@ void TViewRange::Show(double Begin, double Span) {
   FSpan = std::clamp(Span, MinSpan, Extent);
   FBegin = std::clamp(Begin, FExtentBegin, FExtentEnd - FSpan);
   FFitted = FSpan == Extent;
+}
+
+TTimeRange RecordsMet(const TViewRange& Range) {
+  constexpr double LastTime = LastMicrosecond;
+  return {static_cast<std::uint32_t>(std::clamp(std::floor(Range.Begin()), 0.0, LastTime)),
+          static_cast<std::uint32_t>(std::clamp(std::ceil(Range.End()) - 1, 0.0, LastTime))};
 }

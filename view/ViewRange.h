@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "logread/TimeRange.h"
+
 class TViewRange {
  public:
   // Zooming stops where a few records fill the whole width.
@@ -44,3 +46,7 @@ class TViewRange {
   int FColumns = 1;
   bool FFitted = true;
 };
+
+// The records whose microsecond [T, T + 1) meets Range: what an export of the
+// visible range writes, and what a measurement covers without both cursors.
+TTimeRange RecordsMet(const TViewRange& Range);

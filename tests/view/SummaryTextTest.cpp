@@ -44,4 +44,34 @@ TEST(SummaryText, SaysWhatTheBurstAmountsTo) {
                                                           {18446744073709551615u, "18,446,744,073,709,551,615"}};
   for (const auto& [Count, Text] : Counts) EXPECT_EQ(CountText(Count), Text);
 }
+
+// What stopped the burst comes first, then that it stopped short, then that it
+// found no trigger; the user's stop says nothing.
+TEST(SummaryText, AnEndedBurstSaysHowItEndedBeforeItsSummary) {
+  TLogSummary Logged;
+  Logged.Records = 1500;
+  Logged.LastUs = 1234000;
+  const std::vector<std::string> Summary = SummaryLines(Logged, "b.csv", 100);
+  const std::vector<std::string> Empty = SummaryLines(TLogSummary{}, "b.csv", 100);
+  const auto With = [](std::vector<std::string> First, const std::vector<std::string>& Rest) {
+    First.insert(First.end(), Rest.begin(), Rest.end());
+    return First;
+  };
+  const struct {
+    TLogSummary Summary;
+    TBurstEnd End;
+    std::vector<std::string> Lines;
+  } Cases[] = {
+      {Logged, {"", false, 4000000}, Summary},
+      {Logged,
+       {"The device was unplugged.", true, 4000000},
+       With({"The device was unplugged.", "Cut short at 1.234 s of 4 s."}, Summary)},
+      {Logged, {"", true, 4000000}, With({"Cut short at 1.234 s of 4 s."}, Summary)},
+      {TLogSummary{}, {"", false, 4000000}, With({NoTriggerText}, Empty)},
+      {TLogSummary{},
+       {"The log could not be written.", false, 4000000},
+       With({"The log could not be written.", NoTriggerText}, Empty)},
+  };
+  for (const auto& C : Cases) EXPECT_EQ(EndedBurstLines(C.Summary, "b.csv", 100, C.End), C.Lines);
+}
 }  // namespace

@@ -83,4 +83,28 @@ TEST(ViewRange, AShortBurstStillHasAWidth) {
   EXPECT_EQ(R.Begin(), 0);
   EXPECT_DOUBLE_EQ(R.Span(), TViewRange::MinSpan);
 }
+
+// A record at T is met when [T, T + 1) reaches into the range, never before the
+// trigger's.
+TEST(ViewRange, TheRecordsMetAreThoseWhoseMicrosecondReachesIn) {
+  const struct {
+    double Begin, End;
+    std::uint32_t First, Last;
+  } Cases[] = {
+      {100, 200, 100, 199},       // whole microseconds: the end is not met
+      {100.5, 199.25, 100, 199},  // partly met at either end
+      {-50, 8, 0, 7},             // before the trigger
+      {3, 11, 3, 10},
+  };
+  for (const auto& C : Cases) {
+    TViewRange R;
+    R.SetColumns(100);
+    R.SetExtent(-1000, 1000);
+    R.ShowRange(C.Begin, C.End);
+    ASSERT_DOUBLE_EQ(C.Begin, R.Begin());
+    const TTimeRange Met = RecordsMet(R);
+    EXPECT_EQ(C.First, Met.FirstUs) << C.Begin;
+    EXPECT_EQ(C.Last, Met.LastUs) << C.End;
+  }
+}
 }  // namespace

@@ -11,19 +11,8 @@
 
 namespace {
 
-const char* PlaceText(TInputPlace Place) {
-  switch (Place) {
-    case TInputPlace::Lanes:
-      return "lanes";
-    case TInputPlace::BurstView:
-      return "burst view";
-    case TInputPlace::MainWindow:
-      return "main window";
-    case TInputPlace::Both:
-      return "both windows";
-  }
-  return "";
-}
+// The guide's words for where an input works, by TInputPlace.
+constexpr const char* PlaceTexts[] = {"lanes", "burst view", "main window", "both windows"};
 
 // The rows of the table that follows Header, as they stand.
 std::vector<std::string> TableRows(const std::string& Text, const std::string& Header) {
@@ -42,8 +31,8 @@ TEST(ShortcutsDoc, TheGuidesTableIsTheWindowsTable) {
   ASSERT_NE(Doc.find(Header), std::string::npos);
   std::vector<std::string> Expected;
   for (const TInput& Input : Inputs())
-    Expected.push_back(std::string("| ") + PlaceText(Input.Place) + " | " + InputText(Input).toStdString() + " | " +
-                       Input.What + " |");
+    Expected.push_back(std::string("| ") + PlaceTexts[static_cast<std::size_t>(Input.Place)] + " | " +
+                       InputText(Input).toStdString() + " | " + Input.What + " |");
   std::string Table;
   for (const std::string& Row : Expected) Table += Row + "\n";
   EXPECT_EQ(TableRows(Doc, Header), Expected) << "the table as the windows have it:\n" << Table;
