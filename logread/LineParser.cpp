@@ -389,10 +389,6 @@ const char* ScalarLines(const char* Begin, const char* End, TLogRecord* Records,
   return UsualLines<TLineParsePath::Scalar>(Begin, End, Records, Count);
 }
 
-const char* OwnLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
-  return UsualLines<OwnPath>(Begin, End, Records, Count);
-}
-
 }  // namespace
 
 std::string_view LogHeader() { return {CsvHeader, sizeof CsvHeader - 1}; }
@@ -416,7 +412,7 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
 }
 
 const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
-  return OwnLines(Begin, End, Records, Count);
+  return UsualLines<OwnPath>(Begin, End, Records, Count);
 }
 
 std::vector<TLineParsePath> LineParsePaths() {
@@ -427,7 +423,8 @@ std::vector<TLineParsePath> LineParsePaths() {
 
 const char* ParseUsualLines(TLineParsePath Path, const char* Begin, const char* End, TLogRecord* Records,
                             std::size_t& Count) {
-  return (Path == TLineParsePath::Scalar ? ScalarLines : OwnLines)(Begin, End, Records, Count);
+  if (Path == TLineParsePath::Scalar) return ScalarLines(Begin, End, Records, Count);
+  return ParseUsualLines(Begin, End, Records, Count);
 }
 
 TLineParse ParseLineTime(const char* Begin, const char* End, std::uint32_t& TimeUs) {
