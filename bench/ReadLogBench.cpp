@@ -8,12 +8,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "bench/BenchFiles.h"
 #include "bench/ReferenceReader.h"
 #include "envelope/Envelope.h"
+#include "logread/LineParser.h"
 #include "logread/LogReader.h"
 #include "envelope/Measurements.h"
 
@@ -72,8 +77,34 @@ void BM_ReadLogPlainRead(benchmark::State& State) {
   State.SetBytesProcessed(State.iterations() * Bytes);
 }
 
+// The batched parser alone over the log's lines in memory, along each path it can
+// take (Arg: its index in TLineParsePath), from the line after the header.
+void BM_ParseUsualLines(benchmark::State& State) {
+  const auto Path = static_cast<TLineParsePath>(State.range(0));
+  const std::vector<TLineParsePath> Paths = LineParsePaths();
+  if (std::find(Paths.begin(), Paths.end(), Path) == Paths.end()) return State.SkipWithError("not on this processor");
+  LogBytes();  // writes the log
+  std::ifstream In(Files().Csv(), std::ios::binary);
+  const std::string Text((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+  const char* const End = Text.data() + Text.size();
+  TLogRecord Records[256];
+  for (auto _ : State) {
+    for (const char* P = Text.data() + Text.find('\n') + 1; P < End;) {
+      std::size_t Count = std::size(Records);
+      const char* Next = ParseUsualLines(Path, P, End, Records, Count);
+      benchmark::DoNotOptimize(Records);
+      if (Count == 0) Next = ParseLine(P, End, Records[0]).Next;
+      if (!Next) return State.SkipWithError("not a log");
+      P = Next;
+    }
+  }
+  State.SetItemsProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
+  State.SetBytesProcessed(State.iterations() * static_cast<std::int64_t>(Text.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_ParseUsualLines)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogSummary)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogReference)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,8 +20,32 @@ void TPulseWidths::Merge(const TPulseWidths& Other) {
   if (Other.LongestUs) Add(*Other.LongestUs);
 }
 
+// Record by record as Add(R) does, with the running state in locals, so that the
+// sums' chains stay in registers rather than pass through memory at every line.
 void TMeasureBuilder::Add(std::span<const TLogRecord> Records) {
-  for (const TLogRecord& R : Records) Add(R);
+  if (Records.empty()) return;
+  if (FRecords == 0) {
+    Add(Records.front());
+    Records = Records.subspan(1);
+  }
+  std::array<TAnalogSums, 2> Analog = FAnalog;
+  std::uint8_t LastBits = FLastBits;
+  std::int32_t LastQuad = FLastQuad;
+  for (const TLogRecord& R : Records) {
+    if (const std::uint8_t Changed = R.Bits ^ LastBits) [[unlikely]]
+      Edges(Changed, R);
+    if (R.Quad != LastQuad) [[unlikely]]
+      Turn(R.Quad > LastQuad ? 1 : -1);
+    LastBits = R.Bits;
+    LastQuad = R.Quad;
+    for (int Channel = 0; Channel < 2; ++Channel) Analog[Channel].Add(R.Volts[Channel]);
+    Velocity(R.TimeUs, R.Quad);
+  }
+  FAnalog = Analog;
+  FRecords += Records.size();
+  if (!Records.empty()) FLastUs = Records.back().TimeUs;
+  FLastQuad = LastQuad;
+  FLastBits = LastBits;
 }
 
 // Chan's pairwise update of the mean and the squared deviations.

@@ -160,17 +160,8 @@ bool ParseVoltsText(const char*& P, const char* End, double& Value) {
   return Value;
 }
 
-// Bit K set where byte K of the 64 at P is a comma.
-std::uint64_t CommaMask(const char* P) {
-#if defined(__SSE2__)
-  const __m128i Commas = _mm_set1_epi8(',');
-  std::uint64_t Mask = 0;
-  for (int Block = 0; Block < 4; ++Block) {
-    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Block));
-    Mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Commas)))} << (16 * Block);
-  }
-  return Mask;
-#else
+// Bit K set where byte K of the 64 at P is a comma: eight word reads.
+[[gnu::always_inline]] inline std::uint64_t WordCommaMask(const char* P) {
   constexpr std::uint64_t Commas = 0x2C2C2C2C2C2C2C2C, Low7 = 0x7F7F7F7F7F7F7F7F;
   std::uint64_t Mask = 0;
   for (int Word = 0; Word < 8; ++Word) {
@@ -181,7 +172,27 @@ std::uint64_t CommaMask(const char* P) {
     Mask |= (((Zeros >> 7) * 0x0102040810204080) >> 56) << (8 * Word);
   }
   return Mask;
+}
+
+#if defined(__SSE2__)
+// The same from four vectors.
+[[gnu::always_inline]] inline std::uint64_t VectorCommaMask(const char* P) {
+  const __m128i Commas = _mm_set1_epi8(',');
+  std::uint64_t Mask = 0;
+  for (int Block = 0; Block < 4; ++Block) {
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(P + 16 * Block));
+    Mask |= std::uint64_t{static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(Bytes, Commas)))} << (16 * Block);
+  }
+  return Mask;
+}
 #endif
+
+template <TLineParsePath Path>
+[[gnu::always_inline]] inline std::uint64_t CommaMask(const char* P) {
+#if defined(__SSE2__)
+  if constexpr (Path != TLineParsePath::Scalar) return VectorCommaMask(P);
+#endif
+  return WordCommaMask(P);
 }
 
 // The digits in [Q, End) as a number, when there are 1 to 16 and nothing else.
@@ -262,16 +273,19 @@ constexpr std::ptrdiff_t UsualLineRoom = 128;
 }
 
 // The volts field [Q, End) of the line at Line.
+template <TLineParsePath Path>
 [[gnu::always_inline]] inline bool LineVolts([[maybe_unused]] const char* Line, const char* Q, const char* End,
                                              double& Value) {
 #if defined(__SSE2__)
-  if (VectorVolts(Line, Q, End, Value)) return true;
+  if constexpr (Path != TLineParsePath::Scalar)
+    if (VectorVolts(Line, Q, End, Value)) return true;
 #endif
   return UsualVolts(Q, End, Value);
 }
 
+template <TLineParsePath Path>
 [[gnu::always_inline]] inline const char* ParseUsualLine(const char* P, TLogRecord& R) {
-  std::uint64_t Commas = CommaMask(P);
+  std::uint64_t Commas = CommaMask<Path>(P);
   const char* Ends[4];  // of the time, the volts and the count
   for (const char*& End : Ends) {
     End = P + std::countr_zero(Commas);
@@ -280,8 +294,9 @@ constexpr std::ptrdiff_t UsualLineRoom = 128;
   if (Ends[3] >= P + 64) return nullptr;
   std::uint64_t Time = 0, Quad = 0;
   const bool Negative = Ends[2][1] == '-';
-  if (!FieldDigits(P, Ends[0], Time) || Time > LastMicrosecond || !LineVolts(P, Ends[0] + 1, Ends[1], R.Volts[0]) ||
-      !LineVolts(P, Ends[1] + 1, Ends[2], R.Volts[1]) || !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
+  if (!FieldDigits(P, Ends[0], Time) || Time > LastMicrosecond ||
+      !LineVolts<Path>(P, Ends[0] + 1, Ends[1], R.Volts[0]) || !LineVolts<Path>(P, Ends[1] + 1, Ends[2], R.Volts[1]) ||
+      !FieldDigits(Ends[2] + 1 + Negative, Ends[3], Quad) ||
       Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative)
     return nullptr;
   R.TimeUs = static_cast<std::uint32_t>(Time);
@@ -351,13 +366,36 @@ struct TCursor {
   TLineParse Result() const { return Error ? TLineParse{nullptr, Error} : TLineParse{P, ""}; }
 };
 
+// The build's own path: SSE2 wherever the compiler may assume it.
+#if defined(__SSE2__)
+constexpr TLineParsePath OwnPath = TLineParsePath::Vector;
+#else
+constexpr TLineParsePath OwnPath = TLineParsePath::Scalar;
+#endif
+
+template <TLineParsePath Path>
+[[gnu::always_inline]] inline const char* UsualLines(const char* Begin, const char* End, TLogRecord* Records,
+                                                     std::size_t& Count) {
+  std::size_t Parsed = 0;
+  const char* P = Begin;
+  for (const char* Next;
+       Parsed < Count && End - P >= UsualLineRoom && (Next = ParseUsualLine<Path>(P, Records[Parsed])); P = Next)
+    ++Parsed;
+  Count = Parsed;
+  return P;
+}
+
+const char* ScalarLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
+  return UsualLines<TLineParsePath::Scalar>(Begin, End, Records, Count);
+}
+
 }  // namespace
 
 std::string_view LogHeader() { return {CsvHeader, sizeof CsvHeader - 1}; }
 
 TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
   if (End - Begin >= UsualLineRoom) [[likely]]
-    if (const char* Next = ParseUsualLine(Begin, R)) return {Next, ""};
+    if (const char* Next = ParseUsualLine<OwnPath>(Begin, R)) return {Next, ""};
   TCursor C{Begin, End};
   R.Bits = 0;
   // && stops at the first failure, whose message stays.
@@ -374,13 +412,19 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
 }
 
 const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
-  std::size_t Parsed = 0;
-  const char* P = Begin;
-  for (const char* Next; Parsed < Count && End - P >= UsualLineRoom && (Next = ParseUsualLine(P, Records[Parsed]));
-       P = Next)
-    ++Parsed;
-  Count = Parsed;
-  return P;
+  return UsualLines<OwnPath>(Begin, End, Records, Count);
+}
+
+std::vector<TLineParsePath> LineParsePaths() {
+  std::vector<TLineParsePath> Paths{TLineParsePath::Scalar};
+  if (OwnPath != TLineParsePath::Scalar) Paths.push_back(OwnPath);
+  return Paths;
+}
+
+const char* ParseUsualLines(TLineParsePath Path, const char* Begin, const char* End, TLogRecord* Records,
+                            std::size_t& Count) {
+  if (Path == TLineParsePath::Scalar) return ScalarLines(Begin, End, Records, Count);
+  return ParseUsualLines(Begin, End, Records, Count);
 }
 
 TLineParse ParseLineTime(const char* Begin, const char* End, std::uint32_t& TimeUs) {

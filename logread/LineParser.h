@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "format/LogRecord.h"
 
@@ -23,6 +24,18 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& Record);
 // LF must end the last line before End). Returns past the last line parsed; the
 // line there is left to ParseLine. A pass over many lines spends its time here.
 const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count);
+
+// The ways ParseUsualLines can go, all to the same records, lines and stop: plain
+// word reads, and SSE2 vectors where the build may assume them (any x86-64, not the
+// x86 build). It takes the last of LineParsePaths().
+enum class TLineParsePath { Scalar, Vector };
+
+// The paths this build can take, the fastest last.
+std::vector<TLineParsePath> LineParsePaths();
+
+// ParseUsualLines along Path, which must be one of LineParsePaths().
+const char* ParseUsualLines(TLineParsePath Path, const char* Begin, const char* End, TLogRecord* Records,
+                            std::size_t& Count);
 
 // The time at the start of the line at Begin, and the line's end: for searches,
 // which need nothing else. Next is null when it does not start with a time and a
