@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 #include <utility>
 
 namespace {
@@ -61,7 +62,7 @@ std::size_t TTextPool::HeldBytes() const {
 
 std::size_t TTextPool::SpareCount() const {
   std::lock_guard Lock(FMutex);
-  return FSpares.size();
+  return static_cast<std::size_t>(std::ranges::distance(FSpares));
 }
 
 TTextPool& BlockTextPool() {
