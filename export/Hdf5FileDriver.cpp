@@ -35,8 +35,11 @@ herr_t FailSeek(TDriverFile& File, haddr_t Address) {
   return Fail(File, "cannot move to byte " + std::to_string(Address));
 }
 
+// A file to be truncated is opened as it is, and cut only when it holds anything: the
+// export's is new, and ext4 writes a file truncated to nothing out to the disk when
+// it is closed (a fifth of a warm export's time).
 TFileCreation CreationOf(unsigned Flags) {
-  if (Flags & H5F_ACC_TRUNC) return TFileCreation::CreateAlways;
+  if (Flags & H5F_ACC_TRUNC) return TFileCreation::OpenAlways;
   if (Flags & H5F_ACC_EXCL) return TFileCreation::CreateNew;
   if (Flags & H5F_ACC_CREAT) return TFileCreation::OpenAlways;
   return TFileCreation::OpenExisting;
@@ -60,6 +63,15 @@ H5FD_t* Open(const char* Name, unsigned Flags, hid_t Access, haddr_t) {
   }
   const std::uint64_t End = FileSeek(Handle, 0, TSeekOrigin::End);
   File->Eof = End == NoFilePosition ? 0 : End;
+  if (Flags & H5F_ACC_TRUNC && File->Eof > 0) {
+    if (const int Error = FileSetSize(Handle, 0)) {
+      Info->Failure->Reason = SystemErrorText(Error);
+      FileClose(Handle);
+      delete File;
+      return nullptr;
+    }
+    File->Eof = 0;
+  }
   return &File->Public;
 }
 
