@@ -15,7 +15,7 @@ unsigned PartsFor(std::uint64_t Bytes, unsigned Threads, std::uint64_t MinPartBy
 
 // The same for a writer that reads its lines in parts.
 struct TPartSplit {
-  unsigned Threads = 0;                   // 0: one per core
+  unsigned Threads = 0;                   // 0: as many as pay, one per core where lines are parsed
   std::uint64_t MinPartBytes = 16 << 20;  // a smaller part is not worth a thread
 };
 unsigned PartsFor(std::uint64_t Bytes, const TPartSplit& Split);
