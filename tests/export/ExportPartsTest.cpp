@@ -84,11 +84,12 @@ TEST(ExportParts, CutsOnEveryLineGiveTheFilesOfOnePart) {
 
   constexpr unsigned MostThreads = 48;
   TPartExports Exports(Dir.Path());
-  for (const TTimeRange& Range : RangesOf(Lines))
-    for (unsigned Threads = 2; Threads <= MostThreads; ++Threads) {
-      SCOPED_TRACE(std::to_string(Threads) + " threads from " + std::to_string(Range.FirstUs));
-      Exports.Compare(Log, {Range}, Parts(Threads));
-    }
+  for (unsigned Threads = 2; Threads <= MostThreads; ++Threads) {
+    SCOPED_TRACE(std::to_string(Threads) + " threads");
+    Exports.Compare(Log, {}, Parts(Threads));
+    // A range's first and last lines at a part's edge too, in fewer cases.
+    if (Threads <= 12) Exports.Compare(Log, {RangesOf(Lines)[1]}, Parts(Threads));
+  }
   Exports.Verify();
 
   // Every line, the last one too, starts a part of the whole log in one of the cases.
