@@ -243,9 +243,10 @@ TExportRecords RecordsOf(const std::vector<TPartPlan>& Plans, const std::vector<
 // whatever order they come: each has its place in the datasets. False when cancelled.
 bool WriteParts(const TLogFile& File, const std::vector<TPartPlan>& Plans, const TBlockGrid& Grid,
                 const std::atomic<bool>* Cancel, THdf5Log& Out, std::vector<TPartTimes>& Times) {
-  // Each part fills one block, and a cell it shares with its neighbour may hold one
-  // more: the rest keep the writer busy.
-  TBlockQueue Queue(Grid.CellRecords, 3 * Plans.size() + 2, Plans.size());
+  // Each part fills one block, and where compressed a cell it shares with a neighbour
+  // may hold one more: the rest keep the writer busy.
+  const std::size_t Blocks = (Grid.Compress ? 3 : 2) * Plans.size() + 2;
+  TBlockQueue Queue(Grid.CellRecords, Blocks, Plans.size());
   TCellJoin Join;
   auto Fill = [&](std::size_t K) {
     try {
