@@ -32,6 +32,12 @@ constexpr std::size_t PlainBlockRecords = std::size_t{1} << 16;
 // Beyond level 1 deflate gets slower by far more than the file gets smaller.
 constexpr unsigned DeflateLevel = 1;
 
+// The chunk of datasets of Records values, or 0 where they are contiguous: filters
+// need chunks, and chunks at least one value.
+hsize_t ChunkFor(hsize_t Records, bool Compress) {
+  return Compress && Records > 0 ? std::min(Records, ChunkRecords) : 0;
+}
+
 herr_t KeepInnermost(unsigned Depth, const H5E_error2_t* Error, void* Text) {
   if (Depth == 0 && Error->desc) *static_cast<std::string*>(Text) = Error->desc;
   return 0;
@@ -146,9 +152,7 @@ class TColumn {
   static hid_t Create(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const TTarget& Out) {
     const THandle Space(H5Screate_simple(1, &Records, nullptr), H5Sclose, Out);
     const THandle Properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, Out);
-    // Filters need chunks, and chunks at least one value.
-    if (Compress && Records > 0) {
-      const hsize_t Chunk = std::min(Records, ChunkRecords);
+    if (const hsize_t Chunk = ChunkFor(Records, Compress)) {
       Out.Check(H5Pset_chunk(Properties, 1, &Chunk));
       Out.Check(H5Pset_shuffle(Properties));
       Out.Check(H5Pset_deflate(Properties, DeflateLevel));
@@ -286,11 +290,9 @@ std::optional<std::uint64_t> WriteHdf5(const TLogFile& File, const TExportOption
   if (!Plans) return std::nullopt;
   const std::uint64_t Records = Plans->back().First + Plans->back().Count;
   THdf5Log Out(Temporary, Target, Records, Options.Compress);
-  // Filters need chunks, and chunks at least one value.
-  const bool Compress = Options.Compress && Records > 0;
-  const TBlockGrid Grid{
-      Records, Compress ? static_cast<std::size_t>(std::min<std::uint64_t>(Records, ChunkRecords)) : PlainBlockRecords,
-      Compress, static_cast<int>(DeflateLevel)};
+  const hsize_t Chunk = ChunkFor(Records, Options.Compress);
+  const TBlockGrid Grid{Records, Chunk ? static_cast<std::size_t>(Chunk) : PlainBlockRecords, Chunk > 0,
+                        static_cast<int>(DeflateLevel)};
   std::vector<TPartTimes> Times(Plans->size());
   if (!WriteParts(File, *Plans, Grid, Options.Cancel, Out, Times)) return std::nullopt;
   Out.Finish(Utf8FromPath(PathFromUtf8(File.Path()).filename()), RecordsOf(*Plans, Times));
