@@ -9,7 +9,7 @@ class TCsvExporter final : public TLogExporter {
  public:
   std::uint64_t Write(const TLogFile& File, const TExportOptions& Options, const std::string& OutPath) const override {
     const TTimeRange& Range = Options.Range;
-    return ExportSlice(File, Range.FirstUs, Range.LastUs, OutPath, Options.Cancel, Options.Order).Lines;
+    return ExportSlice(File, Range.FirstUs, Range.LastUs, OutPath, Options.Cancel, Options.Order, Options.Split).Lines;
   }
 };
 

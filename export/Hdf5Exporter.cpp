@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include "export/BlockQueue.h"
 #include "export/Hdf5FileDriver.h"
 #include "export/LogExport.h"
+#include "export/PartBlocks.h"
 #include "export/SliceExport.h"
+#include "logread/LineParts.h"
 #include "logread/LogFile.h"
 #include "logread/RangeLines.h"
 #include "logread/ReplacingFile.h"
@@ -21,11 +24,19 @@
 
 namespace {
 
-// Values go to HDF5 this many at a time: whole chunks where the datasets are chunked,
-// so that none is read back or cached.
+// The compressed datasets' chunks, which are filtered here and written whole.
 constexpr hsize_t ChunkRecords = hsize_t{1} << 16;
+// Values go to HDF5 this many at a time where the datasets are contiguous: few enough
+// that the blocks going round between the parts and the writer take little memory.
+constexpr std::size_t PlainBlockRecords = std::size_t{1} << 16;
 // Beyond level 1 deflate gets slower by far more than the file gets smaller.
 constexpr unsigned DeflateLevel = 1;
+
+// The chunk of datasets of Records values, or 0 where they are contiguous: filters
+// need chunks, and chunks at least one value.
+hsize_t ChunkFor(hsize_t Records, bool Compress) {
+  return Compress && Records > 0 ? std::min(Records, ChunkRecords) : 0;
+}
 
 herr_t KeepInnermost(unsigned Depth, const H5E_error2_t* Error, void* Text) {
   if (Depth == 0 && Error->desc) *static_cast<std::string*>(Text) = Error->desc;
@@ -76,8 +87,6 @@ struct TColumnLayout {
   const char* Units;  // null: the column has none
 };
 
-enum TColumnIndex { TimeUs, Volts0, Volts1, Quad, D0, D1, D2, D3, Simultaneous, ColumnCount };
-
 std::array<TColumnLayout, ColumnCount> ColumnLayouts() {
   // The type ids are only known once the library is open, so this is no constant.
   const TColumnLayout Flag{"", H5T_STD_U8LE, H5T_NATIVE_UINT8, 1, nullptr};
@@ -113,28 +122,28 @@ void NumberAttribute(hid_t Object, const char* Name, hid_t FileType, hid_t MemTy
   Out.Check(H5Awrite(Attribute, MemType, &Value));
 }
 
-// One dataset of Records values, filled a chunk at a time, and the chunk being filled.
+// One dataset of Records values, written a block at a time.
 class TColumn {
  public:
   TColumn(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const TTarget& Out)
-      : FMemType(Layout.MemType),
-        FBuffer(ChunkRecords * Layout.Size),
-        FDataset(Create(File, Layout, Records, Compress, Out), H5Dclose, Out) {
+      : FMemType(Layout.MemType), FDataset(Create(File, Layout, Records, Compress, Out), H5Dclose, Out) {
     if (Layout.Units) StringAttribute(FDataset, "units", Layout.Units, Out);
   }
 
-  template <typename TValue>
-  void Set(std::size_t Index, TValue Value) {
-    std::memcpy(FBuffer.data() + Index * sizeof Value, &Value, sizeof Value);
-  }
-
-  // Writes the first Count values of the chunk after those written before.
-  void Write(hsize_t Count, const TTarget& Out) {
+  // Column C of Block: its values where the dataset is contiguous, else its filtered chunk.
+  void Write(const TColumnBlock& Block, std::size_t C, const TBlockGrid& Grid, const TTarget& Out) {
+    const hsize_t CellStart = Block.Cell * Grid.CellRecords;
+    if (Grid.Compress) {
+      const std::vector<std::byte>& Chunk = Block.Filtered[C];
+      Out.Check(H5Dwrite_chunk(FDataset, H5P_DEFAULT, 0, &CellStart, Chunk.size(), Chunk.data()));
+      return;
+    }
+    const hsize_t Start = CellStart + Block.Begin, Count = Block.End - Block.Begin;
     const THandle FileSpace(H5Dget_space(FDataset), H5Sclose, Out);
-    Out.Check(H5Sselect_hyperslab(FileSpace, H5S_SELECT_SET, &FWritten, nullptr, &Count, nullptr));
+    Out.Check(H5Sselect_hyperslab(FileSpace, H5S_SELECT_SET, &Start, nullptr, &Count, nullptr));
     const THandle MemSpace(H5Screate_simple(1, &Count, nullptr), H5Sclose, Out);
-    Out.Check(H5Dwrite(FDataset, FMemType, MemSpace, FileSpace, H5P_DEFAULT, FBuffer.data()));
-    FWritten += Count;
+    const std::byte* Values = Block.Values[C].get() + Block.Begin * ColumnBytes[C];
+    Out.Check(H5Dwrite(FDataset, FMemType, MemSpace, FileSpace, H5P_DEFAULT, Values));
   }
 
  private:
@@ -143,9 +152,7 @@ class TColumn {
   static hid_t Create(hid_t File, const TColumnLayout& Layout, hsize_t Records, bool Compress, const TTarget& Out) {
     const THandle Space(H5Screate_simple(1, &Records, nullptr), H5Sclose, Out);
     const THandle Properties(H5Pcreate(H5P_DATASET_CREATE), H5Pclose, Out);
-    // Filters need chunks, and chunks at least one value.
-    if (Compress && Records > 0) {
-      const hsize_t Chunk = std::min(Records, ChunkRecords);
+    if (const hsize_t Chunk = ChunkFor(Records, Compress)) {
       Out.Check(H5Pset_chunk(Properties, 1, &Chunk));
       Out.Check(H5Pset_shuffle(Properties));
       Out.Check(H5Pset_deflate(Properties, DeflateLevel));
@@ -154,20 +161,20 @@ class TColumn {
   }
 
   hid_t FMemType;
-  std::vector<std::byte> FBuffer;
   THandle FDataset;
-  hsize_t FWritten = 0;
 };
 
-struct TCancelled {};
+// The records of the export, all told, and the times of its first and last records.
+struct TExportRecords {
+  std::uint64_t Count = 0;
+  std::uint32_t FirstUs = 0, LastUs = 0;  // 0 when there is no record, as in the log's summary
+};
 
 class THdf5Log {
  public:
-  // Writes the file named Temporary for Target. Records: how many Append will be
-  // given, all told.
+  // Writes the file named Temporary for Target, with datasets of Records values.
   THdf5Log(const std::string& Temporary, const std::string& Target, std::uint64_t Records, bool Compress)
       : FOut{Target, {}},
-        FExpected(Records),
         FAccess(Hdf5DriverAccess(FOut.Failure), H5Pclose, FOut),
         FFile(H5Fcreate(Temporary.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, FAccess), H5Fclose, FOut) {
     const auto Layouts = ColumnLayouts();
@@ -175,31 +182,16 @@ class THdf5Log {
       FColumns.push_back(std::make_unique<TColumn>(FFile, Layout, Records, Compress, FOut));
   }
 
-  void Append(std::span<const TLogRecord> Records) {
-    if (Records.size() > FExpected - FRecords) Changed();
-    if (FRecords == 0 && !Records.empty()) FFirstUs = Records.front().TimeUs;
-    for (const TLogRecord& R : Records) {
-      FColumns[TimeUs]->Set<std::int64_t>(FFill, R.TimeUs);
-      FColumns[Volts0]->Set(FFill, R.Volts[0]);
-      FColumns[Volts1]->Set(FFill, R.Volts[1]);
-      FColumns[Quad]->Set<std::int64_t>(FFill, R.Quad);
-      for (int D = 0; D < 4; ++D) FColumns[D0 + D]->Set<std::uint8_t>(FFill, (R.Bits >> D) & 1);
-      FColumns[Simultaneous]->Set<std::uint8_t>(FFill, R.Simultaneous);
-      if (++FFill == ChunkRecords) WriteChunk();
-    }
-    FRecords += Records.size();
-    if (!Records.empty()) FLastUs = Records.back().TimeUs;
+  void Write(const TColumnBlock& Block, const TBlockGrid& Grid) {
+    for (std::size_t C = 0; C < ColumnCount; ++C) FColumns[C]->Write(Block, C, Grid, FOut);
   }
 
-  // Writes what is left and the file's attributes, and closes the file.
-  void Finish(const std::string& Source) {
-    if (FRecords != FExpected) Changed();
-    WriteChunk();
+  // Writes the file's attributes, and closes the file.
+  void Finish(const std::string& Source, const TExportRecords& Records) {
     StringAttribute(FFile, "source", Source, FOut);
-    NumberAttribute(FFile, "records", H5T_STD_U64LE, H5T_NATIVE_UINT64, FRecords, FOut);
-    // 0 when there is no record, as in the log's summary.
-    NumberAttribute<std::int64_t>(FFile, "first_us", H5T_STD_I64LE, H5T_NATIVE_INT64, FFirstUs, FOut);
-    NumberAttribute<std::int64_t>(FFile, "last_us", H5T_STD_I64LE, H5T_NATIVE_INT64, FLastUs, FOut);
+    NumberAttribute(FFile, "records", H5T_STD_U64LE, H5T_NATIVE_UINT64, Records.Count, FOut);
+    NumberAttribute<std::int64_t>(FFile, "first_us", H5T_STD_I64LE, H5T_NATIVE_INT64, Records.FirstUs, FOut);
+    NumberAttribute<std::int64_t>(FFile, "last_us", H5T_STD_I64LE, H5T_NATIVE_INT64, Records.LastUs, FOut);
     StringAttribute(FFile, "vantrel_version", VANTREL_VERSION, FOut);
     FColumns.clear();
     FOut.Check(FFile.Close());
@@ -207,46 +199,104 @@ class THdf5Log {
     if (!FOut.Failure.Reason.empty()) FOut.Fail();
   }
 
-  std::uint64_t Records() const { return FRecords; }
-
- private:
   // The datasets' length was fixed by counting the lines first.
   [[noreturn]] void Changed() const {
     throw EStreamError("Cannot write HDF5 file " + FOut.Path + ": the log changed while it was exported");
   }
 
-  void WriteChunk() {
-    if (FFill == 0) return;
-    for (const auto& Column : FColumns) Column->Write(FFill, FOut);
-    FFill = 0;
-  }
-
+ private:
   TTarget FOut;  // the driver reports to it until the file is closed
-  const std::uint64_t FExpected;
   THandle FAccess, FFile;
   std::vector<std::unique_ptr<TColumn>> FColumns;
-  hsize_t FFill = 0;  // records in the chunk being filled
-  std::uint64_t FRecords = 0;
-  std::uint32_t FFirstUs = 0, FLastUs = 0;
 };
+
+// The range's lines cut into parts, and each part's records counted on a thread of
+// its own; none when cancelled.
+std::optional<std::vector<TPartPlan>> PlanParts(const TLogFile& File, const TExportOptions& Options) {
+  const TRangeLines Range = FindRangeLines(File, Options.Range, Options.Order);
+  const std::vector<std::uint64_t> Starts =
+      SplitAtLines(File, Range.Begin, Range.End, PartsFor(Range.End - Range.Begin, Options.Split));
+  std::vector<TPartPlan> Plans(Starts.size() - 1);
+  std::atomic<bool> Cancelled{false};
+  RunParts(Plans.size(), [&](std::size_t K) {
+    Plans[K].Lines = {Starts[K], Starts[K + 1], Range.Keep};
+    Plans[K].Part = K;
+    const std::optional<TLineCount> Lines = CountRangeLines(File, Plans[K].Lines, Options.Cancel);
+    if (Lines)
+      Plans[K].Count = Lines->Lines;
+    else
+      Cancelled = true;
+  });
+  if (Cancelled) return std::nullopt;
+  for (std::size_t K = 1; K < Plans.size(); ++K) Plans[K].First = Plans[K - 1].First + Plans[K - 1].Count;
+  return Plans;
+}
+
+TExportRecords RecordsOf(const std::vector<TPartPlan>& Plans, const std::vector<TPartTimes>& Times) {
+  TExportRecords Records;
+  for (std::size_t K = 0; K < Plans.size(); ++K) {
+    if (Plans[K].Count == 0) continue;
+    if (Records.Count == 0) Records.FirstUs = Times[K].FirstUs;
+    Records.LastUs = Times[K].LastUs;
+    Records.Count += Plans[K].Count;
+  }
+  return Records;
+}
+
+// Parses the parts on threads of their own while this thread writes their blocks, in
+// whatever order they come: each has its place in the datasets. False when cancelled.
+bool WriteParts(const TLogFile& File, const std::vector<TPartPlan>& Plans, const TBlockGrid& Grid,
+                const std::atomic<bool>* Cancel, THdf5Log& Out, std::vector<TPartTimes>& Times) {
+  // Each part fills one block, and where compressed a cell it shares with a neighbour
+  // may hold one more: the rest keep the writer busy.
+  const std::size_t Blocks = (Grid.Compress ? 3 : 2) * Plans.size() + 2;
+  TBlockQueue Queue(Grid.CellRecords, Blocks, Plans.size());
+  TCellJoin Join;
+  auto Fill = [&](std::size_t K) {
+    try {
+      Times[K] = FillPart(File, Plans[K], Grid, Queue, Join, Cancel);
+    } catch (const TPartStopped&) {
+    } catch (...) {
+      Queue.PartDone(K, true);
+      throw;
+    }
+    Queue.PartDone(K, false);
+  };
+  auto Write = [&] {
+    try {
+      while (TColumnBlock* Block = Queue.Pop()) {
+        Out.Write(*Block, Grid);
+        Queue.Give(Block);
+      }
+    } catch (...) {
+      Queue.Stop();
+      throw;
+    }
+  };
+  try {
+    RunParts(Plans.size(), Fill, Write);
+  } catch (const TLogChanged&) {
+    Out.Changed();
+  }
+  if (Cancel && Cancel->load(std::memory_order_relaxed)) return false;
+  if (Join.Waiting()) Out.Changed();
+  return true;
+}
 
 // The number of records written, or none when cancelled.
 std::optional<std::uint64_t> WriteHdf5(const TLogFile& File, const TExportOptions& Options,
                                        const std::string& Temporary, const std::string& Target) {
-  const TRangeLines Range = FindRangeLines(File, Options.Range, Options.Order);
-  const std::optional<TLineCount> Lines = CountRangeLines(File, Range, Options.Cancel);
-  if (!Lines) return std::nullopt;
-  THdf5Log Out(Temporary, Target, Lines->Lines, Options.Compress);
-  try {
-    ScanRangeRecords(File, Range, [&](std::span<const TLogRecord> Records) {
-      if (Options.Cancel && Options.Cancel->load(std::memory_order_relaxed)) throw TCancelled{};
-      Out.Append(Records);
-    });
-  } catch (const TCancelled&) {
-    return std::nullopt;
-  }
-  Out.Finish(Utf8FromPath(PathFromUtf8(File.Path()).filename()));
-  return Out.Records();
+  const std::optional<std::vector<TPartPlan>> Plans = PlanParts(File, Options);
+  if (!Plans) return std::nullopt;
+  const std::uint64_t Records = Plans->back().First + Plans->back().Count;
+  THdf5Log Out(Temporary, Target, Records, Options.Compress);
+  const hsize_t Chunk = ChunkFor(Records, Options.Compress);
+  const TBlockGrid Grid{Records, Chunk ? static_cast<std::size_t>(Chunk) : PlainBlockRecords, Chunk > 0,
+                        static_cast<int>(DeflateLevel)};
+  std::vector<TPartTimes> Times(Plans->size());
+  if (!WriteParts(File, *Plans, Grid, Options.Cancel, Out, Times)) return std::nullopt;
+  Out.Finish(Utf8FromPath(PathFromUtf8(File.Path()).filename()), RecordsOf(*Plans, Times));
+  return Records;
 }
 
 class THdf5Exporter final : public TLogExporter {

@@ -35,11 +35,33 @@ herr_t FailSeek(TDriverFile& File, haddr_t Address) {
   return Fail(File, "cannot move to byte " + std::to_string(Address));
 }
 
+// A file to be truncated is opened as it is, and cut only when it holds anything: the
+// export's is new, and ext4 writes a file truncated to nothing out to the disk when
+// it is closed (a sixth of a warm export's time).
 TFileCreation CreationOf(unsigned Flags) {
-  if (Flags & H5F_ACC_TRUNC) return TFileCreation::CreateAlways;
+  if (Flags & H5F_ACC_TRUNC) return TFileCreation::OpenAlways;
   if (Flags & H5F_ACC_EXCL) return TFileCreation::CreateNew;
   if (Flags & H5F_ACC_CREAT) return TFileCreation::OpenAlways;
   return TFileCreation::OpenExisting;
+}
+
+herr_t Close(H5FD_t* Public) {
+  TDriverFile& File = Of(Public);
+  if (const int Error = FileCloseChecked(File.Handle)) Fail(File, SystemErrorText(Error));
+  delete &File;
+  return 0;
+}
+
+// Empties a file opened to be truncated that holds anything (see CreationOf); false,
+// with the system's reason told, when it cannot.
+bool Emptied(TDriverFile& File) {
+  if (File.Eof == 0) return true;
+  if (const int Error = FileSetSize(File.Handle, 0)) {
+    Fail(File, SystemErrorText(Error));
+    return false;
+  }
+  File.Eof = 0;
+  return true;
 }
 
 H5FD_t* Open(const char* Name, unsigned Flags, hid_t Access, haddr_t) {
@@ -60,14 +82,11 @@ H5FD_t* Open(const char* Name, unsigned Flags, hid_t Access, haddr_t) {
   }
   const std::uint64_t End = FileSeek(Handle, 0, TSeekOrigin::End);
   File->Eof = End == NoFilePosition ? 0 : End;
+  if (Flags & H5F_ACC_TRUNC && !Emptied(*File)) {
+    Close(&File->Public);
+    return nullptr;
+  }
   return &File->Public;
-}
-
-herr_t Close(H5FD_t* Public) {
-  TDriverFile& File = Of(Public);
-  if (const int Error = FileCloseChecked(File.Handle)) Fail(File, SystemErrorText(Error));
-  delete &File;
-  return 0;
 }
 
 herr_t Query(const H5FD_t*, unsigned long* Flags) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "logging/Exceptions.h"
+#include "logread/LineParts.h"
 #include "logread/TimeOrder.h"
 #include "logread/TimeRange.h"
 
@@ -25,6 +26,8 @@ struct TExportOptions {
   // What the caller knows of the log's time (from its overview). Where it steps back,
   // a range is the lines of the whole log whose time lies in it, in its order.
   TTimeOrder Order = TTimeOrder::Unknown;
+  // The parts read on threads of their own and written in the log's order.
+  TPartSplit Split = {};
 };
 
 class TLogExporter {

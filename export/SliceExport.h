@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "logread/LineParts.h"
 #include "logread/TimeOrder.h"
 
 class TLogFile;
@@ -26,6 +27,8 @@ void RefuseExportTarget(const std::string& LogPath, const std::string& OutPath);
 // EWriteError. A failed or cancelled export leaves what was there as it was, and no
 // file of its own. Cancel, when given, stops it soon after it is set. Order: what the
 // caller knows of the log's time; where it steps back, the lines are those of the
-// whole log whose time lies in the range, in its order.
+// whole log whose time lies in the range, in its order. Split: the parts that are
+// copied on threads of their own, each to its place in the slice.
 TSliceExport ExportSlice(const TLogFile& File, std::uint32_t FirstUs, std::uint32_t LastUs, const std::string& OutPath,
-                         const std::atomic<bool>* Cancel = nullptr, TTimeOrder Order = TTimeOrder::Unknown);
+                         const std::atomic<bool>* Cancel = nullptr, TTimeOrder Order = TTimeOrder::Unknown,
+                         const TPartSplit& Split = {});

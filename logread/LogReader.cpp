@@ -16,6 +16,7 @@
 #include "format/LineChunks.h"
 #include "logread/EnvelopeBuilder.h"
 #include "logread/LineParser.h"
+#include "logread/LineParts.h"
 #include "logread/LogFile.h"
 #include "envelope/Measurements.h"
 #include "logread/TimeOrder.h"
@@ -160,30 +161,7 @@ std::size_t BucketsFor(const TReadLogOptions& Options) {
 }
 
 unsigned PartsFor(std::uint64_t Bytes, const TReadLogOptions& Options) {
-  const unsigned Threads = Options.Threads ? Options.Threads : std::max(1u, std::thread::hardware_concurrency());
-  return static_cast<unsigned>(
-      std::clamp<std::uint64_t>(Bytes / std::max<std::uint64_t>(Options.MinPartBytes, 1), 1, Threads));
-}
-
-// Parts + 1 offsets: the starts of Parts stretches of [Begin, End) of about equal
-// size at line starts (some empty when lines are few), then End. Just Begin and End
-// when a cut falls on a run of bytes too long for a line: the single pass reports it.
-std::vector<std::uint64_t> SplitAtLines(const TLogFile& File, std::uint64_t Begin, std::uint64_t End, unsigned Parts) {
-  std::vector<std::uint64_t> Starts{Begin};
-  const std::uint64_t Bytes = End - Begin;
-  char Probe[LineToleranceBytes + 1];
-  for (unsigned K = 1; K < Parts; ++K) {
-    // The line that holds the byte before the cut ends at or after the cut.
-    const std::uint64_t Cut = std::max(Starts.back(), Begin + Bytes * K / Parts);
-    if (Cut == Begin) continue;
-    const std::size_t Count =
-        File.ReadAt(Cut - 1, Probe, static_cast<std::size_t>(std::min<std::uint64_t>(sizeof Probe, End - Cut + 1)));
-    const void* Lf = std::memchr(Probe, '\n', Count);
-    if (!Lf) return {Begin, End};
-    Starts.push_back(Cut + static_cast<std::uint64_t>(static_cast<const char*>(Lf) - Probe));
-  }
-  Starts.push_back(End);
-  return Starts;
+  return ::PartsFor(Bytes, Options.Threads, Options.MinPartBytes);
 }
 
 // What one part of the log gave.

@@ -1,4 +1,4 @@
-// The records of a stretch of a log, parsed a chunk at a time and handed on a chunk
+// The records of a stretch of a log, parsed a chunk at a time and handed on a batch
 // at a time, for writers that want them in bulk.
 #pragma once
 
@@ -11,7 +11,7 @@
 class TLogFile;
 
 // Parses the lines in [Begin, End), which start at a line start and end at a line
-// end of File, and calls Visit with the records of each chunk in order. Raises
+// end of File, and calls Visit with batches of their records in order. Raises
 // ELogFormatError naming the byte offset of a line that is not a log line.
 void ScanRecords(const TLogFile& File, std::uint64_t Begin, std::uint64_t End,
                  const std::function<void(std::span<const TLogRecord>)>& Visit);
