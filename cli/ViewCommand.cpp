@@ -17,7 +17,7 @@ constexpr char Help[] =
     "from FROM to TO seconds (on the log's own time axis) as one JSON object on\n"
     "standard output; with --export, the log or those lines as a log of their own\n"
     "(OUT.csv) or as HDF5 (OUT.h5). Neither needs a display.\n"
-    "  --compress          shuffle + deflate in the HDF5 file: about 6 times smaller, slower\n"
+    "  --compress          shuffle + deflate in the HDF5 file: about 6 times smaller, a little slower\n"
     "  --help, --version   this text, the version (no display needed)\n";
 }
 
