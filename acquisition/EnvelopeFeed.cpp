@@ -6,7 +6,7 @@
 #include "acquisition/RecordRanges.h"
 #include "format/Sample.h"
 
-TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1)
+TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1, bool Measure)
     : FEnvelope(Envelope) {
   const std::uint8_t Codes[2] = {RangeCode0, RangeCode1};
   for (int Channel = 0; Channel < 2; ++Channel) {
@@ -14,6 +14,7 @@ TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::
     FScale[Channel] = RawToVolts(1, Codes[Channel]) - FOffset[Channel];
   }
   FBatch.Shift = std::max(Envelope.Shift(), MinShift);
+  if (Measure) FMeasure.emplace(Envelope, TMeasureFeed::TVolts{{FScale[0], FScale[1]}, {FOffset[0], FOffset[1]}});
 }
 
 void TEnvelopeFeed::Add(const TChunk& Chunk) {
@@ -37,10 +38,14 @@ void TEnvelopeFeed::Add(const TChunk& Chunk) {
     B.VoltsMax[Channel] = Volts(R.CountsMax[Channel], Channel);
   }
   AddToPending(B, R, Chunk.FirstUs);
+  if (FMeasure) FMeasure->Add({Chunk.Records, Chunk.Count, Chunk.FirstUs, Chunk.QuadBefore, Chunk.BitsBefore});
   AddToBatch(Chunk.FirstUs >> FBatch.Shift, B);
 }
 
-void TEnvelopeFeed::Publish() { Merge(); }
+void TEnvelopeFeed::Publish() {
+  Merge();
+  if (FMeasure) FMeasure->Hand();
+}
 
 void TEnvelopeFeed::AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs) {
   TPending& P = FPending;
@@ -73,7 +78,7 @@ float TEnvelopeFeed::Volts(std::uint16_t Counts, int Channel) const {
   return static_cast<float>(FScale[Channel] * Counts + FOffset[Channel]);
 }
 
-// The totals in volts, once per merge. No sums: the means stay NaN.
+// The totals in volts, once per merge. No sums: the measurements bring the means.
 void TEnvelopeFeed::Merge() {
   const TPending& P = FPending;
   TEnvelopeTotals& T = FBatch.Totals;

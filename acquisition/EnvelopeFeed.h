@@ -1,14 +1,18 @@
-// The parse worker's side of the burst view's envelope. The worker cuts its lines
-// into chunks that end with a bucket, and keeps the few ranges that only it sees
-// (the count's, the simultaneous changes) while it formats them; the rest is taken
-// afterwards from a chunk's raw records, several records per instruction. A chunk
-// whose times jump, which is rare, is added one record at a time.
+// The parse worker's side of the burst view's envelope and of the measurements of
+// the whole burst. The worker cuts its lines into chunks that end with a bucket, and
+// keeps the few ranges that only it sees (the count's, the simultaneous changes)
+// while it formats them; the rest is taken afterwards from a chunk's raw records,
+// several records per instruction, and the measurements from a copy of them on a
+// thread of their own. A chunk whose times jump, which is rare, is added one record
+// at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "acquisition/MeasureFeed.h"
 #include "acquisition/RecordRanges.h"
 #include "envelope/Envelope.h"
 
@@ -23,9 +27,13 @@ class TEnvelopeFeed {
     std::int32_t QuadMin = 0, QuadMax = 0;
     std::int32_t QuadLast = 0;  // the last record's count
     std::uint32_t Simultaneous = 0;
+    // The bits and the count of the record before the first.
+    std::uint8_t BitsBefore = 0;
+    std::int32_t QuadBefore = 0;
   };
 
-  TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1);
+  // Measure: the measurements of the burst too (see TMeasureFeed).
+  TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1, bool Measure = true);
 
   // How many records from time Us on still fit in Us's bucket. Buckets only widen,
   // so a chunk cut by this stays inside one bucket.
@@ -64,5 +72,6 @@ class TEnvelopeFeed {
   double FScale[2], FOffset[2];  // the range codes' conversion: exact for every count
   TEnvelopeBatch FBatch;
   TPending FPending;
+  std::optional<TMeasureFeed> FMeasure;
   std::uint64_t FNextUs = NoTime;
 };
