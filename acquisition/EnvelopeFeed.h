@@ -15,6 +15,7 @@
 #include "acquisition/MeasureFeed.h"
 #include "acquisition/RecordRanges.h"
 #include "envelope/Envelope.h"
+#include "envelope/RunRanges.h"
 
 class TEnvelopeFeed {
  public:
@@ -58,7 +59,9 @@ class TEnvelopeFeed {
   // The pending totals keep counts, exact, and turn them into volts once per merge.
   void AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs);
   void AddToBatch(std::uint32_t Index, const TEnvelopeBucket& B);
-  float Volts(std::uint16_t Counts, int Channel) const;
+  // Ranges in counts as ranges in volts.
+  TRunRanges Ranges(std::uint64_t Records, std::uint64_t Simultaneous, std::uint32_t FirstUs, std::uint32_t LastUs,
+                    std::int32_t QuadMin, std::int32_t QuadMax, std::int32_t LastQuad, const TRecordRanges& R) const;
   void Merge();
 
   // Buckets of at least 256 µs, still 976 for a burst of 0.25 s: finer ones would
