@@ -58,14 +58,7 @@ void TEnvelopeTotals::Merge(const TEnvelopeTotals& Later) {
 
 TLogSummary TEnvelopeTotals::Summary() const {
   TLogSummary S;
-  S.Records = Records;
-  S.FirstUs = FirstUs;
-  S.LastUs = LastUs;
-  S.Gaps = Gaps;
-  S.LargestGapUs = LargestGapUs;
-  S.StepsBack = StepsBack;
-  S.LargestStepBackUs = LargestStepBackUs;
-  S.Simultaneous = Simultaneous;
+  static_cast<TLogCounts&>(S) = *this;
   if (Records > 0)
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
       // Rounding never takes the mean out of the values' range (a NaN mean stays).

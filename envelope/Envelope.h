@@ -52,17 +52,10 @@ struct TEnvelopeBucket {
 };
 
 // Running totals of a burst, from which its summary follows.
-struct TEnvelopeTotals {
-  std::uint64_t Records = 0;
-  std::uint32_t FirstUs = 0, LastUs = 0;
-  std::uint64_t Gaps = 0;
-  std::int64_t LargestGapUs = 0;
-  std::uint64_t StepsBack = 0;
-  std::int64_t LargestStepBackUs = 0;
-  std::uint64_t Simultaneous = 0;
+struct TEnvelopeTotals : TLogCounts {
   // Min and Max are valid when Records > 0. A producer that keeps no sums leaves
-  // NaN in Sum, and the means are NaN then (the parse worker's, for speed: the view
-  // shows no means, and the JSON summary reads the file).
+  // NaN in Sum, and the means are NaN then (the parse worker's, for speed: its
+  // measurements bring the sums, see SetMeasured).
   std::array<double, LaneCount> Min{}, Max{};
   std::array<TCompensatedSum, LaneCount> Sum{};
 
