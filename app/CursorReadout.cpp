@@ -128,13 +128,15 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
   Wanted.BUs = Cursors.At(TCursorId::B);
   Wanted.BetweenCursors = Cursors.Between().has_value();
   Wanted.Range = RangeOf(Cursors, Visible);
+  // A burst's figures may come a poll after its last lines.
+  std::optional<TOverviewFigures> Figures = OverviewFigures(Overview);
   const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs &&
                     Wanted.BUs == FReadout.BUs && Wanted.Range.FirstUs == FReadout.Range.FirstUs &&
-                    Wanted.Range.LastUs == FReadout.Range.LastUs;
+                    Wanted.Range.LastUs == FReadout.Range.LastUs && Figures.has_value() == FFigures.has_value();
   if (Same) return;
   FPath = LogPath;
   FRecords = Records;
-  FFigures = OverviewFigures(Overview);
+  FFigures = std::move(Figures);
   Wanted.Approximate = ApproximateFigures(FApproximate, Overview, Wanted.Range);
   Wanted.Order = TimeOrderOf(Overview.Summary);
   Restart(Wanted);
