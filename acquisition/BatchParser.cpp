@@ -172,6 +172,8 @@ inline bool TBatchParser::LogChunk(std::uint32_t End, std::size_t& Used) {
   bool Jumped = false;
   const std::int32_t QuadBefore = Line.Quad, PrevBefore = Line.Prev;
   if constexpr (WithEnvelope) {
+    Chunk.QuadBefore = QuadBefore;
+    Chunk.BitsBefore = static_cast<std::uint8_t>(PrevBefore);
     // A chunk whose times follow each other ends with its bucket.
     Chunk.FirstUs = Elapsed(FTrigger, Timestamp(LoadLE32(RecordAt(Start) + 4)));
     End = static_cast<std::uint32_t>(
@@ -222,9 +224,11 @@ void TBatchParser::FeedOneByOne(std::uint32_t Begin, std::uint32_t End, std::int
     const TSample R = LoadSample(RecordAt(K));
     const std::uint32_t B = DigitalBits(R.Status);
     const std::uint32_t Changed = ChangedAB(B, Prev);
+    TEnvelopeFeed::TChunk One;
+    One.QuadBefore = Quad;
+    One.BitsBefore = static_cast<std::uint8_t>(Prev);
     Quad += QuadStep(Changed, B);
     Prev = static_cast<std::int32_t>(B);
-    TEnvelopeFeed::TChunk One;
     One.Records = RecordAt(K);
     One.Count = 1;
     One.FirstUs = Elapsed(FTrigger, Timestamp(R.Status));

@@ -6,7 +6,7 @@
 #include "acquisition/RecordRanges.h"
 #include "format/Sample.h"
 
-TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1)
+TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1, bool Measure)
     : FEnvelope(Envelope) {
   const std::uint8_t Codes[2] = {RangeCode0, RangeCode1};
   for (int Channel = 0; Channel < 2; ++Channel) {
@@ -14,6 +14,7 @@ TEnvelopeFeed::TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::
     FScale[Channel] = RawToVolts(1, Codes[Channel]) - FOffset[Channel];
   }
   FBatch.Shift = std::max(Envelope.Shift(), MinShift);
+  if (Measure) FMeasure.emplace(Envelope, TMeasureFeed::TVolts{{FScale[0], FScale[1]}, {FOffset[0], FOffset[1]}});
 }
 
 void TEnvelopeFeed::Add(const TChunk& Chunk) {
@@ -23,24 +24,18 @@ void TEnvelopeFeed::Add(const TChunk& Chunk) {
   FNextUs = std::uint64_t{Chunk.FirstUs} + Chunk.Count;
 
   const TRecordRanges R = RecordRanges(Chunk.Records, Chunk.Count);
-  TEnvelopeBucket B;
-  B.Records = Chunk.Count;
-  B.Simultaneous = Chunk.Simultaneous;
-  B.BitsAnd = R.BitsAnd;
-  B.BitsOr = R.BitsOr;
-  B.QuadMin = Chunk.QuadMin;
-  B.QuadMax = Chunk.QuadMax;
-  B.LastUs = Chunk.FirstUs + Chunk.Count - 1;
-  B.LastQuad = Chunk.QuadLast;
-  for (int Channel = 0; Channel < 2; ++Channel) {
-    B.VoltsMin[Channel] = Volts(R.CountsMin[Channel], Channel);
-    B.VoltsMax[Channel] = Volts(R.CountsMax[Channel], Channel);
-  }
+  const TEnvelopeBucket B = Ranges(Chunk.Count, Chunk.Simultaneous, Chunk.FirstUs, Chunk.FirstUs + Chunk.Count - 1,
+                                   Chunk.QuadMin, Chunk.QuadMax, Chunk.QuadLast, R)
+                                .Bucket();
   AddToPending(B, R, Chunk.FirstUs);
+  if (FMeasure) FMeasure->Add({Chunk.Records, Chunk.Count, Chunk.FirstUs, Chunk.QuadBefore, Chunk.BitsBefore});
   AddToBatch(Chunk.FirstUs >> FBatch.Shift, B);
 }
 
-void TEnvelopeFeed::Publish() { Merge(); }
+void TEnvelopeFeed::Publish() {
+  Merge();
+  if (FMeasure) FMeasure->Hand();
+}
 
 void TEnvelopeFeed::AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs) {
   TPending& P = FPending;
@@ -69,31 +64,23 @@ void TEnvelopeFeed::AddToBatch(std::uint32_t Index, const TEnvelopeBucket& B) {
   if (FBatch.Full()) Merge();
 }
 
-float TEnvelopeFeed::Volts(std::uint16_t Counts, int Channel) const {
-  return static_cast<float>(FScale[Channel] * Counts + FOffset[Channel]);
+TRunRanges TEnvelopeFeed::Ranges(std::uint64_t Records, std::uint64_t Simultaneous, std::uint32_t FirstUs,
+                                 std::uint32_t LastUs, std::int32_t QuadMin, std::int32_t QuadMax,
+                                 std::int32_t LastQuad, const TRecordRanges& R) const {
+  TRunRanges Ranges{Records, Simultaneous, FirstUs, LastUs, QuadMin, QuadMax, LastQuad, R.BitsAnd, R.BitsOr, {}, {}};
+  for (int Channel = 0; Channel < 2; ++Channel) {
+    Ranges.VoltsMin[Channel] = FScale[Channel] * R.CountsMin[Channel] + FOffset[Channel];
+    Ranges.VoltsMax[Channel] = FScale[Channel] * R.CountsMax[Channel] + FOffset[Channel];
+  }
+  return Ranges;
 }
 
-// The totals in volts, once per merge. No sums: the means stay NaN.
+// The totals in volts, once per merge. No sums: the measurements bring the means.
 void TEnvelopeFeed::Merge() {
   const TPending& P = FPending;
-  TEnvelopeTotals& T = FBatch.Totals;
-  T.Records = P.Records;
-  T.Simultaneous = P.Simultaneous;
-  T.FirstUs = P.FirstUs;
-  T.LastUs = P.LastUs;
-  T.Sum.fill({std::numeric_limits<double>::quiet_NaN(), 0});
-  for (int Channel = 0; Channel < 2; ++Channel) {
-    T.Min[Channel] = Volts(P.CountsMin[Channel], Channel);
-    T.Max[Channel] = Volts(P.CountsMax[Channel], Channel);
-  }
-  const auto Quad = static_cast<std::size_t>(TLane::Quad);
-  T.Min[Quad] = P.QuadMin;
-  T.Max[Quad] = P.QuadMax;
-  for (std::size_t D = 0; D < 4; ++D) {
-    const std::size_t Lane = static_cast<std::size_t>(TLane::D0) + D;
-    T.Min[Lane] = (P.BitsAnd >> D) & 1;
-    T.Max[Lane] = (P.BitsOr >> D) & 1;
-  }
+  const TRecordRanges Counts{{P.CountsMin[0], P.CountsMin[1]}, {P.CountsMax[0], P.CountsMax[1]}, P.BitsAnd, P.BitsOr};
+  Ranges(P.Records, P.Simultaneous, P.FirstUs, P.LastUs, P.QuadMin, P.QuadMax, 0, Counts).SetTotals(FBatch.Totals);
+  FBatch.Totals.Sum.fill({std::numeric_limits<double>::quiet_NaN(), 0});
   FEnvelope.Merge(FBatch);
   FBatch.Shift = std::max(FBatch.Shift, MinShift);
   FPending = {};

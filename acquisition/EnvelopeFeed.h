@@ -1,16 +1,21 @@
-// The parse worker's side of the burst view's envelope. The worker cuts its lines
-// into chunks that end with a bucket, and keeps the few ranges that only it sees
-// (the count's, the simultaneous changes) while it formats them; the rest is taken
-// afterwards from a chunk's raw records, several records per instruction. A chunk
-// whose times jump, which is rare, is added one record at a time.
+// The parse worker's side of the burst view's envelope and of the measurements of
+// the whole burst. The worker cuts its lines into chunks that end with a bucket, and
+// keeps the few ranges that only it sees (the count's, the simultaneous changes)
+// while it formats them; the rest is taken afterwards from a chunk's raw records,
+// several records per instruction, and the measurements from a copy of them on a
+// thread of their own. A chunk whose times jump, which is rare, is added one record
+// at a time.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
+#include "acquisition/MeasureFeed.h"
 #include "acquisition/RecordRanges.h"
 #include "envelope/Envelope.h"
+#include "envelope/RunRanges.h"
 
 class TEnvelopeFeed {
  public:
@@ -23,9 +28,13 @@ class TEnvelopeFeed {
     std::int32_t QuadMin = 0, QuadMax = 0;
     std::int32_t QuadLast = 0;  // the last record's count
     std::uint32_t Simultaneous = 0;
+    // The bits and the count of the record before the first.
+    std::uint8_t BitsBefore = 0;
+    std::int32_t QuadBefore = 0;
   };
 
-  TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1);
+  // Measure: the measurements of the burst too (see TMeasureFeed).
+  TEnvelopeFeed(TEnvelope& Envelope, std::uint8_t RangeCode0, std::uint8_t RangeCode1, bool Measure = true);
 
   // How many records from time Us on still fit in Us's bucket. Buckets only widen,
   // so a chunk cut by this stays inside one bucket.
@@ -50,7 +59,9 @@ class TEnvelopeFeed {
   // The pending totals keep counts, exact, and turn them into volts once per merge.
   void AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs);
   void AddToBatch(std::uint32_t Index, const TEnvelopeBucket& B);
-  float Volts(std::uint16_t Counts, int Channel) const;
+  // Ranges in counts as ranges in volts.
+  TRunRanges Ranges(std::uint64_t Records, std::uint64_t Simultaneous, std::uint32_t FirstUs, std::uint32_t LastUs,
+                    std::int32_t QuadMin, std::int32_t QuadMax, std::int32_t LastQuad, const TRecordRanges& R) const;
   void Merge();
 
   // Buckets of at least 256 µs, still 976 for a burst of 0.25 s: finer ones would
@@ -64,5 +75,6 @@ class TEnvelopeFeed {
   double FScale[2], FOffset[2];  // the range codes' conversion: exact for every count
   TEnvelopeBatch FBatch;
   TPending FPending;
+  std::optional<TMeasureFeed> FMeasure;
   std::uint64_t FNextUs = NoTime;
 };

@@ -14,8 +14,12 @@
 
 TLogThread* RawStreamLog = nullptr;
 
-TParseThread::TParseThread(TLogThread* LogThread, TEnvelope* Envelope, const TBacklogLimits& Limits)
-    : FLimits(Limits), FLogThread(LogThread), FEnvelope(Envelope), FThread(&TParseThread::Execute, this) {
+TParseThread::TParseThread(TLogThread* LogThread, TEnvelope* Envelope, const TBacklogLimits& Limits, bool Measure)
+    : FLimits(Limits),
+      FLogThread(LogThread),
+      FEnvelope(Envelope),
+      FMeasure(Measure),
+      FThread(&TParseThread::Execute, this) {
   // Once the worker has reset the shared state, the data callback alone writes the
   // live timestamp: a late start must not wipe what the first buffers wrote.
   WaitUntilIdle();
@@ -72,7 +76,7 @@ void TParseThread::ParseSlice(const std::byte* Records, std::uint32_t Count) {
 TEnvelopeFeed* TParseThread::EnvelopeFeed() {
   if (FEnvelope && !FEnvelopeFeed)
     FEnvelopeFeed = std::make_unique<TEnvelopeFeed>(*FEnvelope, RangeCodes[0].load(std::memory_order_relaxed),
-                                                    RangeCodes[1].load(std::memory_order_relaxed));
+                                                    RangeCodes[1].load(std::memory_order_relaxed), FMeasure);
   return FEnvelopeFeed.get();
 }
 

@@ -30,10 +30,10 @@ extern TLogThread* RawStreamLog;
 
 class TParseThread {
  public:
-  // Envelope, when given, is fed with every logged record (see envelope/Envelope.h);
-  // it must outlive the worker.
+  // Envelope, when given, is fed with every logged record (see envelope/Envelope.h),
+  // and with the burst's measurements unless not Measure; it must outlive the worker.
   explicit TParseThread(TLogThread* LogThread, TEnvelope* Envelope = nullptr,
-                        const TBacklogLimits& Limits = DefaultBacklogLimits());
+                        const TBacklogLimits& Limits = DefaultBacklogLimits(), bool Measure = true);
   // Handles every block queued before it, then ends the thread.
   ~TParseThread();
   TParseThread(const TParseThread&) = delete;
@@ -78,6 +78,7 @@ class TParseThread {
   TLinkQueue<TBufLink> FQueue;
   TLogThread* FLogThread;
   TEnvelope* FEnvelope;
+  bool FMeasure;
   std::unique_ptr<TEnvelopeFeed> FEnvelopeFeed;  // made at the first block: the range codes are set by then
   std::thread FThread;
 };

@@ -407,6 +407,8 @@ void TBurstViewForm::PollBurst() {
   if (!F.Last || F.Envelope->Version() != F.Last->Version || !Growing) {
     if (!F.Last) F.Last = std::make_shared<TEnvelopeSnapshot>();
     F.Envelope->Refresh(*F.Last);
+    // A failed write cut the log short of what the worker measured.
+    if (F.Burst.LogFailed()) F.Last->Measured.reset();
     Plot->SetSnapshot(F.Last, Growing, Growing ? F.DurationUs : 0);
   }
   const TLogSummary& Summary = F.Last->Summary;

@@ -36,6 +36,11 @@ constexpr int PollMs = 100;
 constexpr int TextColumns = 48;
 constexpr int MaxTextColumns = 64;  // wider rows scroll
 
+void Unmeasure(TMeasured& M) {
+  M.Summary.reset();
+  M.Measurements.reset();
+}
+
 std::uint32_t Micros(double Us) { return static_cast<std::uint32_t>(std::clamp(Us, 0.0, 4294967295.0)); }
 
 // The lines a measurement covers: those between the cursors, or the records whose
@@ -123,12 +128,15 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
   Wanted.BUs = Cursors.At(TCursorId::B);
   Wanted.BetweenCursors = Cursors.Between().has_value();
   Wanted.Range = RangeOf(Cursors, Visible);
+  // A burst's figures may come a poll after its last lines.
+  std::optional<TOverviewFigures> Figures = OverviewFigures(Overview);
   const bool Same = LogPath == FPath && Records == FRecords && Wanted.AUs == FReadout.AUs &&
                     Wanted.BUs == FReadout.BUs && Wanted.Range.FirstUs == FReadout.Range.FirstUs &&
-                    Wanted.Range.LastUs == FReadout.Range.LastUs;
+                    Wanted.Range.LastUs == FReadout.Range.LastUs && Figures.has_value() == FFigures.has_value();
   if (Same) return;
   FPath = LogPath;
   FRecords = Records;
+  FFigures = std::move(Figures);
   Wanted.Approximate = ApproximateFigures(FApproximate, Overview, Wanted.Range);
   Wanted.Order = TimeOrderOf(Overview.Summary);
   Restart(Wanted);
@@ -137,6 +145,7 @@ void TCursorReadout::Show(const std::string& LogPath, const TEnvelopeSnapshot& O
 void TCursorReadout::SetReference(const std::string& Path, std::shared_ptr<const TEnvelopeSnapshot> Overview) {
   FReferencePath = Path;
   FReferenceOverview = std::move(Overview);
+  FReferenceFigures = FReferenceOverview ? OverviewFigures(*FReferenceOverview) : std::nullopt;
   // The same cursors and range, measured anew.
   TReadout Wanted = FReadout;
   Wanted.AtA = Wanted.AtB = std::nullopt;
@@ -157,8 +166,17 @@ void TCursorReadout::Restart(TReadout Wanted) {
   }
   FReadout = Wanted;
   FStatus.clear();
-  if (!FPath.empty()) FDelay.start();
+  Measure();
   Refresh();
+}
+
+// What the overviews hold goes in at once; the rest is read after a pause.
+void TCursorReadout::Measure() {
+  if (FPath.empty()) return;
+  const std::uint32_t W = FScaling.VelocityWindowUs;
+  TakeOverviewFigures(FFigures, FReadout.Range, W, FReadout);
+  if (FReadout.Reference) TakeOverviewFigures(FReferenceFigures, FReadout.Range, W, *FReadout.Reference);
+  if (!FReadout.AllDone() || FReadout.AUs || FReadout.BUs) FDelay.start();
 }
 
 void TCursorReadout::CancelJob() {
@@ -190,8 +208,13 @@ void TCursorReadout::Start() {
     try {
       TReadout& R = Job->Readout;
       const std::uint32_t W = Job->VelocityWindowUs;
-      Job->Cancelled = !MeasureLog(Job->Path, R, R, W, &Job->Cancel, Progress(0)) ||
-                       (R.Reference && !MeasureLog(Job->ReferencePath, R, *R.Reference, W, &Job->Cancel, Progress(1)));
+      // Figures taken from an overview are not read again.
+      const auto Measure = [&](const std::string& Path, TMeasured& Out, std::uint64_t Log) {
+        if (!Out.Done()) return MeasureLog(Path, R, Out, W, &Job->Cancel, Progress(Log));
+        ReadAtCursors(Path, R, Out, W);
+        return true;
+      };
+      Job->Cancelled = !Measure(Job->Path, R, 0) || (R.Reference && !Measure(Job->ReferencePath, *R.Reference, 1));
     } catch (const std::exception& E) {
       Error = E.what();
     }
@@ -276,9 +299,9 @@ void TCursorReadout::SetScaling(const TLaneScaling& Scaling) {
   // The peak velocity is measured over the window: measured anew.
   if (WindowChanged && !FPath.empty()) {
     CancelJob();
-    FReadout.Summary.reset();
-    FReadout.Measurements.reset();
-    FDelay.start();
+    Unmeasure(FReadout);
+    if (FReadout.Reference) Unmeasure(*FReadout.Reference);
+    Measure();
   }
   Refresh();
 }

@@ -12,6 +12,7 @@
 
 #include "view/Cursors.h"
 #include "view/JobThread.h"
+#include "view/ReadoutMeasure.h"
 #include "view/ReadoutText.h"
 #include "view/ViewRange.h"
 #include "logread/LiveColumns.h"
@@ -66,6 +67,7 @@ class TCursorReadout : public QWidget {
 
  private:
   void Restart(TReadout Wanted);
+  void Measure();
   void Start();
   void Finish(const std::shared_ptr<TMeasuring>& Job, const std::string& Error);
   void CancelJob();
@@ -76,6 +78,8 @@ class TCursorReadout : public QWidget {
   std::string FPath;
   std::string FReferencePath;
   std::shared_ptr<const TEnvelopeSnapshot> FReferenceOverview;
+  // What the overviews know of all their lines.
+  std::optional<TOverviewFigures> FFigures, FReferenceFigures;
   std::uint64_t FRecords = 0;
   // Each poll of a live burst asks for the approximate figures again.
   TLiveEnvelopeColumns FApproximate, FReferenceApproximate;

@@ -73,10 +73,10 @@ void BM_ParseBatchWithEnvelope(benchmark::State& State) {
 // The envelope's cost with the noise of a shared machine taken out: two workers, one
 // feeding an envelope, take turns on the same blocks, so that both meet the machine
 // in the same state. The counter is the median of the per-block time ratios.
-void BM_EnvelopeCost(benchmark::State& State) {
+void RunFeedCost(benchmark::State& State, bool Measure, const char* Counter) {
   TLogThread Log("/dev/null");
   TEnvelope Envelope;
-  TParseThread Plain(&Log), Feeding(&Log, &Envelope);
+  TParseThread Plain(&Log), Feeding(&Log, &Envelope, DefaultBacklogLimits(), Measure);
   EnterLogging();
   const auto Time = [](TParseThread& Parse, const std::byte* Records) {
     const auto Start = std::chrono::steady_clock::now();
@@ -92,8 +92,14 @@ void BM_EnvelopeCost(benchmark::State& State) {
     Ratios.push_back(PlainFirst ? Second / First : First / Second);
   });
   std::nth_element(Ratios.begin(), Ratios.begin() + Ratios.size() / 2, Ratios.end());
-  State.counters["envelope_cost_pct"] = (Ratios[Ratios.size() / 2] - 1) * 100;
+  State.counters[Counter] = (Ratios[Ratios.size() / 2] - 1) * 100;
 }
+
+void BM_EnvelopeCost(benchmark::State& State) { RunFeedCost(State, false, "envelope_cost_pct"); }
+
+// The same with the burst's measurements fed beside the envelope: the worker's part
+// of them (their thread works meanwhile).
+void BM_EnvelopeMeasureCost(benchmark::State& State) { RunFeedCost(State, true, "envelope_measure_cost_pct"); }
 
 void BM_ParseBatchReference(benchmark::State& State) {
   TLogThread Log("/dev/null");
@@ -106,6 +112,7 @@ void BM_ParseBatchReference(benchmark::State& State) {
 BENCHMARK(BM_ParseBatch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseBatchWithEnvelope)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EnvelopeCost)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EnvelopeMeasureCost)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ParseBatchReference)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {

@@ -58,14 +58,7 @@ void TEnvelopeTotals::Merge(const TEnvelopeTotals& Later) {
 
 TLogSummary TEnvelopeTotals::Summary() const {
   TLogSummary S;
-  S.Records = Records;
-  S.FirstUs = FirstUs;
-  S.LastUs = LastUs;
-  S.Gaps = Gaps;
-  S.LargestGapUs = LargestGapUs;
-  S.StepsBack = StepsBack;
-  S.LargestStepBackUs = LargestStepBackUs;
-  S.Simultaneous = Simultaneous;
+  static_cast<TLogCounts&>(S) = *this;
   if (Records > 0)
     for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)
       // Rounding never takes the mean out of the values' range (a NaN mean stays).
@@ -113,12 +106,13 @@ void TEnvelope::Refresh(TEnvelopeSnapshot& S) const {
   S.Changes.Add(FId, S.Version, Version, From);
   S.Shift = FShift;
   S.Version = Version;
-  S.Summary = FTotals.Summary();
+  S.Summary = CurrentSummary();
+  S.Measured = FMeasured;
 }
 
 TLogSummary TEnvelope::Summary() const {
   std::lock_guard Lock(FMutex);
-  return FTotals.Summary();
+  return CurrentSummary();
 }
 
 std::uint32_t TEnvelope::Shift() const {
@@ -149,6 +143,21 @@ void TEnvelope::Merge(TEnvelopeBatch& Batch) {
   Batch.Shift = FShift;
   Batch.Buckets.clear();
   Batch.Totals = {};
+}
+
+void TEnvelope::SetMeasured(const TWholeMeasurements& Measured, const std::array<TCompensatedSum, LaneCount>& Sums) {
+  std::lock_guard Lock(FMutex);
+  FMeasured = Measured;
+  FMeasuredSums = Sums;
+  Changed(FBuckets.size());
+}
+
+TLogSummary TEnvelope::CurrentSummary() const {
+  if (!FMeasured || FMeasured->Figures.Records != FTotals.Records || !std::isnan(FTotals.Sum[0].Sum))
+    return FTotals.Summary();
+  TEnvelopeTotals Measured = FTotals;
+  Measured.Sum = FMeasuredSums;
+  return Measured.Summary();
 }
 
 void TEnvelope::Append(const TEnvelope& Later) {

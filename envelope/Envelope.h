@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "envelope/CompensatedSum.h"
 #include "envelope/LogSummary.h"
 #include "envelope/ChangeHistory.h"
+#include "envelope/Measurements.h"
 
 // Volts as a bucket keeps them: beyond a float's range at its edge rather than as
 // infinities.
@@ -50,17 +52,10 @@ struct TEnvelopeBucket {
 };
 
 // Running totals of a burst, from which its summary follows.
-struct TEnvelopeTotals {
-  std::uint64_t Records = 0;
-  std::uint32_t FirstUs = 0, LastUs = 0;
-  std::uint64_t Gaps = 0;
-  std::int64_t LargestGapUs = 0;
-  std::uint64_t StepsBack = 0;
-  std::int64_t LargestStepBackUs = 0;
-  std::uint64_t Simultaneous = 0;
+struct TEnvelopeTotals : TLogCounts {
   // Min and Max are valid when Records > 0. A producer that keeps no sums leaves
-  // NaN in Sum, and the means are NaN then (the parse worker's, for speed: the view
-  // shows no means, and the JSON summary reads the file).
+  // NaN in Sum, and the means are NaN then (the parse worker's, for speed: its
+  // measurements bring the sums, see SetMeasured).
   std::array<double, LaneCount> Min{}, Max{};
   std::array<TCompensatedSum, LaneCount> Sum{};
 
@@ -86,6 +81,8 @@ struct TEnvelopeSnapshot {
   // up to the bucket of the latest time; buckets without a record are Empty().
   std::vector<TEnvelopeBucket> Buckets;
   TLogSummary Summary;
+  // Those of all the lines in the buckets; none when their producer kept none.
+  std::optional<TWholeMeasurements> Measured;
   // The refreshes' steps, set by TEnvelope::Refresh, the only way a snapshot should
   // change once taken.
   TChangeHistory Changes;
@@ -134,8 +131,13 @@ class TEnvelope {
   // Producer side, one producer at a time: merges Batch and empties it, ready for
   // the next one at the envelope's shift.
   void Merge(TEnvelopeBatch& Batch);
+  // The measurements of the lines merged so far, or of fewer of them while their
+  // producer catches up (their count of records tells), with the sums of each lane
+  // over the same lines: the means of a producer whose merges keep none.
+  void SetMeasured(const TWholeMeasurements& Measured, const std::array<TCompensatedSum, LaneCount>& Sums);
   // Merges another envelope of the records that follow this one's (a part of a log
-  // read on its own), at rest meanwhile.
+  // read on its own), at rest meanwhile. Measurements are not joined here: their
+  // builders are.
   void Append(const TEnvelope& Later);
   // A producer that knows the last time to come (a log read back) starts with the
   // buckets it will end with, instead of merging its way to them; at most Buckets of
@@ -145,6 +147,9 @@ class TEnvelope {
  private:
   static std::uint64_t NewId();
   void Widen(std::uint32_t NewShift);
+  // Under the lock: the totals' summary, its means from the measured sums once these
+  // are of the same lines.
+  TLogSummary CurrentSummary() const;
   // A new version, whose merge changed the buckets from From on.
   void Changed(std::size_t From);
 
@@ -154,6 +159,8 @@ class TEnvelope {
   std::uint32_t FShift = 0;
   std::vector<TEnvelopeBucket> FBuckets;
   TEnvelopeTotals FTotals;
+  std::optional<TWholeMeasurements> FMeasured;
+  std::array<TCompensatedSum, LaneCount> FMeasuredSums{};
   std::atomic<std::uint64_t> FVersion{0};
   TChangeHistory FChanges{FId};  // which buckets each merge changed
 };

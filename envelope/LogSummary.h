@@ -11,7 +11,9 @@ struct TLaneSummary {
   double Min = 0, Max = 0, Mean = 0;
 };
 
-struct TLogSummary {
+// The counts and the time span of consecutive lines, which a summary and the running
+// totals it follows from both hold.
+struct TLogCounts {
   std::uint64_t Records = 0;
   // The time column's first and last values; 0 when there is no record.
   std::uint32_t FirstUs = 0, LastUs = 0;
@@ -23,6 +25,9 @@ struct TLogSummary {
   std::uint64_t StepsBack = 0;
   std::int64_t LargestStepBackUs = 0;
   std::uint64_t Simultaneous = 0;  // lines with the "AB Simultaneous Change" field
+};
+
+struct TLogSummary : TLogCounts {
   // Indexed by TLane; meaningful only when Records > 0.
   std::array<TLaneSummary, LaneCount> Lanes{};
 };

@@ -48,6 +48,68 @@ void TMeasureBuilder::Add(std::span<const TLogRecord> Records) {
   FLastBits = LastBits;
 }
 
+void TMeasureBuilder::Add(const TMeasureRun& Run) {
+  if (Run.Count == 0) return;
+  const std::uint32_t FirstUs = Run.First.TimeUs, LastUs = FirstUs + (Run.Count - 1);
+  if (FRecords > 0 && FirstUs < FLastUs) {  // the window starts afresh
+    FDue.clear();
+    FDueFirst = 0;
+    FWindowCount.reset();
+  }
+  PassDue(FirstUs, false);  // those in a gap fall on no line
+  RunChange(Run.First, true);
+  for (const TMeasureRun::TLine& L : Run.Changes) {
+    PassDue(L.TimeUs, true);
+    RunChange(L, false);
+  }
+  PassDue(std::uint64_t{LastUs} + 1, true);
+  FRecords += Run.Count;
+  FLastUs = LastUs;
+  for (std::size_t Channel = 0; Channel < FAnalog.size(); ++Channel) FAnalog[Channel].Merge(RunSums(Run, Channel));
+}
+
+void TMeasureBuilder::RunChange(const TMeasureRun::TLine& L, bool RunStart) {
+  TLogRecord R;
+  R.TimeUs = L.TimeUs;
+  R.Quad = L.Quad;
+  R.Bits = L.Bits;
+  const bool CountChanged = RunStart || L.Quad != FLastQuad;
+  if (FRecords == 0 && RunStart)
+    First(R);
+  else
+    Next(R);
+  FLastQuad = L.Quad;
+  FLastBits = L.Bits;
+  PassDue(std::uint64_t{L.TimeUs} + 1, false);  // those due on this line see its own count
+  if (FWindowCount) KeepPeak(RunVelocity());
+  if (CountChanged) FDue.push_back({std::uint64_t{L.TimeUs} + FVelocity.WindowUs(), L.Quad});
+}
+
+void TMeasureBuilder::PassDue(std::uint64_t BeforeUs, bool OnLines) {
+  for (; FDueFirst < FDue.size() && FDue[FDueFirst].AtUs < BeforeUs; ++FDueFirst) {
+    FWindowCount = FDue[FDueFirst].Count;
+    if (OnLines) KeepPeak(RunVelocity());
+  }
+  if (FDueFirst >= 1024 && 2 * FDueFirst >= FDue.size()) {  // moved in bulk, as the window's lines are
+    FDue.erase(FDue.begin(), FDue.begin() + static_cast<std::ptrdiff_t>(FDueFirst));
+    FDueFirst = 0;
+  }
+}
+
+// The run's sums of one A/D lane from exact sums of counts: n² times the counts'
+// variance is an integer, and the squares are the deviations' plus the mean's.
+TMeasureBuilder::TAnalogSums TMeasureBuilder::RunSums(const TMeasureRun& Run, std::size_t Channel) {
+  const TMeasureRun::TCounts& C = Run.Analog[Channel];
+  const std::uint64_t N = Run.Count;
+  TAnalogSums S;
+  S.Count = N;
+  S.Mean = C.Scale * (static_cast<double>(C.Sum) / static_cast<double>(N)) + C.Offset;
+  const std::uint64_t Spread = N * C.Squares - C.Sum * C.Sum;
+  S.SquaredDeviations = C.Scale * C.Scale * (static_cast<double>(Spread) / static_cast<double>(N));
+  S.Squares = S.SquaredDeviations + static_cast<double>(N) * S.Mean * S.Mean;
+  return S;
+}
+
 // Chan's pairwise update of the mean and the squared deviations.
 void TMeasureBuilder::TAnalogSums::Merge(const TAnalogSums& Later) {
   if (Later.Count == 0) return;

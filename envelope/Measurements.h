@@ -55,6 +55,35 @@ struct TMeasurements {
   TQuadFigures Quad;
 };
 
+// The measurements of every line a producer saw, over the velocity window they were
+// taken with.
+struct TWholeMeasurements {
+  std::uint32_t VelocityWindowUs = DefaultVelocityWindowUs;
+  TMeasurements Figures;
+};
+
+// Lines whose times count up by one from the first's, known by what changes among
+// them: the first line, each later line whose bits differ from the line before, and
+// the sums of the A/D lanes' counts, which are volts as Scale * count + Offset.
+struct TMeasureRun {
+  struct TLine {
+    std::uint32_t TimeUs = 0;
+    std::int32_t Quad = 0;
+    std::uint8_t Bits = 0;
+  };
+  struct TCounts {
+    std::uint64_t Sum = 0, Squares = 0;
+    double Scale = 1, Offset = 0;
+  };
+  // Within it, the sums' products are exact in 64 bits.
+  static constexpr std::uint32_t MaxCount = 65535;
+
+  std::uint32_t Count = 0;  // lines, at most MaxCount
+  TLine First;
+  std::span<const TLine> Changes;  // in time order, after First
+  std::array<TCounts, 2> Analog{};
+};
+
 // Fed the lines of a range in order; one thread. Consecutive stretches of a range
 // can be fed to builders of their own, on threads of their own, and appended in
 // order: the result is the one pass's, but for the last bits of the sums behind
@@ -80,6 +109,9 @@ class TMeasureBuilder {
 
   // The same for each of Records in turn: one call for a batch.
   void Add(std::span<const TLogRecord> Records);
+  // The same for each line of Run, in time with its changes rather than its lines.
+  // A builder is fed either lines or runs; one fed runs is not appended to another.
+  void Add(const TMeasureRun& Run);
 
   // Takes in the lines that Later was fed, which followed those fed here.
   void Append(const TMeasureBuilder& Later);
@@ -109,6 +141,7 @@ class TMeasureBuilder {
       Squares = Sum;
     }
   };
+  static TAnalogSums RunSums(const TMeasureRun& Run, std::size_t Channel);
   // The edges and pulses of one digital lane.
   struct TEdges {
     std::uint64_t Rising = 0, Falling = 0;
@@ -143,6 +176,12 @@ class TMeasureBuilder {
       FHead.emplace_back(TimeUs, Count);
     }
   }
+  // A run's first line or one of its changes.
+  void RunChange(const TMeasureRun::TLine& L, bool RunStart);
+  // The count a window earlier changes at the times due before BeforeUs; the velocity
+  // is taken there when OnLines (they lie in the run, on lines of the last count).
+  void PassDue(std::uint64_t BeforeUs, bool OnLines);
+  double RunVelocity() const { return (double(FLastQuad) - *FWindowCount) * 1e6 / FVelocity.WindowUs(); }
   void KeepPeak(double V) {
     if (!FPeakVelocity || std::abs(V) > std::abs(*FPeakVelocity)) FPeakVelocity = V;
   }
@@ -161,5 +200,14 @@ class TMeasureBuilder {
   // that have none go without, in one pass as in parts.
   std::vector<std::pair<std::uint32_t, std::int32_t>> FHead;
   bool FFilled = false;  // the window gave a velocity
+  // Fed runs, the velocity needs no window of lines: it changes only where the count
+  // does, now or a window earlier. From AtUs on, the count a window earlier is Count.
+  struct TDue {
+    std::uint64_t AtUs;
+    std::int32_t Count;
+  };
+  std::vector<TDue> FDue;  // in time order, from FDueFirst on
+  std::size_t FDueFirst = 0;
+  std::optional<std::int32_t> FWindowCount;  // none until a line lies a window back
   std::optional<double> FPeakVelocity;
 };

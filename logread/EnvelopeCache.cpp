@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "logread/MeasurementWords.h"
 #include "logread/SnapshotCheck.h"
 #include "platform/Environment.h"
 #include "platform/FileChangeTime.h"
@@ -21,11 +22,11 @@ namespace {
 constexpr std::size_t HashedBytes = 64 << 10;  // at each end
 constexpr char EntrySuffix[] = ".envelope";
 
-// The fixed part of an entry; the log's path, the buckets and a checksum of all
-// before it follow. The cache stays on this machine, so the layout is the compiler's
+// The fixed part of an entry; the log's path, the buckets, the measurements when it
+// has them and a checksum of all before it follow. The cache stays on this machine, so the layout is the compiler's
 // own.
 struct TEntryHead {
-  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '3'};
+  char Magic[8] = {'V', 'T', 'E', 'N', 'V', '0', '0', '4'};
   std::uint32_t BucketBytes = sizeof(TEnvelopeBucket);
   std::uint32_t SummaryBytes = sizeof(TLogSummary);
   std::uint64_t Size = 0;
@@ -34,6 +35,7 @@ struct TEntryHead {
   std::uint64_t Hash = 0;
   std::uint64_t PathBytes = 0;
   std::uint64_t BucketCount = 0;
+  std::uint64_t MeasurementWords = 0;  // MeasurementWordCount, or 0 for none
   std::uint32_t Shift = 0;
   std::uint32_t Padding = 0;  // the summary's alignment, spelled out so that no byte is left unwritten
   TLogSummary Summary;
@@ -50,7 +52,8 @@ std::uint64_t Fnv(const void* Data, std::size_t Count, std::uint64_t Hash = FnvB
 }
 
 std::uint64_t EntryBytes(const TEntryHead& Head) {
-  return sizeof Head + Head.PathBytes + Head.BucketCount * sizeof(TEnvelopeBucket) + sizeof(TChecksum);
+  return sizeof Head + Head.PathBytes + Head.BucketCount * sizeof(TEnvelopeBucket) +
+         Head.MeasurementWords * sizeof(std::uint64_t) + sizeof(TChecksum);
 }
 
 bool IsEntryOf(const TEntryHead& Head, const TLogKey& Key) {
@@ -58,7 +61,8 @@ bool IsEntryOf(const TEntryHead& Head, const TLogKey& Key) {
   return std::memcmp(Head.Magic, Expected.Magic, sizeof Head.Magic) == 0 && Head.BucketBytes == Expected.BucketBytes &&
          Head.SummaryBytes == Expected.SummaryBytes && Head.Size == Key.Size &&
          Head.ModifiedTicks == Key.ModifiedTicks && Head.ChangeTicks == Key.ChangeTicks && Head.Hash == Key.Hash &&
-         Head.PathBytes == Key.Path.size() && Head.BucketCount <= TEnvelope::MaxBuckets;
+         Head.PathBytes == Key.Path.size() && Head.BucketCount <= TEnvelope::MaxBuckets &&
+         (Head.MeasurementWords == 0 || Head.MeasurementWords == MeasurementWordCount);
 }
 
 // The entry's bytes, whole and as written, when it is a regular file that belongs to
@@ -83,15 +87,23 @@ std::optional<std::vector<char>> ReadEntry(const fs::path& Entry, const TLogKey&
   return Bytes;
 }
 
-TEnvelopeSnapshot SnapshotOf(const std::vector<char>& Entry) {
+// None when the measurements are not ones this code writes.
+std::optional<TEnvelopeSnapshot> SnapshotOf(const std::vector<char>& Entry) {
   TEntryHead Head;
   std::memcpy(&Head, Entry.data(), sizeof Head);
   TEnvelopeSnapshot Snapshot;
   Snapshot.Shift = Head.Shift;
   Snapshot.Summary = Head.Summary;
   Snapshot.Buckets.resize(static_cast<std::size_t>(Head.BucketCount));
-  std::copy_n(Entry.data() + sizeof Head + Head.PathBytes, Snapshot.Buckets.size() * sizeof(TEnvelopeBucket),
-              reinterpret_cast<char*>(Snapshot.Buckets.data()));
+  const char* Buckets = Entry.data() + sizeof Head + Head.PathBytes;
+  const std::size_t BucketBytes = Snapshot.Buckets.size() * sizeof(TEnvelopeBucket);
+  std::copy_n(Buckets, BucketBytes, reinterpret_cast<char*>(Snapshot.Buckets.data()));
+  if (Head.MeasurementWords > 0) {
+    TMeasurementWords Words;
+    std::memcpy(Words.data(), Buckets + BucketBytes, sizeof Words);
+    Snapshot.Measured = MeasurementsFromWords(Words);
+    if (!Snapshot.Measured) return std::nullopt;
+  }
   return Snapshot;
 }
 
@@ -157,8 +169,8 @@ std::optional<TEnvelopeSnapshot> TEnvelopeCache::Load(const std::string& Path) c
   const fs::path Entry = EntryPath(Key->Path);
   const std::optional<std::vector<char>> Bytes = ReadEntry(Entry, *Key);
   if (!Bytes) return std::nullopt;
-  TEnvelopeSnapshot Snapshot = SnapshotOf(*Bytes);
-  if (!IsConsistentSnapshot(Snapshot)) return std::nullopt;
+  std::optional<TEnvelopeSnapshot> Snapshot = SnapshotOf(*Bytes);
+  if (!Snapshot || !IsConsistentSnapshot(*Snapshot)) return std::nullopt;
   std::error_code Ignored;
   fs::last_write_time(Entry, fs::file_time_type::clock::now(), Ignored);  // recently used
   return Snapshot;
@@ -180,6 +192,7 @@ bool TEnvelopeCache::Save(const TLogKey& Key, const TEnvelopeSnapshot& Snapshot)
     Head.Hash = Key.Hash;
     Head.PathBytes = Key.Path.size();
     Head.BucketCount = Snapshot.Buckets.size();
+    Head.MeasurementWords = Snapshot.Measured ? MeasurementWordCount : 0;
     Head.Shift = Snapshot.Shift;
     Head.Summary = Snapshot.Summary;
     std::ofstream Out(Part, std::ios::binary | std::ios::trunc);
@@ -187,6 +200,10 @@ bool TEnvelopeCache::Save(const TLogKey& Key, const TEnvelopeSnapshot& Snapshot)
     WriteFrom(Out, &Head, sizeof Head, Checksum);
     WriteFrom(Out, Key.Path.data(), Key.Path.size(), Checksum);
     WriteFrom(Out, Snapshot.Buckets.data(), Snapshot.Buckets.size() * sizeof(TEnvelopeBucket), Checksum);
+    if (Snapshot.Measured) {
+      const TMeasurementWords Words = MeasurementWords(*Snapshot.Measured);
+      WriteFrom(Out, Words.data(), sizeof Words, Checksum);
+    }
     Out.write(reinterpret_cast<const char*>(&Checksum), sizeof Checksum);
     if (!Out.flush()) Error = std::make_error_code(std::errc::io_error);
   }

@@ -59,6 +59,7 @@ bool IsConsistentSnapshot(const TEnvelopeSnapshot& Snapshot) {
       S.Gaps + S.StepsBack > S.Records || S.LargestGapUs < 0 || S.LargestStepBackUs < 0 ||
       (S.StepsBack == 0) != (S.LargestStepBackUs == 0))
     return false;
+  if (Snapshot.Measured && Snapshot.Measured->Figures.Records != S.Records) return false;
   if (S.Records == 0) return S.FirstUs == 0 && S.LastUs == 0 && S.LargestGapUs == 0 && S.StepsBack == 0;
   if (!HoldsTime(Snapshot, S.FirstUs) || !HoldsTime(Snapshot, S.LastUs)) return false;
   for (std::size_t Lane = 0; Lane < LaneCount; ++Lane)

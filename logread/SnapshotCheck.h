@@ -5,5 +5,6 @@
 
 #include "envelope/Envelope.h"
 
-// Counts, sizes and ranges of each bucket, and the summary against the buckets.
+// Counts, sizes and ranges of each bucket, and the summary and the measurements against
+// the buckets.
 bool IsConsistentSnapshot(const TEnvelopeSnapshot& Snapshot);

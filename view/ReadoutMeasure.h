@@ -18,10 +18,29 @@
 TEnvelopeBucket ApproximateFigures(TLiveEnvelopeColumns& Live, const TEnvelopeSnapshot& Snapshot,
                                    const TTimeRange& Range);
 
+// What an overview knows of all its log's lines, which a range that holds them all
+// takes without a read.
+struct TOverviewFigures {
+  TLogSummary Summary;
+  TWholeMeasurements Measured;
+  TTimeRange Span;  // every line's time lies in it (FirstUs > LastUs when there is none)
+};
+
+// None when the overview kept no measurements (or not yet of all its lines) or no
+// means.
+std::optional<TOverviewFigures> OverviewFigures(const TEnvelopeSnapshot& Overview);
+
+// Out's summary and measurements from Figures when Range holds all of its lines and
+// they were taken over VelocityWindowUs; false and Out as it was otherwise.
+bool TakeOverviewFigures(const std::optional<TOverviewFigures>& Figures, const TTimeRange& Range,
+                         std::uint32_t VelocityWindowUs, TMeasured& Out);
+
 // Of Readout, only the cursors and the range are read, and of Out the order of the
 // log's time; the peak velocity is taken over VelocityWindowUs. Progress as ReadLog
 // reports it. Returns false when Cancel stopped it, with Out incomplete.
 // Raises what TLogFile and ReadLog raise.
+// Only the records at the cursors and the velocity there, for figures known already.
+void ReadAtCursors(const std::string& Path, const TReadout& Readout, TMeasured& Out, std::uint32_t VelocityWindowUs);
 bool MeasureLog(const std::string& Path, const TReadout& Readout, TMeasured& Out, std::uint32_t VelocityWindowUs,
                 const std::atomic<bool>* Cancel,
                 const std::function<void(std::uint64_t Read, std::uint64_t Total)>& Progress = {});

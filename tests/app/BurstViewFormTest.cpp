@@ -25,7 +25,9 @@
 #include "app/CursorReadout.h"
 #include "app/LanePlot.h"
 #include "app/Settings.h"
+#include "view/ReadoutMeasure.h"
 #include "view/SummaryText.h"
+#include "logread/MeasureChecks.h"
 #include "support/WriteHook.h"
 #include "view/TimeText.h"
 #include "control/LogFolderCheck.h"
@@ -169,6 +171,43 @@ TEST_F(TBurstViewOfMainWindowTest, OpensAtArmFollowsTheBurstAndOpensAgainAfterBe
   Form->StopButton->click();
   EXPECT_EQ(FinalStatus(), NoTriggerText);
   EXPECT_TRUE(View()->StatusLabel->text().contains(HeaderOnlyText));
+}
+
+// At a burst's end the readout shows the whole burst's figures, which the parse
+// worker measured as it logged: at once, with no read of the log, and as a reading
+// of the log gives them.
+TEST_F(TBurstViewOfMainWindowTest, TheBurstsFiguresShowAtItsEndWithoutAReadOfItsLog) {
+  ArmWithStream(MakeStream(100000 + 5000));
+  EXPECT_EQ(FinalStatus(), "Records: 100,001");
+  const TCursorReadout& Readout = *View()->Readout;
+  EXPECT_FALSE(Readout.Measuring());
+  const TReadout& Shown = Readout.Readout();
+  ASSERT_TRUE(Shown.Done());
+  TReadout Read = Shown;
+  Read.Summary.reset();
+  Read.Measurements.reset();
+  const std::string Log = (Dir.Path() / Form->LogFNButton->text().toStdString()).string();
+  ASSERT_TRUE(MeasureLog(Log, Read, Read, DefaultVelocityWindowUs, nullptr));
+  EXPECT_EQ(Read.Summary->Records, Shown.Summary->Records);
+  ExpectSameMeasurements(*Read.Measurements, *Shown.Measurements);
+}
+
+// A write that failed left the log short of what the worker measured: the figures
+// shown are the log's.
+TEST_F(TBurstViewOfMainWindowTest, AfterAFailedWriteTheFiguresAreTheLogs) {
+  TFullDisk Disk(std::size_t{2} << 20);
+  ArmWithStream(MakeStream(400000 + 5000));
+  ASSERT_TRUE(
+      QTest::qWaitFor([&] { return View()->StatusLabel->text().contains("File: ") && !View()->Busy(); }, 20000));
+  const TCursorReadout& Readout = *View()->Readout;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !Readout.Measuring(); }, 20000));
+  const std::string Log = ReadFile(Dir.Path() / Form->LogFNButton->text().toStdString());
+  const auto Lines = static_cast<std::uint64_t>(std::count(Log.begin(), Log.end(), '\n')) - 1;
+  ASSERT_LT(Lines, 400000u);
+  const TReadout& Shown = Readout.Readout();
+  ASSERT_TRUE(Shown.Done());
+  EXPECT_EQ(Lines, Shown.Measurements->Records);
+  EXPECT_EQ(Lines, Shown.Summary->Records);
 }
 
 // The memo's last word on a burst cut short heads its summary.

@@ -19,6 +19,7 @@
 
 #include "logread/EnvelopeChecks.h"
 #include "logread/LogOverview.h"
+#include "logread/MeasurementWords.h"
 #include "logread/LogStreams.h"
 #include "logread/VelocityLane.h"
 #include "support/Environment.h"
@@ -28,24 +29,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The measurements to the bit, as their words are kept.
 void ExpectSameSnapshot(const TEnvelopeSnapshot& A, const TEnvelopeSnapshot& B) {
   EXPECT_EQ(A.Summary.Records, B.Summary.Records);
   EXPECT_EQ(A.Summary.LastUs, B.Summary.LastUs);
   EXPECT_EQ(A.Summary.Gaps, B.Summary.Gaps);
-  const double MeanA = A.Summary.Lanes[0].Mean, MeanB = B.Summary.Lanes[0].Mean;  // NaN: a live envelope's
-  EXPECT_TRUE(MeanA == MeanB || (std::isnan(MeanA) && std::isnan(MeanB))) << MeanA << " against " << MeanB;
+  for (std::size_t L = 0; L < LaneCount; ++L) EXPECT_EQ(A.Summary.Lanes[L].Mean, B.Summary.Lanes[L].Mean) << L;
+  ASSERT_EQ(A.Measured.has_value(), B.Measured.has_value());
+  if (A.Measured) {
+    EXPECT_EQ(MeasurementWords(*A.Measured), MeasurementWords(*B.Measured));
+  }
   EXPECT_EQ(A.Shift, B.Shift);
   ASSERT_EQ(A.Buckets.size(), B.Buckets.size());
   for (std::size_t I = 0; I < A.Buckets.size(); ++I) ExpectSameBucket(A.Buckets[I], B.Buckets[I], I);
 }
 
-// The log's envelope as a first open reads it.
+// The log's envelope and measurements as a first open reads them.
 TEnvelopeSnapshot ReadAnew(const std::string& Log) {
   TEnvelope Fresh;
+  TMeasureBuilder Measure;
   TReadLogOptions Options;
   Options.Envelope = &Fresh;
+  Options.Measure = &Measure;
   ReadLog(Log, Options);
-  return Fresh.Snapshot();
+  TEnvelopeSnapshot Snapshot = Fresh.Snapshot();
+  Snapshot.Measured = TWholeMeasurements{Measure.VelocityWindowUs(), Measure.Result()};
+  return Snapshot;
 }
 
 // Every entry in Folder made Seconds older, so that the order of saves is plain
@@ -156,10 +165,11 @@ TEST_F(EnvelopeCache, AnEntryCutShortOrForeignIsAMiss) {
   ASSERT_TRUE(Cache.Load(Log));
   const fs::path Entry = fs::directory_iterator(Dir.Path() / "cache")->path();
   const std::string Bytes = ReadFile(Entry);
-  // An entry of the previous format, whose buckets had no velocity, is not misread.
-  const std::string Previous = "VTENV001" + Bytes.substr(8);
+  // Entries of earlier formats, whose buckets had no velocity or which kept no
+  // measurements, are not misread.
+  const std::string Previous = "VTENV001" + Bytes.substr(8), Unmeasured = "VTENV003" + Bytes.substr(8);
   for (const std::string& Damaged : {Bytes.substr(0, Bytes.size() - 1), Bytes.substr(0, 40), Bytes + "x",
-                                     "XX" + Bytes.substr(2), std::string(), Previous}) {
+                                     "XX" + Bytes.substr(2), std::string(), Previous, Unmeasured}) {
     WriteFile(Entry.string(), Damaged);
     EXPECT_FALSE(Cache.Load(Log)) << Damaged.size() << " bytes";
   }
@@ -242,6 +252,8 @@ TEST_F(EnvelopeCache, AnEntryNotWholeAndConsistentIsReadAnew) {
        Forged([](TEnvelopeSnapshot& S) { S.Summary.StepsBack = S.Summary.Records; })},
       {"a step back of no time", Forged([](TEnvelopeSnapshot& S) { S.Summary.StepsBack = 1; })},
       {"a negative step back", Forged([](TEnvelopeSnapshot& S) { S.Summary.LargestStepBackUs = -5; })},
+      {"the measurements' records", Forged([](TEnvelopeSnapshot& S) { ++S.Measured->Figures.Records; })},
+      {"a measurement's byte changed", Bytes([](std::string& B) { B[B.size() - 8 - 3 * 8] ^= 0x40; })},
       {"a FIFO",
        [](const fs::path& Entry) {
          fs::remove(Entry);

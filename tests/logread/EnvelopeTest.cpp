@@ -11,6 +11,7 @@
 
 #include "logread/EnvelopeBuilder.h"
 #include "logread/EnvelopeChecks.h"
+#include "logread/MeasureChecks.h"
 #include "logread/LogStreams.h"
 
 namespace {
@@ -296,15 +297,22 @@ TEST(Envelope, TheParseWorkersEnvelopeMatchesItsLog) {
   for (std::size_t L = 0; L < LaneCount; ++L) {
     SCOPED_TRACE(std::string(LaneNames[L]));
     double Min = INFINITY, Max = -INFINITY;
+    long double Sum = 0;
     for (const TLogRecord& R : Records) {
       Min = std::min(Min, R.Value(static_cast<TLane>(L)));
       Max = std::max(Max, R.Value(static_cast<TLane>(L)));
+      Sum += R.Value(static_cast<TLane>(L));
     }
     // The log's 15 digits against the exact volts of the counts.
     EXPECT_NEAR(Min, S.Summary.Lanes[L].Min, 1e-14);
     EXPECT_NEAR(Max, S.Summary.Lanes[L].Max, 1e-14);
-    EXPECT_TRUE(std::isnan(S.Summary.Lanes[L].Mean));  // the worker keeps no sums
+    EXPECT_NEAR(static_cast<double>(Sum / Records.size()), S.Summary.Lanes[L].Mean, 1e-13 * std::max(1.0, Max));
   }
+  // The worker's measurements of the whole burst, as a reading of its log gives them.
+  ASSERT_TRUE(S.Measured);
+  TMeasureBuilder Read(S.Measured->VelocityWindowUs);
+  Read.Add(Records);
+  ExpectSameMeasurements(Read.Result(), S.Measured->Figures);
 }
 
 }  // namespace
