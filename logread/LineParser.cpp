@@ -102,13 +102,23 @@ bool ParseIntegerText(const char*& P, const char* End, TInteger& Value) {
   return true;
 }
 
-// ",b,b,b,b" with each b "0" or "1": the four digital bits, D0 first.
+// Whether the eight bytes in V are ",b,b,b,b" with each b "0" or "1".
+constexpr bool IsDigitalsText(std::uint64_t V) { return (V & 0xFEFFFEFFFEFFFEFF) == 0x302C302C302C302C; }
+
+// The four digital bits of such a text, D0 first: the low bits of its bytes 1, 3, 5
+// and 7, moved to bits 48 to 51 by one multiplication whose other products miss them.
+constexpr std::uint8_t DigitalsOf(std::uint64_t V) {
+  constexpr std::uint64_t Gather = std::uint64_t{1} << 48 | std::uint64_t{1} << 33 | 1 << 18 | 1 << 3;
+  return static_cast<std::uint8_t>(((V >> 8 & 0x0001000100010001) * Gather) >> 48 & 0xF);
+}
+
+// ",b,b,b,b": the four digital bits, D0 first.
 [[gnu::always_inline]] inline bool ParseDigitalsText(const char*& P, const char* End, std::uint8_t& Bits) {
   if (End - P < 8) return false;
   std::uint64_t V;
   std::memcpy(&V, P, sizeof V);
-  if ((V & 0xFEFFFEFFFEFFFEFF) != 0x302C302C302C302C) return false;  // ",0,0,0,0" but for the bits
-  Bits = static_cast<std::uint8_t>(((V >> 8) & 1) | ((V >> 23) & 2) | ((V >> 38) & 4) | ((V >> 53) & 8));
+  if (!IsDigitalsText(V)) return false;
+  Bits = DigitalsOf(V);
   P += 8;
   return true;
 }
@@ -491,7 +501,7 @@ struct TWideVolts {
   if (P + Lf != Ends[3] + 9) return nullptr;
   std::uint64_t Tail;
   std::memcpy(&Tail, Ends[3], sizeof Tail);
-  if ((Tail & 0xFEFFFEFFFEFFFEFF) != 0x302C302C302C302C || Ends[3][8] != '\r') return nullptr;
+  if (!IsDigitalsText(Tail) || Ends[3][8] != '\r') return nullptr;
   const bool Negative = Ends[2][1] == '-';
   const char* const Dot0 = Ends[0] + 2 + (Ends[0][1] == '-');  // where the shape has them
   const char* const Dot1 = Ends[1] + 2 + (Ends[1][1] == '-');
@@ -507,7 +517,7 @@ struct TWideVolts {
   StoreVolts(Volts0, Volts1, R.Volts);
   R.TimeUs = static_cast<std::uint32_t>(Time);
   R.Quad = static_cast<std::int32_t>(Negative ? 0 - Quad : Quad);
-  R.Bits = static_cast<std::uint8_t>(((Tail >> 8) & 1) | ((Tail >> 23) & 2) | ((Tail >> 38) & 4) | ((Tail >> 53) & 8));
+  R.Bits = DigitalsOf(Tail);
   R.Simultaneous = false;
   return P + Lf + 1;
 }
@@ -516,7 +526,8 @@ struct TWideVolts {
                                                   std::size_t& Count) {
   std::size_t Parsed = 0;
   const char* P = Begin;
-  for (const char* Next; Parsed < Count && End - P >= UsualLineRoom; P = Next, ++Parsed)
+  const std::size_t Most = Count;  // a local, which the records' stores cannot change
+  for (const char* Next; Parsed < Most && End - P >= UsualLineRoom; P = Next, ++Parsed)
     if (!(Next = WideLine(P, Records[Parsed])) && !(Next = OwnLine(P, Records[Parsed]))) break;
   Count = Parsed;
   return P;
