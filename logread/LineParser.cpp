@@ -431,12 +431,17 @@ constexpr TAlignShuffles MakeAlignShuffles() {
 }
 constexpr TAlignShuffles AlignShuffles = MakeAlignShuffles();
 
-// The numbers of two fields of 1 to 16 digits, at A and at B, side by side in the
-// vector's halves; false when either holds anything but digits or has another width.
-[[gnu::target("avx2,bmi"), gnu::always_inline]] inline bool TwoFields(const char* A, int WidthA, const char* B,
-                                                                      int WidthB, std::uint64_t& ValueA,
-                                                                      std::uint64_t& ValueB) {
-  if (static_cast<unsigned>(WidthA - 1) >= 16 || static_cast<unsigned>(WidthB - 1) >= 16) return false;
+// Whether each of Widths is 1 to 16.
+template <typename... TWidths>
+[[gnu::always_inline]] inline bool FieldWidths(TWidths... Widths) {
+  return ((static_cast<std::size_t>(Widths) - 1) | ...) < 16;  // a width of 0 or less wraps to a huge one
+}
+
+// The numbers of two fields of 1 to 16 digits (FieldWidths), at A and at B, side by
+// side in the vector's halves; false when either holds anything but digits.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline bool TwoFields(const char* A, std::ptrdiff_t WidthA,
+                                                                      const char* B, std::ptrdiff_t WidthB,
+                                                                      std::uint64_t& ValueA, std::uint64_t& ValueB) {
   const __m256i Bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(B), reinterpret_cast<const __m128i*>(A));
   const __m256i Shuffle = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(AlignShuffles.Bytes[WidthB]),
                                               reinterpret_cast<const __m128i*>(AlignShuffles.Bytes[WidthA]));
@@ -505,13 +510,14 @@ struct TWideVolts {
   const bool Negative = Ends[2][1] == '-';
   const char* const Dot0 = Ends[0] + 2 + (Ends[0][1] == '-');  // where the shape has them
   const char* const Dot1 = Ends[1] + 2 + (Ends[1][1] == '-');
+  const std::ptrdiff_t TimeWidth = Ends[0] - P, QuadWidth = Ends[3] - Ends[2] - 1 - Negative;
+  const std::ptrdiff_t Width0 = Ends[1] - Dot0 - 1, Width1 = Ends[2] - Dot1 - 1;
   std::uint64_t Time, Quad, Digits0, Digits1;
   TWideVolts Volts0, Volts1;
-  if (!TwoFields(P, static_cast<int>(Ends[0] - P), Ends[2] + 1 + Negative,
-                 static_cast<int>(Ends[3] - Ends[2] - 1 - Negative), Time, Quad) ||
-      !TwoFields(Dot0 + 1, static_cast<int>(Ends[1] - Dot0 - 1), Dot1 + 1, static_cast<int>(Ends[2] - Dot1 - 1),
-                 Digits0, Digits1) ||
-      Time > LastMicrosecond || Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative ||
+  if (!FieldWidths(TimeWidth, QuadWidth, Width0, Width1) ||
+      !TwoFields(P, TimeWidth, Ends[2] + 1 + Negative, QuadWidth, Time, Quad) ||
+      !TwoFields(Dot0 + 1, Width0, Dot1 + 1, Width1, Digits0, Digits1) || Time > LastMicrosecond ||
+      Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative ||
       !WideVolts(Ends[0], Dot0, Ends[1], Digits0, Volts0) || !WideVolts(Ends[1], Dot1, Ends[2], Digits1, Volts1))
     return nullptr;
   StoreVolts(Volts0, Volts1, R.Volts);
