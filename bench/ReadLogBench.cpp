@@ -104,7 +104,7 @@ void BM_ParseUsualLines(benchmark::State& State) {
 
 }  // namespace
 
-BENCHMARK(BM_ParseUsualLines)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParseUsualLines)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLog)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogSummary)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ReadLogReference)->Unit(benchmark::kMillisecond)->UseRealTime();

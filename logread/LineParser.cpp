@@ -10,6 +10,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "format/CsvFormat.h"
 
@@ -99,13 +102,23 @@ bool ParseIntegerText(const char*& P, const char* End, TInteger& Value) {
   return true;
 }
 
-// ",b,b,b,b" with each b "0" or "1": the four digital bits, D0 first.
+// Whether the eight bytes in V are ",b,b,b,b" with each b "0" or "1".
+constexpr bool IsDigitalsText(std::uint64_t V) { return (V & 0xFEFFFEFFFEFFFEFF) == 0x302C302C302C302C; }
+
+// The four digital bits of such a text, D0 first: the low bits of its bytes 1, 3, 5
+// and 7, moved to bits 48 to 51 by one multiplication whose other products miss them.
+constexpr std::uint8_t DigitalsOf(std::uint64_t V) {
+  constexpr std::uint64_t Gather = std::uint64_t{1} << 48 | std::uint64_t{1} << 33 | 1 << 18 | 1 << 3;
+  return static_cast<std::uint8_t>(((V >> 8 & 0x0001000100010001) * Gather) >> 48 & 0xF);
+}
+
+// ",b,b,b,b": the four digital bits, D0 first.
 [[gnu::always_inline]] inline bool ParseDigitalsText(const char*& P, const char* End, std::uint8_t& Bits) {
   if (End - P < 8) return false;
   std::uint64_t V;
   std::memcpy(&V, P, sizeof V);
-  if ((V & 0xFEFFFEFFFEFFFEFF) != 0x302C302C302C302C) return false;  // ",0,0,0,0" but for the bits
-  Bits = static_cast<std::uint8_t>(((V >> 8) & 1) | ((V >> 23) & 2) | ((V >> 38) & 4) | ((V >> 53) & 8));
+  if (!IsDigitalsText(V)) return false;
+  Bits = DigitalsOf(V);
   P += 8;
   return true;
 }
@@ -389,6 +402,149 @@ const char* ScalarLines(const char* Begin, const char* End, TLogRecord* Records,
   return UsualLines<TLineParsePath::Scalar>(Begin, End, Records, Count);
 }
 
+#if defined(__x86_64__)
+// The wide path: AVX2 vectors, taken where the processor has them (checked once at
+// run time), so that the build still runs on any x86-64. It reads the lines the tool
+// writes most, with one digit before the volts' dot, and hands any other line to the
+// build's own path, which gives what it would give had it read that line itself.
+
+[[gnu::noinline]] const char* OwnLine(const char* P, TLogRecord& R) { return ParseUsualLine<OwnPath>(P, R); }
+
+// Bit K set where byte K of the 64 in Low and High is C.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline std::uint64_t WideMask(__m256i Low, __m256i High, char C) {
+  const __m256i Bytes = _mm256_set1_epi8(C);
+  return static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(Low, Bytes))) |
+         std::uint64_t{static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(High, Bytes)))} << 32;
+}
+
+// At index Length: the shuffle that moves the first Length of 16 bytes to the end,
+// with zeros before them (0x80 gives a zero).
+struct TAlignShuffles {
+  alignas(16) std::uint8_t Bytes[17][16];
+};
+constexpr TAlignShuffles MakeAlignShuffles() {
+  TAlignShuffles Shuffles{};
+  for (int Length = 0; Length <= 16; ++Length)
+    for (int K = 0; K < 16; ++K)
+      Shuffles.Bytes[Length][K] = static_cast<std::uint8_t>(K < 16 - Length ? 0x80 : K - (16 - Length));
+  return Shuffles;
+}
+constexpr TAlignShuffles AlignShuffles = MakeAlignShuffles();
+
+// Whether each of Widths is 1 to 16.
+template <typename... TWidths>
+[[gnu::always_inline]] inline bool FieldWidths(TWidths... Widths) {
+  return ((static_cast<std::size_t>(Widths) - 1) | ...) < 16;  // a width of 0 or less wraps to a huge one
+}
+
+// The numbers of two fields of 1 to 16 digits (FieldWidths), at A and at B, side by
+// side in the vector's halves; false when either holds anything but digits.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline bool TwoFields(const char* A, std::ptrdiff_t WidthA,
+                                                                      const char* B, std::ptrdiff_t WidthB,
+                                                                      std::uint64_t& ValueA, std::uint64_t& ValueB) {
+  const __m256i Bytes = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(B), reinterpret_cast<const __m128i*>(A));
+  const __m256i Shuffle = _mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(AlignShuffles.Bytes[WidthB]),
+                                              reinterpret_cast<const __m128i*>(AlignShuffles.Bytes[WidthA]));
+  const __m256i Digits = _mm256_shuffle_epi8(_mm256_sub_epi8(Bytes, _mm256_set1_epi8('0')), Shuffle);
+  const __m256i Over = _mm256_subs_epu8(Digits, _mm256_set1_epi8(9));  // zero for 0 to 9
+  if (!_mm256_testz_si256(Over, Over)) return false;
+  // Pairs, fours and eights of digits, the earlier of each the higher.
+  const __m256i Pairs = _mm256_maddubs_epi16(Digits, _mm256_set1_epi16(1 << 8 | 10));
+  const __m256i Fours = _mm256_madd_epi16(Pairs, _mm256_set1_epi32(1 << 16 | 100));
+  const __m256i Eights = _mm256_madd_epi16(_mm256_packus_epi32(Fours, Fours), _mm256_set1_epi32(1 << 16 | 10000));
+  const __m256i Values =
+      _mm256_add_epi64(_mm256_mul_epu32(Eights, _mm256_set1_epi64x(100000000)), _mm256_srli_epi64(Eights, 32));
+  ValueA = static_cast<std::uint64_t>(_mm256_extract_epi64(Values, 0));
+  ValueB = static_cast<std::uint64_t>(_mm256_extract_epi64(Values, 2));
+  return true;
+}
+
+// A volts field as the wide path reads it: "-d.ddd", the sign optional, as the
+// digits without the dot and their count after it.
+struct TWideVolts {
+  std::uint64_t Mantissa;
+  int Fraction;
+  bool Negative;
+};
+
+// The volts field after the comma at Comma, its dot at Dot if it has the shape, and
+// its end at End; Digits is the number after the dot as read.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline bool WideVolts(const char* Comma, const char* Dot,
+                                                                      const char* End, std::uint64_t Digits,
+                                                                      TWideVolts& Volts) {
+  Volts.Negative = Comma[1] == '-';
+  const unsigned Whole = static_cast<unsigned char>(Comma[1 + Volts.Negative]) - unsigned{'0'};
+  if (*Dot != '.' || Whole > 9) return false;
+  Volts.Fraction = static_cast<int>(End - Dot - 1);
+  Volts.Mantissa = Whole * PowersOfTenInt[Volts.Fraction] + Digits;
+  return Volts.Mantissa <= MaxMantissa;
+}
+
+// Both volts at once, each exact as a double and divided by an exact power of ten, as
+// the plain path does.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline void StoreVolts(const TWideVolts& A, const TWideVolts& B,
+                                                                       double (&Volts)[2]) {
+  const __m128d Mantissas = _mm_set_pd(static_cast<double>(static_cast<std::int64_t>(B.Mantissa)),
+                                       static_cast<double>(static_cast<std::int64_t>(A.Mantissa)));
+  const __m128d Powers = _mm_set_pd(PowersOfTen[B.Fraction], PowersOfTen[A.Fraction]);
+  const __m128i Signs = _mm_set_epi64x(std::int64_t{B.Negative} << 63, std::int64_t{A.Negative} << 63);
+  _mm_storeu_pd(Volts, _mm_or_pd(_mm_div_pd(Mantissas, Powers), _mm_castsi128_pd(Signs)));
+}
+
+// The usual line at P as the wide path reads it: null when it is of another shape.
+[[gnu::target("avx2,bmi"), gnu::always_inline]] inline const char* WideLine(const char* P, TLogRecord& R) {
+  const __m256i Low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P));
+  const __m256i High = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(P + 32));
+  std::uint64_t Commas = WideMask(Low, High, ',');
+  const int Lf = std::countr_zero(WideMask(Low, High, '\n'));
+  const char* Ends[4];  // of the time, the volts and the count
+  for (const char*& End : Ends) {
+    End = P + std::countr_zero(Commas);
+    Commas &= Commas - 1;
+  }
+  // The line end right after the bits, within the 64 bytes: every comma above lies in them.
+  if (P + Lf != Ends[3] + 9) return nullptr;
+  std::uint64_t Tail;
+  std::memcpy(&Tail, Ends[3], sizeof Tail);
+  if (!IsDigitalsText(Tail) || Ends[3][8] != '\r') return nullptr;
+  const bool Negative = Ends[2][1] == '-';
+  const char* const Dot0 = Ends[0] + 2 + (Ends[0][1] == '-');  // where the shape has them
+  const char* const Dot1 = Ends[1] + 2 + (Ends[1][1] == '-');
+  const std::ptrdiff_t TimeWidth = Ends[0] - P, QuadWidth = Ends[3] - Ends[2] - 1 - Negative;
+  const std::ptrdiff_t Width0 = Ends[1] - Dot0 - 1, Width1 = Ends[2] - Dot1 - 1;
+  std::uint64_t Time, Quad, Digits0, Digits1;
+  TWideVolts Volts0, Volts1;
+  if (!FieldWidths(TimeWidth, QuadWidth, Width0, Width1) ||
+      !TwoFields(P, TimeWidth, Ends[2] + 1 + Negative, QuadWidth, Time, Quad) ||
+      !TwoFields(Dot0 + 1, Width0, Dot1 + 1, Width1, Digits0, Digits1) || Time > LastMicrosecond ||
+      Quad > std::uint64_t{std::numeric_limits<std::int32_t>::max()} + Negative ||
+      !WideVolts(Ends[0], Dot0, Ends[1], Digits0, Volts0) || !WideVolts(Ends[1], Dot1, Ends[2], Digits1, Volts1))
+    return nullptr;
+  StoreVolts(Volts0, Volts1, R.Volts);
+  R.TimeUs = static_cast<std::uint32_t>(Time);
+  R.Quad = static_cast<std::int32_t>(Negative ? 0 - Quad : Quad);
+  R.Bits = DigitalsOf(Tail);
+  R.Simultaneous = false;
+  return P + Lf + 1;
+}
+
+[[gnu::target("avx2,bmi")]] const char* WideLines(const char* Begin, const char* End, TLogRecord* Records,
+                                                  std::size_t& Count) {
+  std::size_t Parsed = 0;
+  const char* P = Begin;
+  const std::size_t Most = Count;  // a local, which the records' stores cannot change
+  for (const char* Next; Parsed < Most && End - P >= UsualLineRoom; P = Next, ++Parsed)
+    if (!(Next = WideLine(P, Records[Parsed])) && !(Next = OwnLine(P, Records[Parsed]))) break;
+  Count = Parsed;
+  return P;
+}
+
+bool HasWideLines() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi");
+}
+#endif
+
 }  // namespace
 
 std::string_view LogHeader() { return {CsvHeader, sizeof CsvHeader - 1}; }
@@ -412,19 +568,31 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& R) {
 }
 
 const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count) {
-  return UsualLines<OwnPath>(Begin, End, Records, Count);
+  static const TLineParsePath Fastest = LineParsePaths().back();
+  return ParseUsualLines(Fastest, Begin, End, Records, Count);
 }
 
 std::vector<TLineParsePath> LineParsePaths() {
   std::vector<TLineParsePath> Paths{TLineParsePath::Scalar};
   if (OwnPath != TLineParsePath::Scalar) Paths.push_back(OwnPath);
+#if defined(__x86_64__)
+  if (HasWideLines()) Paths.push_back(TLineParsePath::Wide);
+#endif
   return Paths;
 }
 
 const char* ParseUsualLines(TLineParsePath Path, const char* Begin, const char* End, TLogRecord* Records,
                             std::size_t& Count) {
-  if (Path == TLineParsePath::Scalar) return ScalarLines(Begin, End, Records, Count);
-  return ParseUsualLines(Begin, End, Records, Count);
+  switch (Path) {
+    case TLineParsePath::Scalar:
+      return ScalarLines(Begin, End, Records, Count);
+#if defined(__x86_64__)
+    case TLineParsePath::Wide:
+      return WideLines(Begin, End, Records, Count);
+#endif
+    default:
+      return UsualLines<OwnPath>(Begin, End, Records, Count);
+  }
 }
 
 TLineParse ParseLineTime(const char* Begin, const char* End, std::uint32_t& TimeUs) {

@@ -26,9 +26,10 @@ TLineParse ParseLine(const char* Begin, const char* End, TLogRecord& Record);
 const char* ParseUsualLines(const char* Begin, const char* End, TLogRecord* Records, std::size_t& Count);
 
 // The ways ParseUsualLines can go, all to the same records, lines and stop: plain
-// word reads, and SSE2 vectors where the build may assume them (any x86-64, not the
-// x86 build). It takes the last of LineParsePaths().
-enum class TLineParsePath { Scalar, Vector };
+// word reads, SSE2 vectors where the build may assume them (any x86-64, not the x86
+// build), and AVX2 vectors on an x86-64 processor that has them. It takes the last
+// of LineParsePaths().
+enum class TLineParsePath { Scalar, Vector, Wide };
 
 // The paths this build can take, the fastest last.
 std::vector<TLineParsePath> LineParsePaths();

@@ -123,6 +123,17 @@ TEST(ParseUsualLines, EveryTextTheToolWritesAsThePlainPath) {
   }
 }
 
+// Lines from 28 to 90 bytes: the line end before, at and past the end of the 64 bytes
+// a path may take at once, with the widest fields each path reads.
+TEST(ParseUsualLines, LinesOfEveryLengthAsThePlainPath) {
+  for (int TimeWidth = 1; TimeWidth <= 16; ++TimeWidth)
+    for (const char* Quad : {"5", "-2147483648", "0000000000000001"})
+      for (const char* A1 : {"0.5", "-0.0008392333984375", "-10.25"}) {
+        std::string Time = std::string(static_cast<std::size_t>(TimeWidth - 1), '0') + "7";
+        ExpectLineAsScalar(LineOf(Time, "0.1234567890123456", A1, Quad, ",0,1,1,0"));
+      }
+}
+
 // Each byte of a line with the note replaced, by what may stand in a line and what may not.
 TEST(ParseUsualLines, AnyCharacterAnywhereAsThePlainPath) {
   const std::string Line = LineOf("134217727", "-9.99969482421875", "0.5", "-2147483648", ",1,0,1,1",
