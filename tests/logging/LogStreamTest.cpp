@@ -269,6 +269,8 @@ TEST(LogStream, WriteBufferRaisesOnAFailedOrEmptyCall) {
   }
 }
 
+// Sizes past 4 GiB exist only where a size has 64 bits.
+#if SIZE_MAX > UINT32_MAX
 TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
   // Address space for the largest size, reserved but never backed by memory: the
   // fake write only notes where each call starts and how much it was asked for.
@@ -293,6 +295,7 @@ TEST(LogStream, WriteBufferSendsEveryByteOfHugeSizes) {
     EXPECT_EQ(Calls, Expected) << Size;
   }
 }
+#endif
 
 // The system's own code for a full disk, which the stream must recognise.
 #ifdef _WIN32
