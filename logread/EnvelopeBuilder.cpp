@@ -16,10 +16,6 @@ void TEnvelopeBuilder::StartRun(std::uint32_t TimeUs) {
   FRun.FirstUs = TimeUs;
 }
 
-void TEnvelopeBuilder::NoteStep(std::uint32_t TimeUs) {
-  if (FPrevUs != NoTime) FBatch.Totals.AddStep(std::int64_t{TimeUs} - static_cast<std::int64_t>(FPrevUs));
-}
-
 void TEnvelopeBuilder::EndRun() {
   if (FRun.Records == 0) return;
   const TRunRanges Ranges{FRun.Records,
