@@ -103,9 +103,22 @@ class TEnvelopeBuilder {
     if (PrevUs != NoTime) FBatch.Totals.AddStep(std::int64_t{TimeUs} - static_cast<std::int64_t>(PrevUs));
   }
   void EndRun();
+  // Into the batch's totals, as TEnvelopeTotals::Merge would take the run's.
+  void AddRunTotals();
+  void SetLaneTotals();
+
+  // The batch's lanes whose totals follow from integers, set once it is published:
+  // counts of ones are exact in the sums, and the ranges of bits and counts in doubles.
+  struct TBatchLanes {
+    std::array<std::uint64_t, 4> Ones{};
+    std::uint32_t BitsAnd = 0xF, BitsOr = 0;
+    std::int32_t QuadMin = std::numeric_limits<std::int32_t>::max();
+    std::int32_t QuadMax = std::numeric_limits<std::int32_t>::min();
+  };
 
   TEnvelope& FEnvelope;
   TEnvelopeBatch FBatch;
+  TBatchLanes FLanes;
   TRun FRun;
   std::uint64_t FPrevUs = NoTime;
 };
