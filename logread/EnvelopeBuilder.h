@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 #include "envelope/CompensatedSum.h"
 #include "envelope/Envelope.h"
@@ -16,27 +17,13 @@ class TEnvelopeBuilder {
  public:
   explicit TEnvelopeBuilder(TEnvelope& Envelope) : FEnvelope(Envelope) { FBatch.Shift = Envelope.Shift(); }
 
-  void Add(const TLogRecord& R) {
-    if ((R.TimeUs >> FBatch.Shift) != FRun.Index || FRun.Records == MaxRunRecords) [[unlikely]]
-      StartRun(R.TimeUs);
-    if (R.TimeUs != FPrevUs + 1) [[unlikely]]
-      NoteStep(R.TimeUs);
-    FPrevUs = R.TimeUs;
-    FRun.LastUs = R.TimeUs;
-    FRun.LastQuad = R.Quad;
-    ++FRun.Records;
-    FRun.Simultaneous += R.Simultaneous;
-    FRun.BitsAnd &= R.Bits;
-    FRun.BitsOr |= R.Bits;
-    FRun.Ones[0] += OnesOfPair(R.Bits);
-    FRun.Ones[1] += OnesOfPair(R.Bits >> 2);
-    FRun.QuadMin = std::min(FRun.QuadMin, R.Quad);
-    FRun.QuadMax = std::max(FRun.QuadMax, R.Quad);
-    FRun.QuadSum += R.Quad;
-    for (int Channel = 0; Channel < 2; ++Channel) {
-      FRun.VoltsMin[Channel] = std::min(FRun.VoltsMin[Channel], R.Volts[Channel]);
-      FRun.VoltsMax[Channel] = std::max(FRun.VoltsMax[Channel], R.Volts[Channel]);
-      FRun.VoltsSum[Channel].Add(R.Volts[Channel]);
+  void Add(const TLogRecord& R) { Add(std::span(&R, 1)); }
+  // The same for each of Records in turn; a run's state stays in registers over its records.
+  void Add(std::span<const TLogRecord> Records) {
+    for (const TLogRecord *P = Records.data(), *End = P + Records.size(); P < End;) {
+      if ((P->TimeUs >> FBatch.Shift) != FRun.Index || FRun.Records == MaxRunRecords) [[unlikely]]
+        StartRun(P->TimeUs);
+      P = AddToRun(P, RunEnd(P, End));
     }
   }
 
@@ -71,12 +58,67 @@ class TEnvelopeBuilder {
 
   static std::uint64_t OnesOfPair(unsigned Bits) { return (Bits & 1) | std::uint64_t{(Bits >> 1) & 1} << 32; }
 
+  // Past the records from First on that fall in the current run.
+  const TLogRecord* RunEnd(const TLogRecord* First, const TLogRecord* End) const {
+    const std::uint64_t Room = MaxRunRecords - FRun.Records;
+    if (static_cast<std::uint64_t>(End - First) > Room) End = First + Room;
+    const TLogRecord* P = First + 1;
+    while (P < End && (P->TimeUs >> FBatch.Shift) == FRun.Index) ++P;
+    return P;
+  }
+
+  // Adds [First, End) to the run, in locals; returns End.
+  const TLogRecord* AddToRun(const TLogRecord* First, const TLogRecord* End) {
+    TRun Run = FRun;
+    std::uint64_t PrevUs = FPrevUs;
+    for (const TLogRecord* P = First; P < End; ++P) {
+      const TLogRecord& R = *P;
+      if (R.TimeUs != PrevUs + 1) [[unlikely]]
+        NoteStep(PrevUs, R.TimeUs);
+      PrevUs = R.TimeUs;
+      Run.Simultaneous += R.Simultaneous;
+      Run.BitsAnd &= R.Bits;
+      Run.BitsOr |= R.Bits;
+      Run.Ones[0] += OnesOfPair(R.Bits);
+      Run.Ones[1] += OnesOfPair(R.Bits >> 2);
+      Run.QuadMin = std::min(Run.QuadMin, R.Quad);
+      Run.QuadMax = std::max(Run.QuadMax, R.Quad);
+      Run.QuadSum += R.Quad;
+      for (int Channel = 0; Channel < 2; ++Channel) {
+        Run.VoltsMin[Channel] = std::min(Run.VoltsMin[Channel], R.Volts[Channel]);
+        Run.VoltsMax[Channel] = std::max(Run.VoltsMax[Channel], R.Volts[Channel]);
+        Run.VoltsSum[Channel].Add(R.Volts[Channel]);
+      }
+    }
+    Run.Records += static_cast<std::uint64_t>(End - First);
+    Run.LastUs = End[-1].TimeUs;
+    Run.LastQuad = End[-1].Quad;
+    FRun = Run;
+    FPrevUs = PrevUs;
+    return End;
+  }
+
   void StartRun(std::uint32_t TimeUs);
-  void NoteStep(std::uint32_t TimeUs);
+  void NoteStep(std::uint64_t PrevUs, std::uint32_t TimeUs) {
+    if (PrevUs != NoTime) FBatch.Totals.AddStep(std::int64_t{TimeUs} - static_cast<std::int64_t>(PrevUs));
+  }
   void EndRun();
+  // Into the batch's totals, as TEnvelopeTotals::Merge would take the run's.
+  void AddRunTotals();
+  void SetLaneTotals();
+
+  // The batch's lanes whose totals follow from integers, set once it is published:
+  // counts of ones are exact in the sums, and the ranges of bits and counts in doubles.
+  struct TBatchLanes {
+    std::array<std::uint64_t, 4> Ones{};
+    std::uint32_t BitsAnd = 0xF, BitsOr = 0;
+    std::int32_t QuadMin = std::numeric_limits<std::int32_t>::max();
+    std::int32_t QuadMax = std::numeric_limits<std::int32_t>::min();
+  };
 
   TEnvelope& FEnvelope;
   TEnvelopeBatch FBatch;
+  TBatchLanes FLanes;
   TRun FRun;
   std::uint64_t FPrevUs = NoTime;
 };

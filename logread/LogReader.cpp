@@ -90,7 +90,7 @@ class TLogPass {
                          [Keep](const TLogRecord& R) { return R.TimeUs < Keep.FirstUs || R.TimeUs > Keep.LastUs; }) -
           Records);
     }
-    for (std::size_t K = 0; K < Count; ++K) FBuilder.Add(Records[K]);
+    FBuilder.Add(std::span(Records, Count));
     if (FMeasure) FMeasure->Add(std::span(Records, Count));
   }
 
