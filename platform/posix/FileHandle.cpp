@@ -64,6 +64,14 @@ void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Coun
   posix_fadvise(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), POSIX_FADV_DONTNEED);
 }
 
+void FileReserve(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  fallocate(Fd(Handle), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(Offset), static_cast<off_t>(Count));
+}
+
+void FileStartWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  sync_file_range(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), SYNC_FILE_RANGE_WRITE);
+}
+
 int SystemSync(TFileHandle Handle) {
   struct stat Status {};
   if (fstat(Fd(Handle), &Status) != 0) return errno;
