@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <linux/magic.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -65,6 +68,9 @@ void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Coun
 }
 
 void FileReserve(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  // A file in memory would get zeroed pages ahead of the writes: a pass more, for nothing.
+  struct statfs System {};
+  if (fstatfs(Fd(Handle), &System) != 0 || System.f_type == TMPFS_MAGIC) return;
   fallocate(Fd(Handle), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(Offset), static_cast<off_t>(Count));
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <linux/magic.h>
 
 #include <string>
 
@@ -22,6 +25,9 @@ struct stat StatusOf(TFileHandle File) {
 // stay, or a file that comes out shorter would keep a tail of zeros.
 TEST(FileReserve, SetsTheDiskAsideAndLeavesTheSize) {
   TTempDir Dir;
+  struct statfs Fs {};
+  ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
+  if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory is given no blocks ahead";
   int Error = 0;
   const TFileHandle File = FileOpen(Dir / "out.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
                                     TFileCreation::CreateAlways, Error);
