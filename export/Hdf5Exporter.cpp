@@ -164,6 +164,14 @@ class TColumn {
   THandle FDataset;
 };
 
+// The plain datasets' values, which the file holds beside a little metadata: no more
+// than the file's size, so that no block set aside lies past its end.
+std::uint64_t DataBytes(std::uint64_t Records) {
+  std::uint64_t Bytes = 0;
+  for (const std::size_t Size : ColumnBytes) Bytes += Size * Records;
+  return Bytes;
+}
+
 // The records of the export, all told, and the times of its first and last records.
 struct TExportRecords {
   std::uint64_t Count = 0;
@@ -175,7 +183,7 @@ class THdf5Log {
   // Writes the file named Temporary for Target, with datasets of Records values.
   THdf5Log(const std::string& Temporary, const std::string& Target, std::uint64_t Records, bool Compress)
       : FOut{Target, {}},
-        FAccess(Hdf5DriverAccess(FOut.Failure), H5Pclose, FOut),
+        FAccess(Hdf5DriverAccess(FOut.Failure, Compress ? 0 : DataBytes(Records)), H5Pclose, FOut),
         FFile(H5Fcreate(Temporary.c_str(), H5F_ACC_TRUNC, H5P_DEFAULT, FAccess), H5Fclose, FOut) {
     const auto Layouts = ColumnLayouts();
     for (const TColumnLayout& Layout : Layouts)

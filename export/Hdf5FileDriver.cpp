@@ -10,8 +10,13 @@
 
 namespace {
 
+// The written bytes go on to the disk this many at a time: the sync before the file
+// replaces its target then waits for little more than the last.
+constexpr std::uint64_t WriteOutBytes = 16 << 20;
+
 struct TDriverInfo {
   THdf5Failure* Failure;
+  std::uint64_t Reserve;
 };
 
 struct TDriverFile {
@@ -19,6 +24,7 @@ struct TDriverFile {
   TFileHandle Handle;
   THdf5Failure* Failure;
   haddr_t Eoa, Eof;
+  std::uint64_t Unsent = 0;  // written since the last went on to the disk
 };
 
 TDriverFile& Of(H5FD_t* File) { return *reinterpret_cast<TDriverFile*>(File); }
@@ -75,7 +81,7 @@ H5FD_t* Open(const char* Name, unsigned Flags, hid_t Access, haddr_t) {
     return nullptr;
   }
   // No exception may pass through HDF5's C frames.
-  auto* File = new (std::nothrow) TDriverFile{{}, Handle, Info->Failure, 0, 0};
+  auto* File = new (std::nothrow) TDriverFile{{}, Handle, Info->Failure, 0, 0, 0};
   if (!File) {
     FileClose(Handle);
     return nullptr;
@@ -86,6 +92,8 @@ H5FD_t* Open(const char* Name, unsigned Flags, hid_t Access, haddr_t) {
     Close(&File->Public);
     return nullptr;
   }
+  // Blocks set aside before the writes spare the file system finding them a page at a time.
+  if (Info->Reserve > 0) FileReserve(Handle, 0, Info->Reserve);
   return &File->Public;
 }
 
@@ -133,6 +141,10 @@ herr_t Write(H5FD_t* Public, H5FD_mem_t, hid_t, haddr_t Address, std::size_t Siz
     Left -= Result.Bytes;
   }
   File.Eof = std::max(File.Eof, Address + Size);
+  if ((File.Unsent += Size) >= WriteOutBytes) {
+    FileStartWriteOut(File.Handle, 0, File.Eof);
+    File.Unsent = 0;
+  }
   return 0;
 }
 
@@ -183,10 +195,10 @@ const H5FD_class_t DriverClass = {
 
 }  // namespace
 
-hid_t Hdf5DriverAccess(THdf5Failure& Failure) {
+hid_t Hdf5DriverAccess(THdf5Failure& Failure, std::uint64_t Reserve) {
   static const hid_t Driver = H5FDregister(&DriverClass);
   const hid_t Access = H5Pcreate(H5P_FILE_ACCESS);
-  const TDriverInfo Info{&Failure};
+  const TDriverInfo Info{&Failure, Reserve};
   if (Access < 0) return Access;
   if (Driver >= 0 && H5Pset_driver(Access, Driver, &Info) >= 0) return Access;
   H5Pclose(Access);

@@ -8,6 +8,7 @@
 
 #include <hdf5.h>
 
+#include <cstdint>
 #include <string>
 
 // The first failure of a file's calls, in the system's words; empty while none.
@@ -16,5 +17,7 @@ struct THdf5Failure {
 };
 
 // A file access property list, which the caller closes, whose files are written
-// through the driver and tell their failure to Failure, which outlives them.
-hid_t Hdf5DriverAccess(THdf5Failure& Failure);
+// through the driver and tell their failure to Failure, which outlives them. A file
+// created through it has the disk for its first Reserve bytes set aside, and sends
+// what is written on to the disk as it goes.
+hid_t Hdf5DriverAccess(THdf5Failure& Failure, std::uint64_t Reserve = 0);

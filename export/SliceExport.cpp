@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "logging/LogThreads.h"
@@ -19,6 +20,9 @@ namespace {
 // a second part reads while the first writes, and more only wait for the file (2.3 s
 // of CPU against 0.5 s, in the same 0.4 s, for a warm log of 1.07 GB).
 constexpr unsigned CopyThreads = 2;
+// Each part sends its bytes on to the disk this many at a time as it goes: the sync
+// before the slice replaces its target then waits for little more than the last.
+constexpr std::uint64_t WriteOutBytes = 16 << 20;
 
 // The slice's parts, each copied on a thread of its own to where it lies in the slice.
 struct TSlicePlan {
@@ -68,6 +72,9 @@ std::optional<std::uint64_t> CopyPart(const TLogFile& File, const TSlicePlan& Pl
                                       const TReplacingFile& Out, const std::string& OutPath,
                                       const std::atomic<bool>* Cancel) {
   TLogStream Stream(Out.Open(), OutPath);
+  const std::uint64_t Start = K == 0 ? 0 : Plan.At[K];
+  // Blocks set aside before the writes spare the file system finding them a page at a time.
+  if (Plan.Bytes[K]) Stream.Reserve({Start, Plan.At[K] + *Plan.Bytes[K]});
   if (K == 0) {
     std::vector<char> Header(File.DataOffset());
     File.ReadAt(0, Header.data(), Header.size());  // checked when the file was opened
@@ -75,11 +82,13 @@ std::optional<std::uint64_t> CopyPart(const TLogFile& File, const TSlicePlan& Pl
   } else if (Stream.Seek(static_cast<std::int64_t>(Plan.At[K]), TSeekOrigin::Begin) == NoFilePosition) {
     FailWrite(OutPath, "cannot move to byte " + std::to_string(Plan.At[K]));
   }
-  std::uint64_t Lines = 0, Bytes = 0;
+  std::uint64_t Lines = 0, Bytes = 0, WrittenOut = Start;
   const bool Whole = VisitRangeText(File, Plan.Parts[K], Cancel, [&](const char* Text, std::size_t Count) {
     Stream.WriteBuffer(Text, Count);
     Lines += LineEnds(Text, Count);
     Bytes += Count;
+    if (const std::uint64_t End = Plan.At[K] + Bytes; End - WrittenOut >= WriteOutBytes)
+      Stream.StartWriteOut({std::exchange(WrittenOut, End), End});
   });
   if (!Whole) return std::nullopt;
   // A log cut short under the export would leave a hole in the slice.

@@ -36,6 +36,10 @@ class TLogStream {
   void WriteBuffer(const void* Buffer, std::size_t Count);
   // A hint that the system may drop these bytes from its cache once on the disk.
   void DropCached(const TByteRange& Range) { FileDropCached(FHandle, Range.Begin, Range.End - Range.Begin); }
+  // Hints that these bytes are about to be written, and that they were (see FileReserve
+  // and FileStartWriteOut).
+  void Reserve(const TByteRange& Range) { FileReserve(FHandle, Range.Begin, Range.End - Range.Begin); }
+  void StartWriteOut(const TByteRange& Range) { FileStartWriteOut(FHandle, Range.Begin, Range.End - Range.Begin); }
   // One write call, as the system made it.
   TWriteResult WriteSome(const void* Buffer, std::size_t Count) { return FileWrite(FHandle, Buffer, Count); }
   // Whether writes now bypass (or go through) the system's cache; see FileSetDirect.

@@ -71,6 +71,16 @@ using TWriteFunction = TWriteResult (*)(TFileHandle Handle, const void* Buffer, 
 // has no such call, does not take.
 void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
 
+// Sets aside the disk for [Offset, Offset + Count) of a file about to be written there,
+// leaving its size as it is: the writes then find their blocks ready. A hint, not taken
+// for a file in memory (tmpfs); where the file system has no such call or the disk is
+// full, the writes fail as they would.
+void FileReserve(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+// Starts writing [Offset, Offset + Count) from the system's cache to the disk without
+// waiting, so that the sync at the end has less left to do; its failures come from
+// that sync. A hint, which Windows does not take.
+void FileStartWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count);
+
 // Puts the file's data and size on stable storage (fdatasync, FlushFileBuffers): 0,
 // or the system's error code. A handle of anything but a regular file (a pipe, a
 // FIFO, a terminal) holds nothing to keep, and gives 0.

@@ -2,7 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
+
+#include <linux/magic.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -62,6 +65,17 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 void FileDropCached(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
   // Dirty pages are only queued for writing; a later call drops them.
   posix_fadvise(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), POSIX_FADV_DONTNEED);
+}
+
+void FileReserve(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  // A file in memory would get zeroed pages ahead of the writes: a pass more, for nothing.
+  struct statfs System {};
+  if (fstatfs(Fd(Handle), &System) != 0 || System.f_type == TMPFS_MAGIC) return;
+  fallocate(Fd(Handle), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(Offset), static_cast<off_t>(Count));
+}
+
+void FileStartWriteOut(TFileHandle Handle, std::uint64_t Offset, std::uint64_t Count) {
+  sync_file_range(Fd(Handle), static_cast<off_t>(Offset), static_cast<off_t>(Count), SYNC_FILE_RANGE_WRITE);
 }
 
 int SystemSync(TFileHandle Handle) {

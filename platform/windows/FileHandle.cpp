@@ -73,6 +73,12 @@ int FileSetSize(TFileHandle Handle, std::uint64_t Size) {
 
 void FileDropCached(TFileHandle, std::uint64_t, std::uint64_t) {}
 
+// Windows sets aside room only from the start of a file, and a sized file would be
+// filled with zeros as it grows: the writes find their room themselves.
+void FileReserve(TFileHandle, std::uint64_t, std::uint64_t) {}
+
+void FileStartWriteOut(TFileHandle, std::uint64_t, std::uint64_t) {}
+
 int SystemSync(TFileHandle Handle) {
   if (GetFileType(Native(Handle)) != FILE_TYPE_DISK) return 0;
   return FlushFileBuffers(Native(Handle)) ? 0 : static_cast<int>(GetLastError());
