@@ -18,7 +18,7 @@ TMeasureFeed::TMeasureFeed(TEnvelope& Envelope, const TVolts& Volts)
 
 TMeasureFeed::~TMeasureFeed() {
   WaitUntilMeasured();
-  if (!FGathered.Empty()) {
+  if (!FGathered.Runs.empty()) {
     HandOver();
     WaitUntilMeasured();
   }
@@ -29,13 +29,18 @@ TMeasureFeed::~TMeasureFeed() {
 
 void TMeasureFeed::Add(const TRecords& Records) { FGathered.Runs.push_back(Records); }
 
+// With no run gathered and none being measured, no run needs the blocks any more:
+// they go back at once, sparing the thread a wake for them.
 void TMeasureFeed::Keep(TBlock Block) {
+  if (FGathered.Runs.empty() && !FBusy.load(std::memory_order_acquire)) {
+    FGathered.Blocks.clear();
+    return;
+  }
   FGathered.Blocks.push_back(std::move(Block));
-  Hand();
 }
 
 void TMeasureFeed::Hand() {
-  if (FGathered.Empty() || FBusy.load(std::memory_order_acquire)) return;
+  if (FGathered.Runs.empty() || FBusy.load(std::memory_order_acquire)) return;
   HandOver();
 }
 
@@ -54,7 +59,7 @@ void TMeasureFeed::Execute() {
   for (;;) {
     FHandedOver.Acquire();
     if (FEnd) return;
-    if (!FHanded.Runs.empty()) Measure(FHanded);
+    Measure(FHanded);
     FHanded.Clear();
     FBusy.store(0, std::memory_order_release);
     WakeWaiters(FBusy);

@@ -46,7 +46,8 @@ class TMeasureFeed {
   // thread has measured them: until a block that holds them, kept after them, is
   // released, or until the feed ends.
   void Add(const TRecords& Records);
-  // Keeps a block that the runs added so far may lie in until they are measured.
+  // Keeps a block that the runs added so far may lie in until they are measured,
+  // for as long as some of them wait or are being measured.
   void Keep(TBlock Block);
   // Hands what was gathered to the thread unless it is still measuring the hand-over
   // before: then what was gathered waits for a later call.
@@ -56,7 +57,6 @@ class TMeasureFeed {
   struct TGathered {
     std::vector<TRecords> Runs;
     std::vector<TBlock> Blocks;  // released once the runs before them are measured
-    bool Empty() const { return Runs.empty() && Blocks.empty(); }
     void Clear();
   };
 
