@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "acquisition/RecordRanges.h"
 #include "format/Sample.h"
@@ -35,6 +36,10 @@ void TEnvelopeFeed::Add(const TChunk& Chunk) {
 void TEnvelopeFeed::Publish() {
   Merge();
   if (FMeasure) FMeasure->Hand();
+}
+
+void TEnvelopeFeed::Keep(TBlock Block) {
+  if (FMeasure) FMeasure->Keep(std::move(Block));
 }
 
 void TEnvelopeFeed::AddToPending(const TEnvelopeBucket& B, const TRecordRanges& R, std::uint32_t FirstUs) {

@@ -2,7 +2,7 @@
 // the whole burst. The worker cuts its lines into chunks that end with a bucket, and
 // keeps the few ranges that only it sees (the count's, the simultaneous changes)
 // while it formats them; the rest is taken afterwards from a chunk's raw records,
-// several records per instruction, and the measurements from a copy of them on a
+// several records per instruction, and the measurements from the same records on a
 // thread of their own. A chunk whose times jump, which is rare, is added one record
 // at a time.
 #pragma once
@@ -41,9 +41,13 @@ class TEnvelopeFeed {
   std::uint32_t RoomAfter(std::uint32_t Us) const {
     return static_cast<std::uint32_t>(((std::uint64_t{Us >> FBatch.Shift} + 1) << FBatch.Shift) - Us);
   }
+  // Chunk's records stay as they are until kept with their block (see Keep), or
+  // until the feed ends.
   void Add(const TChunk& Chunk);
   // Merges what was added since the last publish into the envelope.
   void Publish();
+  // Block, which the chunks added so far may lie in, lasts until they are measured.
+  void Keep(TBlock Block);
 
  private:
   // The ranges gathered since the last merge, in counts.

@@ -1,43 +1,58 @@
 #include "acquisition/MeasureFeed.h"
 
-#include <cstring>
+#include <utility>
 
 #include "acquisition/LineFormatter.h"
 #include "acquisition/RecordSums.h"
 #include "envelope/Envelope.h"
 #include "format/Sample.h"
+#include "platform/AtomicWait.h"
 
 void TMeasureFeed::TGathered::Clear() {
   Runs.clear();
-  Bytes.clear();
+  Blocks.clear();
 }
 
 TMeasureFeed::TMeasureFeed(TEnvelope& Envelope, const TVolts& Volts)
-    : FEnvelope(Envelope), FVolts(Volts), FThread(&TMeasureFeed::Execute, this) {
-  FFree.Release();
-}
+    : FEnvelope(Envelope), FVolts(Volts), FThread(&TMeasureFeed::Execute, this) {}
 
 TMeasureFeed::~TMeasureFeed() {
-  Hand();
-  FFree.Acquire();  // the last one measured
+  WaitUntilMeasured();
+  if (!FGathered.Runs.empty()) {
+    HandOver();
+    WaitUntilMeasured();
+  }
   FEnd = true;
   FHandedOver.Release();
   FThread.join();
 }
 
-void TMeasureFeed::Add(const TRecords& Records) {
-  const std::size_t At = FGathered.Bytes.size(), Bytes = std::size_t{Records.Count} * SampleBytes;
-  FGathered.Bytes.resize(At + Bytes);
-  std::memcpy(FGathered.Bytes.data() + At, Records.Records, Bytes);
-  FGathered.Runs.push_back(Records);
+void TMeasureFeed::Add(const TRecords& Records) { FGathered.Runs.push_back(Records); }
+
+// With no run gathered and none being measured, no run needs the blocks any more:
+// they go back at once, sparing the thread a wake for them.
+void TMeasureFeed::Keep(TBlock Block) {
+  if (FGathered.Runs.empty() && !FBusy.load(std::memory_order_acquire)) {
+    FGathered.Blocks.clear();
+    return;
+  }
+  FGathered.Blocks.push_back(std::move(Block));
 }
 
 void TMeasureFeed::Hand() {
-  if (FGathered.Runs.empty()) return;
-  FFree.Acquire();
+  if (FGathered.Runs.empty() || FBusy.load(std::memory_order_acquire)) return;
+  HandOver();
+}
+
+void TMeasureFeed::HandOver() {
   std::swap(FGathered, FHanded);
   FGathered.Clear();
+  FBusy.store(1, std::memory_order_relaxed);
   FHandedOver.Release();
+}
+
+void TMeasureFeed::WaitUntilMeasured() {
+  while (FBusy.load(std::memory_order_acquire)) WaitForChange(FBusy, 1);
 }
 
 void TMeasureFeed::Execute() {
@@ -45,17 +60,14 @@ void TMeasureFeed::Execute() {
     FHandedOver.Acquire();
     if (FEnd) return;
     Measure(FHanded);
-    FFree.Release();
+    FHanded.Clear();
+    FBusy.store(0, std::memory_order_release);
+    WakeWaiters(FBusy);
   }
 }
 
 void TMeasureFeed::Measure(const TGathered& Handed) {
-  const std::byte* Next = Handed.Bytes.data();
-  for (TRecords Run : Handed.Runs) {
-    Run.Records = Next;
-    MeasureRun(Run);
-    Next += std::size_t{Run.Count} * SampleBytes;
-  }
+  for (const TRecords& Run : Handed.Runs) MeasureRun(Run);
   FEnvelope.SetMeasured({FMeasure.VelocityWindowUs(), FMeasure.Result()}, FSums);
 }
 

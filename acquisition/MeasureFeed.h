@@ -1,10 +1,12 @@
-// The measurements of a burst, taken on a thread of their own from a copy of the
-// logged records, so that the parse worker pays for little more than the copy. The
-// worker hands its records over once per block; the thread measures them meanwhile
-// and puts the figures so far in the envelope, with the sums behind the lanes' means.
+// The measurements of a burst, taken on a thread of their own from the logged records
+// where they lie, so that the parse worker pays for little more than a note of each
+// run. The worker hands its runs over once per block, or later while the thread is
+// still busy, never waiting for it; the thread measures them meanwhile and puts the
+// figures so far in the envelope, with the sums behind the lanes' means.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <thread>
@@ -13,6 +15,7 @@
 #include "envelope/CompensatedSum.h"
 #include "envelope/Measurements.h"
 #include "format/LogRecord.h"
+#include "logging/BlockPool.h"
 #include "platform/Semaphore.h"
 
 class TEnvelope;
@@ -39,18 +42,26 @@ class TMeasureFeed {
   TMeasureFeed(const TMeasureFeed&) = delete;
   TMeasureFeed& operator=(const TMeasureFeed&) = delete;
 
-  // Gathers a copy of Records for the next hand-over.
+  // Gathers Records for the next hand-over; they must stay as they are until the
+  // thread has measured them: until a block that holds them, kept after them, is
+  // released, or until the feed ends.
   void Add(const TRecords& Records);
-  // Hands what was gathered to the thread, once it has measured the hand-over before.
+  // Keeps a block that the runs added so far may lie in until they are measured,
+  // for as long as some of them wait or are being measured.
+  void Keep(TBlock Block);
+  // Hands what was gathered to the thread unless it is still measuring the hand-over
+  // before: then what was gathered waits for a later call.
   void Hand();
 
  private:
   struct TGathered {
-    std::vector<TRecords> Runs;  // their Records copied one after another into Bytes
-    std::vector<std::byte> Bytes;
+    std::vector<TRecords> Runs;
+    std::vector<TBlock> Blocks;  // released once the runs before them are measured
     void Clear();
   };
 
+  void HandOver();
+  void WaitUntilMeasured();
   void Execute();
   void Measure(const TGathered& Handed);
   void MeasureRun(const TRecords& Records);
@@ -66,7 +77,8 @@ class TMeasureFeed {
   TMeasureBuilder FMeasure;
   std::array<TCompensatedSum, LaneCount> FSums{};
   std::vector<TMeasureRun::TLine> FChanges;
-  TSemaphore FHandedOver, FFree;
-  bool FEnd = false;  // set before the last hand-over's release
+  TSemaphore FHandedOver;
+  std::atomic<std::uint32_t> FBusy{0};  // 1 from a hand-over until the thread has freed it
+  bool FEnd = false;                    // set before the last hand-over's release
   std::thread FThread;
 };

@@ -80,6 +80,11 @@ TEnvelopeFeed* TParseThread::EnvelopeFeed() {
   return FEnvelopeFeed.get();
 }
 
+// The raw stream's writer takes the block too: the measurements then share it.
+void TParseThread::KeepForMeasuring(TBlock& Block) {
+  if (FEnvelopeFeed) FEnvelopeFeed->Keep(RawStreamLog ? ShareBlock(Block) : std::move(Block));
+}
+
 void TParseThread::WaitUntilIdle() { FUnfinished.WaitForAtMost(0); }
 
 void TParseThread::Execute() {
@@ -96,7 +101,10 @@ void TParseThread::ParseQueue() {
     std::unique_ptr<TBufLink> Link = FQueue.Pop();
     if (!Link) return;  // the wake of the destructor
     const std::size_t Bytes = Link->Block.Bytes;
-    if (ReadAcqState() != asDone) ParseBatch(Link->Block.Data.get(), Bytes / SampleBytes);
+    if (ReadAcqState() != asDone) {
+      ParseBatch(Link->Block.Data.get(), Bytes / SampleBytes);
+      KeepForMeasuring(Link->Block);
+    }
     if (RawStreamLog) RawStreamLog->Enqueue(std::move(Link->Block));
     FBacklog.fetch_sub(Bytes, std::memory_order_relaxed);
     Link.reset();

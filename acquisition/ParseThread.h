@@ -52,7 +52,9 @@ class TParseThread {
 
   // Worker thread only; public so that tests and benchmarks drive it directly.
   // Waits while the writer's backlog is above its bound before each slice of
-  // SliceRecords, each of which goes to the writer as one text.
+  // SliceRecords, each of which goes to the writer as one text. The burst's
+  // measurements read Records later, on their own thread: with them, Records must
+  // stay as they are until the worker ends.
   void ParseBatch(const std::byte* Records, std::size_t Count);
   static constexpr std::size_t SliceRecords = 131072;  // one 1 MiB device buffer
 
@@ -67,6 +69,8 @@ class TParseThread {
   // Frees the queue and refuses later blocks; the error has been reported.
   void EndOnFailure(TStopCause Cause);
   TEnvelopeFeed* EnvelopeFeed();
+  // Hands a parsed block to the measurements, which may still read its records.
+  void KeepForMeasuring(TBlock& Block);
 
   // Blocks queued and not yet handled, plus one until the thread has reset the
   // shared state.

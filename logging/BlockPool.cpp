@@ -31,9 +31,7 @@ std::byte* TBlockPool::Take(std::size_t Bytes) {
 
 void TBlockPool::Release(std::byte* Block) {
   std::lock_guard Lock(FMutex);
-  // Mostly the oldest slab: blocks come back in about the order they left.
-  const auto It = std::find_if(FSlabs.begin(), FSlabs.end(),
-                               [Block](const TSlab& S) { return Block >= S.Base && Block < S.Base + S.Size; });
+  const auto It = SlabOf(Block);
   if (--It->Live > 0) return;
   if (It + 1 == FSlabs.end())
     It->Used = 0;  // the slab blocks are cut from: start it again
@@ -41,8 +39,25 @@ void TBlockPool::Release(std::byte* Block) {
     Drop(static_cast<std::size_t>(It - FSlabs.begin()));
 }
 
+void TBlockPool::Share(std::byte* Block) {
+  std::lock_guard Lock(FMutex);
+  ++SlabOf(Block)->Live;
+}
+
+// Mostly the oldest slab: blocks come back in about the order they left.
+std::vector<TBlockPool::TSlab>::iterator TBlockPool::SlabOf(const std::byte* Block) {
+  return std::find_if(FSlabs.begin(), FSlabs.end(),
+                      [Block](const TSlab& S) { return Block >= S.Base && Block < S.Base + S.Size; });
+}
+
 TBlock TakeBlock(const std::shared_ptr<TBlockPool>& Pool, std::size_t Bytes) {
   return {{Pool->Take(Bytes), TBlockRelease{Pool}}, Bytes};
+}
+
+TBlock ShareBlock(const TBlock& Block) {
+  const std::shared_ptr<TBlockPool>& Pool = Block.Data.get_deleter().Pool;
+  Pool->Share(Block.Data.get());
+  return {{Block.Data.get(), TBlockRelease{Pool}}, Block.Bytes};
 }
 
 std::size_t TBlockPool::HeldBytes() const {

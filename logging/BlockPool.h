@@ -25,6 +25,8 @@ class TBlockPool {
   std::byte* Take(std::size_t Bytes);
   // Block as Take returned it.
   void Release(std::byte* Block);
+  // Block as Take returned it, not yet released: it then takes one Release more.
+  void Share(std::byte* Block);
   // What the pool holds from the system, in use or spare.
   std::size_t HeldBytes() const;
 
@@ -34,6 +36,8 @@ class TBlockPool {
     std::size_t Size = 0, Used = 0, Live = 0;
   };
 
+  // Called with the lock held.
+  std::vector<TSlab>::iterator SlabOf(const std::byte* Block);
   void StartSlab(std::size_t Bytes);
   void Drop(std::size_t Index);
 
@@ -56,3 +60,5 @@ struct TBlock {
 
 // Raises std::bad_alloc when the system has no memory for it.
 TBlock TakeBlock(const std::shared_ptr<TBlockPool>& Pool, std::size_t Bytes);
+// A second owner of Block's bytes: they go back to the pool once both have let go.
+TBlock ShareBlock(const TBlock& Block);

@@ -64,6 +64,26 @@ TEST(BlockPool, GrowsForABacklogAndShrinksOnceItIsHandled) {
   EXPECT_LE(Pool.HeldBytes(), IdleBound);
 }
 
+// A block shared with a second owner stays as it is, its slab unused by later
+// blocks, until both have released it.
+TEST(BlockPool, ASharedBlockLastsUntilItsLastRelease) {
+  TBlockPool Pool;
+  const TBlock Shared = Take(Pool, MiB, 0x5A);
+  Pool.Share(Shared.Data);
+  Pool.Release(Shared.Data);
+  std::deque<TBlock> Queue;
+  for (int K = 0; K < 200; ++K) {
+    Queue.push_back(Take(Pool, MiB, static_cast<unsigned char>(K)));
+    if (Queue.size() > 3) {
+      ExpectIntactAndRelease(Pool, Queue.front());
+      Queue.pop_front();
+    }
+  }
+  for (const TBlock& B : Queue) ExpectIntactAndRelease(Pool, B);
+  ExpectIntactAndRelease(Pool, Shared);
+  EXPECT_LE(Pool.HeldBytes(), IdleBound);
+}
+
 // As in a burst: the data callback takes, the parse worker releases.
 TEST(BlockPool, BlocksTakenOnOneThreadAndReleasedOnAnother) {
   TBlockPool Pool;
