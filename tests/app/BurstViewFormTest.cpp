@@ -20,6 +20,7 @@
 #include "FormFixture.h"
 #include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
+#include "app/ShownBurstView.h"
 #include "app/BurstViewHost.h"
 #include "app/WindowFrame.h"
 #include "app/CursorReadout.h"
@@ -411,18 +412,7 @@ TEST(BurstViewSettings, SurviveARestart) {
   EXPECT_EQ(std::filesystem::path(LastFolder(SettingKeys::ExportFolder).toStdString()), Dir.Path());
 }
 
-// A view on the screen, with a known log to open.
-class TBurstViewLayoutTest : public testing::Test {
- protected:
-  void SetUp() override {
-    WriteFile(Dir / "known.csv", KnownStream::MakeLog());
-    View.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
-  }
-
-  TTempDir Dir;
-  TBurstViewForm View;
-};
+class TBurstViewLayoutTest : public TShownBurstView {};
 
 TEST_F(TBurstViewLayoutTest, TheLanesKeepTheirPlaceWhenTheSummaryAndAMessageShow) {
   const QRect Lanes = View.Plot->geometry();

@@ -12,6 +12,7 @@
 
 #include "support/KnownStream.h"
 #include "app/BurstViewForm.h"
+#include "app/ShownBurstView.h"
 #include "app/LanePlot.h"
 #include "view/PictureTitle.h"
 #include "app/SavedPicture.h"
@@ -30,12 +31,11 @@ std::size_t ColoursOf(const QImage& Image) {
 }
 
 // A shown view of the known log.
-class TBurstViewPictureTest : public testing::Test {
+class TBurstViewPictureTest : public TShownBurstView {
  protected:
   void SetUp() override {
-    WriteFile(Dir / "known.csv", KnownStream::MakeLog());
-    View.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&View));
+    TShownBurstView::SetUp();
+    if (HasFatalFailure()) return;
     View.OpenLog(QString::fromStdString(Dir / "known.csv"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !View.Busy(); }, 20000));
   }
@@ -56,9 +56,6 @@ class TBurstViewPictureTest : public testing::Test {
     EXPECT_EQ(Lanes.convertToFormat(QImage::Format_RGB32),
               View.Plot->grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
-
-  TTempDir Dir;
-  TBurstViewForm View;
 };
 
 // The first page's contents, inflated when compressed.

@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "support/FittedRange.h"
 #include "view/LaneGeometry.h"
 
 namespace {
@@ -51,12 +52,7 @@ std::vector<TLogRecord> RecordsAt(const std::vector<std::uint32_t>& Times) {
 }
 
 // Ten columns a microsecond from column 0 at 0 µs.
-TViewRange TenAMicrosecond() {
-  TViewRange R;
-  R.SetColumns(100);
-  R.SetExtent(0, 10);
-  return R;
-}
+TViewRange TenAMicrosecond() { return FittedRange(100, 10); }
 
 TEST(LaneGeometry, RecordsStepAndBreakWhereTimeStepsBackOrAValueIsMissing) {
   const TViewRange Range = TenAMicrosecond();

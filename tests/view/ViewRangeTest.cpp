@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "support/FittedRange.h"
 #include "view/ViewRange.h"
 
 namespace {
 // A burst of 1,000,000 records seen across 1000 columns: 1000 µs a column when
 // fitted.
-TViewRange Fitted() {
-  TViewRange R;
-  R.SetColumns(1000);
-  R.SetExtent(0, 1000000);
-  return R;
-}
+TViewRange Fitted() { return FittedRange(1000, 1000000); }
 
 TEST(ViewRange, FitShowsTheWholeExtentAndFollowsItWhileFitted) {
   TViewRange R = Fitted();

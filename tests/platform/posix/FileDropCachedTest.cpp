@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/vfs.h>
 #include <unistd.h>
-
-#include <linux/magic.h>
 
 #include <string>
 #include <vector>
@@ -12,16 +9,11 @@
 #include "platform/FileHandle.h"
 #include "support/posix/ResidentPages.h"
 #include "support/TempDir.h"
+#include "support/posix/DiskFile.h"
 
-TEST(FileDropCached, DropsWhatIsOnTheDiskAndNothingElse) {
-  TTempDir Dir;
-  struct statfs Fs {};
-  ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
-  if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory has no cache to drop";
-  int Error = 0;
-  const TFileHandle File = FileOpen(Dir / "log.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
-                                    TFileCreation::CreateAlways, Error);
-  ASSERT_NE(File, InvalidFileHandle) << Error;
+class TFileDropCachedTest : public TDiskFileTest {};
+
+TEST_F(TFileDropCachedTest, DropsWhatIsOnTheDiskAndNothingElse) {
   constexpr std::size_t Half = std::size_t{4} << 20;
   const std::string Text(2 * Half, 'x');
   ASSERT_EQ(FileWrite(File, Text.data(), Text.size()).Bytes, Text.size());
@@ -35,5 +27,4 @@ TEST(FileDropCached, DropsWhatIsOnTheDiskAndNothingElse) {
   std::string Back(Text.size(), '\0');
   EXPECT_EQ(pread(Fd, Back.data(), Back.size(), 0), static_cast<ssize_t>(Back.size()));
   EXPECT_EQ(Back, Text);
-  FileClose(File);
 }

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/vfs.h>
 #include <unistd.h>
-
-#include <linux/magic.h>
 
 #include <string>
 
 #include "platform/FileHandle.h"
 #include "support/TempDir.h"
+#include "support/posix/DiskFile.h"
 
 namespace {
 
@@ -23,15 +21,9 @@ struct stat StatusOf(TFileHandle File) {
 
 // A writer that knows its file's size sets the blocks aside first; the size itself must
 // stay, or a file that comes out shorter would keep a tail of zeros.
-TEST(FileReserve, SetsTheDiskAsideAndLeavesTheSize) {
-  TTempDir Dir;
-  struct statfs Fs {};
-  ASSERT_EQ(statfs(Dir.Path().c_str(), &Fs), 0);
-  if (Fs.f_type == TMPFS_MAGIC) GTEST_SKIP() << "a file in memory is given no blocks ahead";
-  int Error = 0;
-  const TFileHandle File = FileOpen(Dir / "out.csv", TFileAccess::ReadWrite, TFileSharing::OthersReadWrite,
-                                    TFileCreation::CreateAlways, Error);
-  ASSERT_NE(File, InvalidFileHandle) << Error;
+class TFileReserveTest : public TDiskFileTest {};
+
+TEST_F(TFileReserveTest, SetsTheDiskAsideAndLeavesTheSize) {
   constexpr std::uint64_t Reserved = std::uint64_t{8} << 20;
   FileReserve(File, 0, Reserved);
   const struct stat Reserving = StatusOf(File);
@@ -45,5 +37,4 @@ TEST(FileReserve, SetsTheDiskAsideAndLeavesTheSize) {
   std::string Back(Text.size(), '\0');
   EXPECT_EQ(pread(static_cast<int>(File), Back.data(), Back.size(), 0), static_cast<ssize_t>(Back.size()));
   EXPECT_EQ(Back, Text);
-  FileClose(File);
 }
