@@ -29,14 +29,16 @@ TMeasureFeed::~TMeasureFeed() {
 
 void TMeasureFeed::Add(const TRecords& Records) { FGathered.Runs.push_back(Records); }
 
-// With no run gathered and none being measured, no run needs the blocks any more:
-// they go back at once, sparing the thread a wake for them.
 void TMeasureFeed::Keep(TBlock Block) {
-  if (FGathered.Runs.empty() && !FBusy.load(std::memory_order_acquire)) {
-    FGathered.Blocks.clear();
+  if (!FGathered.Runs.empty()) {
+    FGathered.Blocks.push_back(std::move(Block));
     return;
   }
-  FGathered.Blocks.push_back(std::move(Block));
+  FGathered.Blocks.clear();
+  // The runs were handed over: the block goes with them, or back at once if they
+  // are measured already.
+  std::lock_guard Lock(FHandedBlocks);
+  if (FBusy.load(std::memory_order_acquire)) FHanded.Blocks.push_back(std::move(Block));
 }
 
 void TMeasureFeed::Hand() {
@@ -60,8 +62,11 @@ void TMeasureFeed::Execute() {
     FHandedOver.Acquire();
     if (FEnd) return;
     Measure(FHanded);
-    FHanded.Clear();
-    FBusy.store(0, std::memory_order_release);
+    {
+      std::lock_guard Lock(FHandedBlocks);
+      FHanded.Clear();
+      FBusy.store(0, std::memory_order_release);
+    }
     WakeWaiters(FBusy);
   }
 }

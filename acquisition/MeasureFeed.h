@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -47,7 +48,9 @@ class TMeasureFeed {
   // released, or until the feed ends.
   void Add(const TRecords& Records);
   // Keeps a block that the runs added so far may lie in until they are measured,
-  // for as long as some of them wait or are being measured.
+  // for as long as some of them wait or are being measured: a block whose runs are
+  // being measured goes back as soon as the thread is done with them, so that the
+  // pool can start its slab again rather than cut new blocks from fresh pages.
   void Keep(TBlock Block);
   // Hands what was gathered to the thread unless it is still measuring the hand-over
   // before: then what was gathered waits for a later call.
@@ -72,6 +75,8 @@ class TMeasureFeed {
   const TVolts FVolts;
   TGathered FGathered;  // the worker's
   TGathered FHanded;    // the thread's from a hand-over until it frees it
+  // Guards FHanded.Blocks, which the worker adds to while the thread measures.
+  std::mutex FHandedBlocks;
   // The thread's: the builder, the lanes' sums over the same lines, and the changes
   // of the run being measured.
   TMeasureBuilder FMeasure;
