@@ -34,7 +34,6 @@ void TMeasureFeed::Keep(TBlock Block) {
     FGathered.Blocks.push_back(std::move(Block));
     return;
   }
-  FGathered.Blocks.clear();
   // The runs were handed over: the block goes with them, or back at once if they
   // are measured already.
   std::lock_guard Lock(FHandedBlocks);
